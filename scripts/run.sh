@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds rv3 and runs the bundled show from the repository's data folder.
+# Arguments go to rv3 (for example -d for the tweak window).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRV3_TESTS=OFF -DRV3_BENCH=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target rv3
+exec ./build/rv3 "$@"

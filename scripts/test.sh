@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds rv3 and runs every test: once in a normal build, once built with
+# AddressSanitizer and UndefinedBehaviorSanitizer. No display or sound card is
+# needed: SDL runs with its offscreen video and disk audio drivers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
+export RV3_BATCH=1
+jobs=$(nproc)
+
+echo "== normal build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure -j"$jobs")
+
+echo "== sanitizer build"
+cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DRV3_SANITIZE=ON -DRV3_BENCH=OFF >/dev/null
+cmake --build build-san -j"$jobs"
+(cd build-san && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+  LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j"$jobs")

@@ -1,0 +1,39 @@
+// The launcher's controls as plain state: what each list holds and shows,
+// which box is ticked and which control is enabled. The launcher window draws
+// this state; the engine reads the options from it while the demo runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rv3 {
+
+struct ListControl {
+  std::vector<std::string> Items;
+  int ItemIndex = -1;  // the selected entry, -1 for none
+  bool Enabled = true;
+};
+
+struct CheckControl {
+  std::string Caption;
+  bool Checked = false;
+  bool Enabled = true;
+};
+
+struct LauncherControls {
+  ListControl AdapterBox;
+  ListControl SceneSeqBox;
+  ListControl DisplayBox;
+  ListControl DisplayBoxWindowed{{}, -1, false};
+  CheckControl stats{"Show some sats", false, false};
+  CheckControl Loop{"Loop Demo", false, true};
+  CheckControl Sound{"Play Music", true, true};
+  CheckControl leavevol{"Leave old volume", false, true};
+  CheckControl bbfx{"Enable bbfx ", true, false};
+  CheckControl CheckCaps{"check gfx card caps", true, false};
+  CheckControl FullScreen{"Fullscreen", true, true};  // radio button
+  CheckControl Windowed{"Windowed", false, true};     // radio button
+  bool Visible = true;  // false once the choices are applied
+};
+
+}  // namespace rv3

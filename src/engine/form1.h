@@ -130,6 +130,9 @@ class TForm1 {
   std::string CheckDeviceCaps();
   // One frame; returns false ("not done") so the application calls again.
   bool MainLoopIdle();
+  // Step "draw the scene" of a frame: every sequence entry (or the working
+  // preset in tweak mode) evaluated and rendered at runningTime.
+  void DrawSequenceEntries();
   void RestartDemo();
   void FormKeyDown(int key);
   std::string InitMusic();

@@ -1,0 +1,42 @@
+// The log, the fatal stop and the orderly shutdown: the one way every run ends.
+#include "engine/errors.h"
+#include "engine/form1.h"
+
+namespace rv3 {
+
+void TForm1::LogLine(const std::string& text) {
+  if (!LogFile.is_open()) return;
+  LogFile << text << "\r\n";
+  LogFile.flush();  // a crash or a killed process still leaves every step
+}
+
+void TForm1::FatalStop(const std::string& message) {
+  LogLine("FATAL ERROR: " + message);
+  host.ShowMessage(message, "Demo fuckup message...", MessageIcon::Warning);
+  Shutdown();
+  throw FatalStopped(message);
+}
+
+void TForm1::Shutdown() {
+  if (ShutdownDone) return;
+  ShutdownDone = true;
+  R2TSurface.Reset();
+  BackBufferSurface.Reset();
+  R2TTexture.Reset();
+  Textures.clear();
+  Sprite.Reset();
+  MainVertexBuffer.Reset();
+  ParticleVertexBuffer.Reset();
+  D3DDevice.Reset();
+  D3D.Reset();
+  if (Controls.FullScreen.Checked) host.Window().SetToolWindowBorder();
+  if (Controls.Sound.Checked) {
+    host.Sound().BASS_Stop();
+    host.Sound().BASS_Free();
+  }
+  IdleHandlerInstalled = false;
+  LogFile.close();
+  TerminateRequested = true;
+}
+
+}  // namespace rv3

@@ -1,0 +1,88 @@
+// Reading data/sceneseqN.txt.
+#include "scene/sequence_file.h"
+
+#include <limits>
+
+#include "engine/form1.h"
+#include "scene/number_text.h"
+#include "scene/text_lines.h"
+
+namespace rv3 {
+
+void ParseSceneSeq(std::string_view text, const std::string& fileName,
+                   const std::function<void(const std::string&)>& log,
+                   const std::function<bool(const std::string&)>& fileExists, SceneSeqFile& out) {
+  constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
+  constexpr int64_t kIntMin = std::numeric_limits<int32_t>::min();
+  LineReader in(text, fileName);
+  in.SkipCommentHeader();  // the title
+
+  in.ReadLine();
+  std::string_view line = in.ReadLine();
+  const int32_t length = in.ToInt(line, kIntMin, kIntMax);
+  if (length <= 0) throw SeqSettingError("seq file error: no correct demo length setting");
+  out.DemoLength = static_cast<uint32_t>(length);
+  log("reading totaldemorunningtime: " + std::string(line));
+
+  in.ReadLine();
+  line = in.ReadLine();
+  out.ScreenCinemaWidthRatio = in.ToFloat(line);
+  if (!(out.ScreenCinemaWidthRatio > 2 && out.ScreenCinemaWidthRatio <= 10)) {
+    throw SeqSettingError("seq file error: ScreenCinemaWidthRatio is not between 2 and 10");
+  }
+  log("reading screencinemawidthratio: " + std::string(line));
+
+  in.ReadLine();
+  out.MusicFileName.assign(TrimRight(in.ReadLine()));
+  if (!fileExists(out.MusicFileName)) throw SeqSettingError("seq file error: No correct MP3/OGG file");
+  log("reading mp3/Oggfilename: " + out.MusicFileName);
+
+  in.ReadLine();
+  out.Entries.clear();
+  // The model holds 255 entries: whatever follows the 255th is not read.
+  while (!in.Eof() && out.Entries.size() < kMaxSeqEntries) {
+    TScene1SeqEntry& e = out.Entries.emplace_back();
+    e.PresetIndex = static_cast<uint8_t>(in.ReadInt(0, 255));
+    e.WindowStart = static_cast<uint32_t>(in.ReadInt(0, kIntMax));
+    e.WindowEnd = static_cast<uint32_t>(in.ReadInt(0, kIntMax));
+    e.TimeFactor = in.ReadFloat();
+    e.TimeOffset = in.ReadInt(kIntMin, kIntMax);
+    e.TimeMod = static_cast<uint8_t>(in.ReadInt(0, 255));
+    e.ModFreq = in.ReadFloat();
+    e.ModAmp = in.ReadFloat();
+    in.ReadLine();  // separator
+  }
+}
+
+uint8_t TForm1::LoadSceneSeq(const std::string& prefix) {
+  SceneSeq.clear();
+  SceneSeq.reserve(kMaxSeqEntries);
+  const std::string fileName = prefix + ".txt";
+  if (!FileExists(fileName)) return 0;
+  const ListControl& box = Controls.SceneSeqBox;
+  const std::string chosen = box.ItemIndex >= 0 && box.ItemIndex < static_cast<int>(box.Items.size())
+                                 ? box.Items[box.ItemIndex]
+                                 : "";
+  LogLine("loading seq file: " + fileName + " [" + chosen + "]");
+  std::string text;
+  const int code = ReadTextFile(fileName, text);
+  LogLine("reading comment header");
+  if (code != 0) FatalStop("Load Error: Scene Seqence file fukked" + std::to_string(code));
+
+  SceneSeqFile file;
+  try {
+    ParseSceneSeq(
+        text, fileName, [this](const std::string& line) { LogLine(line); },
+        [](const std::string& name) { return FileExists(name); }, file);
+  } catch (const SeqSettingError& e) {
+    FatalStop(e.what());
+  }
+  DemoLength = file.DemoLength;
+  ScreenCinemaWidthRatio = file.ScreenCinemaWidthRatio;
+  MusicFileName = std::move(file.MusicFileName);
+  SceneSeq = std::move(file.Entries);
+  LogLine("number of seqs: " + std::to_string(SceneSeq.size()));
+  return static_cast<uint8_t>(SceneSeq.size());
+}
+
+}  // namespace rv3

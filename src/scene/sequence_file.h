@@ -1,0 +1,36 @@
+// The scene sequence file: title, demo length, letterbox ratio, music file
+// and the sequence entries (TForm1::LoadSceneSeq is defined here too).
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scene/scene_types.h"
+
+namespace rv3 {
+
+struct SceneSeqFile {
+  uint32_t DemoLength = 0;
+  float ScreenCinemaWidthRatio = 0;
+  std::string MusicFileName;
+  std::vector<TScene1SeqEntry> Entries;
+};
+
+// A setting the show cannot run with; its what() is the fatal message.
+struct SeqSettingError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the text after the comment header: the three settings (each checked,
+// then logged through `log`) and the entries until the end of the text; at
+// most 255 entries, later ones are not read. `fileExists` checks the music
+// file name. Throws SeqSettingError for a bad setting and ConversionError for
+// a line that is not a number or out of its range.
+void ParseSceneSeq(std::string_view text, const std::string& fileName,
+                   const std::function<void(const std::string&)>& log,
+                   const std::function<bool(const std::string&)>& fileExists, SceneSeqFile& out);
+
+}  // namespace rv3

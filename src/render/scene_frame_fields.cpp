@@ -1,0 +1,176 @@
+// Field table of TScene1Frame and the text of one field.
+#include "render/scene_frame_fields.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace rv3 {
+
+namespace {
+
+constexpr std::array<FrameField, kFrameFieldCount> kFields{{
+    {"WindowStart", offsetof(TScene1Frame, WindowStart), FieldKind::U32, -1},
+    {"WindowEnd", offsetof(TScene1Frame, WindowEnd), FieldKind::U32, -1},
+    {"SceneTime", offsetof(TScene1Frame, SceneTime), FieldKind::I32, -1},
+    {"ClearRed", offsetof(TScene1Frame, ClearRed), FieldKind::U8, 0},
+    {"ClearGreen", offsetof(TScene1Frame, ClearGreen), FieldKind::U8, 1},
+    {"ClearBlue", offsetof(TScene1Frame, ClearBlue), FieldKind::U8, 2},
+    {"ShapeKind", offsetof(TScene1Frame, ShapeKind), FieldKind::U8, 3},
+    {"ShapeParam1", offsetof(TScene1Frame, ShapeParam1), FieldKind::F32, 4},
+    {"ShapeParam2", offsetof(TScene1Frame, ShapeParam2), FieldKind::F32, 5},
+    {"ShapeParam3", offsetof(TScene1Frame, ShapeParam3), FieldKind::F32, 6},
+    {"ZEnable", offsetof(TScene1Frame, ZEnable), FieldKind::U8, 8},
+    {"ClearTarget", offsetof(TScene1Frame, ClearTarget), FieldKind::U8, 7},
+    {"ClearZBuffer", offsetof(TScene1Frame, ClearZBuffer), FieldKind::U8, 9},
+    {"ObjectTexture", offsetof(TScene1Frame, ObjectTexture), FieldKind::U8, 10},
+    {"CopyScale", offsetof(TScene1Frame, CopyScale), FieldKind::F32, 11},
+    {"SrcBlend", offsetof(TScene1Frame, SrcBlend), FieldKind::U8, 18},
+    {"DestBlend", offsetof(TScene1Frame, DestBlend), FieldKind::U8, 19},
+    {"ObjectVisible", offsetof(TScene1Frame, ObjectVisible), FieldKind::U8, 15},
+    {"ShellCount", offsetof(TScene1Frame, ShellCount), FieldKind::U8, 38},
+    {"ShellScaleOffset", offsetof(TScene1Frame, ShellScaleOffset), FieldKind::F32, 39},
+    {"ShellPrimitiveType", offsetof(TScene1Frame, ShellPrimitiveType), FieldKind::U8, 40},
+    {"CameraPath", offsetof(TScene1Frame, CameraPath), FieldKind::U8, 41},
+    {"Overlay1ScaleX", offsetof(TScene1Frame, Overlay1ScaleX), FieldKind::F32, 20},
+    {"Overlay1ScaleY", offsetof(TScene1Frame, Overlay1ScaleY), FieldKind::F32, 21},
+    {"Overlay1PosX", offsetof(TScene1Frame, Overlay1PosX), FieldKind::F32, 22},
+    {"Overlay1PosY", offsetof(TScene1Frame, Overlay1PosY), FieldKind::F32, 23},
+    {"Overlay1Period", offsetof(TScene1Frame, Overlay1Period), FieldKind::F32, 24},
+    {"Overlay1Alpha", offsetof(TScene1Frame, Overlay1Alpha), FieldKind::U8, 28},
+    {"Overlay1Mode", offsetof(TScene1Frame, Overlay1Mode), FieldKind::U8, 26},
+    {"Overlay1Texture", offsetof(TScene1Frame, Overlay1Texture), FieldKind::U8, 25},
+    {"Overlay1Speed", offsetof(TScene1Frame, Overlay1Speed), FieldKind::F32, 27},
+    {"Overlay2ScaleX", offsetof(TScene1Frame, Overlay2ScaleX), FieldKind::F32, 29},
+    {"Overlay2ScaleY", offsetof(TScene1Frame, Overlay2ScaleY), FieldKind::F32, 30},
+    {"Overlay2PosX", offsetof(TScene1Frame, Overlay2PosX), FieldKind::F32, 31},
+    {"Overlay2PosY", offsetof(TScene1Frame, Overlay2PosY), FieldKind::F32, 32},
+    {"Overlay2Period", offsetof(TScene1Frame, Overlay2Period), FieldKind::F32, 33},
+    {"Overlay2Alpha", offsetof(TScene1Frame, Overlay2Alpha), FieldKind::U8, 37},
+    {"Overlay2Mode", offsetof(TScene1Frame, Overlay2Mode), FieldKind::U8, 35},
+    {"Overlay2Texture", offsetof(TScene1Frame, Overlay2Texture), FieldKind::U8, 34},
+    {"Overlay2Speed", offsetof(TScene1Frame, Overlay2Speed), FieldKind::F32, 36},
+    {"AspectBias", offsetof(TScene1Frame, AspectBias), FieldKind::F32, 42},
+    {"CopyCount", offsetof(TScene1Frame, CopyCount), FieldKind::U16, 12},
+    {"ParticleTexture", offsetof(TScene1Frame, ParticleTexture), FieldKind::U8, 44},
+    {"ParticleLayerCount", offsetof(TScene1Frame, ParticleLayerCount), FieldKind::U16, 43},
+    {"ParticleSize", offsetof(TScene1Frame, ParticleSize), FieldKind::F32, 46},
+    {"ParticleScaleOffset", offsetof(TScene1Frame, ParticleScaleOffset), FieldKind::F32, 45},
+    {"ScreenCopyMode", offsetof(TScene1Frame, ScreenCopyMode), FieldKind::U8, 47},
+    {"ScreenCopyRotation", offsetof(TScene1Frame, ScreenCopyRotation), FieldKind::F32, 49},
+    {"ScreenCopySpeed", offsetof(TScene1Frame, ScreenCopySpeed), FieldKind::F32, 50},
+    {"ScreenCopyCount", offsetof(TScene1Frame, ScreenCopyCount), FieldKind::U16, 48},
+    {"RenderToTexture", offsetof(TScene1Frame, RenderToTexture), FieldKind::U8, 51},
+    {"RenderTextureSize", offsetof(TScene1Frame, RenderTextureSize), FieldKind::U8, 53},
+    {"CinemaBorders", offsetof(TScene1Frame, CinemaBorders), FieldKind::U8, 52},
+    {"SpecularEnable", offsetof(TScene1Frame, SpecularEnable), FieldKind::U8, 13},
+    {"LightingEnable", offsetof(TScene1Frame, LightingEnable), FieldKind::U8, 14},
+    {"TextureOnObject", offsetof(TScene1Frame, TextureOnObject), FieldKind::U8, 16},
+    {"CopiesOnScreen", offsetof(TScene1Frame, CopiesOnScreen), FieldKind::U8, 17},
+    {"TexCoordMode", offsetof(TScene1Frame, TexCoordMode), FieldKind::U8, 54},
+    {"ParticleSrcBlend", offsetof(TScene1Frame, ParticleSrcBlend), FieldKind::U8, 55},
+    {"ParticleDestBlend", offsetof(TScene1Frame, ParticleDestBlend), FieldKind::U8, 56},
+    {"Overlay2OnScreen", offsetof(TScene1Frame, Overlay2OnScreen), FieldKind::U8, 57},
+    {"CopyMotion", offsetof(TScene1Frame, CopyMotion), FieldKind::U8, 58},
+    {"ObjectPrimitiveType", offsetof(TScene1Frame, ObjectPrimitiveType), FieldKind::U8, 59},
+    {"FillMode", offsetof(TScene1Frame, FillMode), FieldKind::U8, 60},
+    {"ShadeMode", offsetof(TScene1Frame, ShadeMode), FieldKind::U8, 61},
+    {"BlendOp", offsetof(TScene1Frame, BlendOp), FieldKind::U8, 62},
+    {"FogEnable", offsetof(TScene1Frame, FogEnable), FieldKind::U8, 63},
+    {"FogTableMode", offsetof(TScene1Frame, FogTableMode), FieldKind::U8, 64},
+    {"FogVertexMode", offsetof(TScene1Frame, FogVertexMode), FieldKind::U8, 65},
+    {"RangeFogEnable", offsetof(TScene1Frame, RangeFogEnable), FieldKind::U8, 66},
+    {"FogStart", offsetof(TScene1Frame, FogStart), FieldKind::F32, 67},
+    {"FogEnd", offsetof(TScene1Frame, FogEnd), FieldKind::F32, 68},
+    {"FogRed", offsetof(TScene1Frame, FogRed), FieldKind::U8, 69},
+    {"FogGreen", offsetof(TScene1Frame, FogGreen), FieldKind::U8, 70},
+    {"FogBlue", offsetof(TScene1Frame, FogBlue), FieldKind::U8, 71},
+    {"FogDensity", offsetof(TScene1Frame, FogDensity), FieldKind::F32, 72},
+    {"ParticleWaveX", offsetof(TScene1Frame, ParticleWaveX), FieldKind::F32, 73},
+    {"ParticleWaveY", offsetof(TScene1Frame, ParticleWaveY), FieldKind::F32, 74},
+    {"ParticleWaveZ", offsetof(TScene1Frame, ParticleWaveZ), FieldKind::F32, 75},
+    {"ParticleSpread", offsetof(TScene1Frame, ParticleSpread), FieldKind::U8, 76},
+    {"BbfxMode", offsetof(TScene1Frame, BbfxMode), FieldKind::U8, 77},
+    {"BbfxSpan", offsetof(TScene1Frame, BbfxSpan), FieldKind::F32, 78},
+    {"BbfxValue", offsetof(TScene1Frame, BbfxValue), FieldKind::F32, 79},
+    {"BbfxInterval", offsetof(TScene1Frame, BbfxInterval), FieldKind::U16, 80},
+    {"FrameOverlay", offsetof(TScene1Frame, FrameOverlay), FieldKind::U8, 81},
+    {"AlphaTestEnable", offsetof(TScene1Frame, AlphaTestEnable), FieldKind::U8, 82},
+    {"AlphaRef", offsetof(TScene1Frame, AlphaRef), FieldKind::U8, 83},
+    {"AlphaFunc", offsetof(TScene1Frame, AlphaFunc), FieldKind::U8, 84},
+    {"Overlay2AfterBbfx", offsetof(TScene1Frame, Overlay2AfterBbfx), FieldKind::U8, 86},
+    {"ShapeBoxMode", offsetof(TScene1Frame, ShapeBoxMode), FieldKind::U8, 85},
+    {"FrameOverlayAlpha", offsetof(TScene1Frame, FrameOverlayAlpha), FieldKind::U8, 87},
+    {"FrameOverlayTexture", offsetof(TScene1Frame, FrameOverlayTexture), FieldKind::U8, 88},
+    {"CopyBlendMode", offsetof(TScene1Frame, CopyBlendMode), FieldKind::U8, 89},
+    {"Overlay2Enable", offsetof(TScene1Frame, Overlay2Enable), FieldKind::U8, 90},
+    {"ParticlesOnScreen", offsetof(TScene1Frame, ParticlesOnScreen), FieldKind::U8, 91},
+    {"Overlay1PlainBlend", offsetof(TScene1Frame, Overlay1PlainBlend), FieldKind::U8, 92},
+    {"Overlay2PlainBlend", offsetof(TScene1Frame, Overlay2PlainBlend), FieldKind::U8, 93},
+}};
+
+constexpr std::size_t KindSize(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::U8:
+      return 1;
+    case FieldKind::U16:
+      return 2;
+    default:
+      return 4;
+  }
+}
+
+// The record is packed: every field starts where the previous one ends.
+constexpr bool Packed() {
+  std::size_t offset = 0;
+  for (const FrameField& f : kFields) {
+    if (f.Offset != offset) return false;
+    offset += KindSize(f.Kind);
+  }
+  return offset == sizeof(TScene1Frame);
+}
+static_assert(Packed(), "TScene1Frame must be packed in field order");
+
+template <typename T>
+T Load(const TScene1Frame& frame, std::size_t offset) {
+  T value;
+  std::memcpy(&value, reinterpret_cast<const unsigned char*>(&frame) + offset, sizeof value);
+  return value;
+}
+
+std::string SingleText(float value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 9);
+  std::string text(buf, res.ptr);
+  for (char& c : text) {
+    if (c == '.') c = ',';
+  }
+  return text;
+}
+
+}  // namespace
+
+const std::array<FrameField, kFrameFieldCount>& FrameFields() { return kFields; }
+
+std::size_t FieldSize(FieldKind kind) { return KindSize(kind); }
+
+std::string FieldText(const TScene1Frame& frame, const FrameField& field) {
+  switch (field.Kind) {
+    case FieldKind::U8:
+      return std::to_string(Load<uint8_t>(frame, field.Offset));
+    case FieldKind::U16:
+      return std::to_string(Load<uint16_t>(frame, field.Offset));
+    case FieldKind::U32:
+      return std::to_string(Load<uint32_t>(frame, field.Offset));
+    case FieldKind::I32:
+      return std::to_string(Load<int32_t>(frame, field.Offset));
+    case FieldKind::F32:
+      return SingleText(Load<float>(frame, field.Offset));
+  }
+  return {};
+}
+
+}  // namespace rv3

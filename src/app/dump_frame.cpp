@@ -1,0 +1,84 @@
+// The frame dump: the initialisation's data steps without a device, then one
+// frame's evaluation of every sequence entry.
+#include "app/dump_frame.h"
+
+#include <iostream>
+
+#include "app/console_host.h"
+#include "engine/errors.h"
+#include "engine/form1.h"
+#include "render/entry_time.h"
+#include "render/scene_frame_fields.h"
+#include "scene/number_text.h"
+#include "scene/scene_types.h"
+#include "scene/text_lines.h"
+
+namespace rv3 {
+
+int CountTextureFiles(const std::string& prefix) {
+  int n = 0;
+  while (n < kMaxTextures && FileExists(prefix + std::to_string(n) + ".bmp")) ++n;
+  return n;
+}
+
+namespace {
+
+void PrintFrame(std::ostream& out, const TScene1Frame& frame) {
+  for (const FrameField& field : FrameFields()) out << field.Name << ' ' << FieldText(frame, field) << '\n';
+}
+
+}  // namespace
+
+int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::size_t first = !args.empty() && args[0] == "--dump-frame" ? 1 : 0;
+  int32_t seq = 0, time = 0;
+  if (args.size() != first + 2 || !TryReadInt(args[first], seq) || seq < 0 ||
+      !TryReadInt(args[first + 1], time) || time < 0) {
+    err << "usage: rv3 --dump-frame N T  (sequence number N, running time T in ms)" << std::endl;
+    return 2;
+  }
+
+  ConsoleHost host(err);
+  TForm1 form(host);
+  try {
+    form.TextureCount = static_cast<uint8_t>(CountTextureFiles("data/texture"));
+    if (!form.LoadParamBorders("data/sceneparamborders")) {
+      err << "Loading Error: Something's wrong with the scene1 param border file!" << std::endl;
+      return 1;
+    }
+    form.PresetCount = form.LoadScenePresets("data/scene");
+    if (form.PresetCount == 0) form.BuildDefaultWorkingPreset();
+    form.SeqEntryCount = form.LoadSceneSeq("data/sceneseq" + std::to_string(seq));
+    if (form.SeqEntryCount == 0) {
+      err << "Loading Error: no scene1 presets sequence found!" << std::endl;
+      return 1;
+    }
+  } catch (const ConversionError& e) {
+    err << e.what() << std::endl;
+    return 1;
+  } catch (const FatalStopped&) {
+    return 1;  // its message box has been written to err
+  }
+
+  form.runningTime = static_cast<uint32_t>(time);
+  for (std::size_t i = 0; i < form.SceneSeq.size(); ++i) {
+    const TScene1SeqEntry& e = form.SceneSeq[i];
+    const EntryTimes times = ComputeEntryTimes(e, form.runningTime);
+    form.EntryTime = times.EntryTime;
+    TScene1Frame frame;
+    try {
+      form.BuildFrame(e.PresetIndex, e.WindowStart, e.WindowEnd, times.SceneTime, frame);
+    } catch (const RangeError&) {
+      out << "entry " << i << " range error\n";
+      break;
+    }
+    out << "entry " << i << '\n';
+    PrintFrame(out, frame);
+  }
+  out.flush();
+  return 0;
+}
+
+int RunDumpFrame(const std::vector<std::string>& args) { return RunDumpFrame(args, std::cout, std::cerr); }
+
+}  // namespace rv3

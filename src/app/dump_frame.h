@@ -1,0 +1,23 @@
+// rv3 --dump-frame N T: loads data/ from the working folder (textures are
+// only counted), and prints every entry of sequence N as the main loop
+// evaluates it at running time T ms: "entry E", then "Name value" per field
+// of the frame record in record order. Meant for authors checking presets.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace rv3 {
+
+// `args` are N and T, optionally preceded by "--dump-frame". Returns 0 after
+// printing, 1 on a data error (its message on `err`), 2 on bad arguments.
+// A range error prints "entry E range error" and ends the listing, as it
+// ends the frame.
+int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunDumpFrame(const std::vector<std::string>& args);
+
+// The number of consecutive files prefix0.bmp, prefix1.bmp, ... (at most 255).
+int CountTextureFiles(const std::string& prefix);
+
+}  // namespace rv3

@@ -99,10 +99,11 @@ class TForm1 {
   std::vector<TWindowedModeEntry> WindowedModes;
 
   // ---- Application state ----
-  std::mt19937 Random;                 // seeded from the clock at creation
-  bool IdleHandlerInstalled = false;   // MainLoopIdle runs while set
-  bool TerminateRequested = false;     // the message loop ends at its next turn
-  bool ShutdownDone = false;           // Shutdown acts at most once
+  std::mt19937 Random;                // seeded from the clock at creation
+  bool IdleHandlerInstalled = false;  // MainLoopIdle runs while set
+  bool TerminateRequested = false;    // the message loop ends at its next turn
+  bool ShutdownDone = false;          // Shutdown acts at most once
+  uint32_t AbandonedFrames = 0;       // frames dropped for an out-of-range value
 
   // ---- Start, log, fatal stop, shutdown (app) ----
   void FormCreate(const std::vector<std::string>& args);
@@ -173,8 +174,8 @@ class TForm1 {
   void BuildGeometry(uint8_t ShapeKind, uint8_t BoxMode, float P1, float P2, float P3, std::string& Message);
   void DrawSprite(gfx::IDirect3DTexture8* Texture, gfx::D3DXVECTOR2 Scaling, gfx::D3DXVECTOR2 Translation,
                   gfx::D3DXVECTOR2 RotationCenter, float Rotation, gfx::D3DCOLOR Color, std::string& Message);
-  void DrawOverlay(uint8_t Mode, uint8_t TextureIndex, uint8_t Alpha, float Period, float ScaleX, float ScaleY,
-                   float PosX, float PosY, float Speed, int32_t Time);
+  void DrawOverlay(uint8_t Mode, uint8_t TextureIndex, uint8_t Alpha, float Period, float ScaleX,
+                   float ScaleY, float PosX, float PosY, float Speed, int32_t Time);
   void DrawScreenCopies(uint8_t Mode, uint16_t Count, float Rotation, float Speed, int32_t Time);
 };
 

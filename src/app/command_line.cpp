@@ -1,0 +1,231 @@
+// Reading the command line and applying its launcher choices.
+#include "app/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "app/launcher_actions.h"
+
+namespace rv3 {
+namespace {
+
+std::optional<long long> Integer(const std::string& s) {
+  long long v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+std::optional<Size> ParseSize(const std::string& s) {
+  const size_t x = s.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  auto w = Integer(s.substr(0, x)), h = Integer(s.substr(x + 1));
+  if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192) return std::nullopt;
+  return Size{int(*w), int(*h)};
+}
+
+std::string SizeText(Size s) { return std::to_string(s.Width) + "x" + std::to_string(s.Height); }
+
+// Reads the value of an option; sets the error when it is missing.
+struct Reader {
+  const std::vector<std::string>& args;
+  size_t i = 0;
+  std::string& error;
+
+  const std::string* Value(const std::string& option) {
+    if (i + 1 >= args.size()) {
+      error = option + " needs a value";
+      return nullptr;
+    }
+    return &args[++i];
+  }
+};
+
+void ParseRenderFrame(const std::vector<std::string>& args, CommandLine& c) {
+  if (args.size() < 4) {
+    c.Error = "--render-frame needs N T FILE.png";
+    return;
+  }
+  auto n = Integer(args[1]), t = Integer(args[2]);
+  if (!n || *n < 0 || *n > 254) return void(c.Error = "--render-frame: N must be a sequence number 0 to 254");
+  if (!t || *t < 0 || *t > 0xFFFFFFFFll)
+    return void(c.Error = "--render-frame: T must be milliseconds, 0 or more");
+  c.Render.Seq = int(*n);
+  c.Render.Time = uint32_t(*t);
+  c.Render.File = args[3];
+  Reader r{args, 3, c.Error};
+  for (r.i = 4; r.i < args.size() && c.Error.empty(); ++r.i) {
+    const std::string& a = args[r.i];
+    if (a == "--size") {
+      if (const std::string* v = r.Value(a)) {
+        if (auto s = ParseSize(*v))
+          c.Render.FrameSize = *s;
+        else
+          c.Error = "--size needs WxH, for example 640x480";
+      }
+    } else if (a == "--bits") {
+      if (const std::string* v = r.Value(a)) {
+        if (*v == "16" || *v == "32")
+          c.Render.Bits = std::stoi(*v);
+        else
+          c.Error = "--bits is 16 or 32";
+      }
+    } else {
+      c.Error = "unknown option for --render-frame: " + a;
+    }
+  }
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine c;
+  if (args.empty()) return c;
+  std::string first = args.front();
+  std::transform(first.begin(), first.end(), first.begin(),
+                 [](unsigned char ch) { return char(std::tolower(ch)); });
+  if (first == "-d") return c;  // tweak mode: the launcher is filled by itself
+  if (args.front() == "--help" || args.front() == "-h") {
+    c.Kind = Command::Help;
+    return c;
+  }
+  if (args.front() == "--dump-frame") {
+    c.Kind = Command::DumpFrame;
+    c.CommandArgs.assign(args.begin() + 1, args.end());
+    return c;
+  }
+  if (args.front() == "--render-frame") {
+    c.Kind = Command::RenderFrame;
+    ParseRenderFrame(args, c);
+    return c;
+  }
+  StartOptions& o = c.Options;
+  Reader r{args, 0, c.Error};
+  for (; r.i < args.size() && c.Error.empty(); ++r.i) {
+    const std::string& a = args[r.i];
+    if (a == "--start") {
+      o.Start = true;
+    } else if (a == "--loop") {
+      o.Loop = true;
+    } else if (a == "--stats") {
+      o.Stats = true;
+    } else if (a == "--batch") {
+      o.Batch = true;
+    } else if (a == "--help") {
+      c.Kind = Command::Help;
+    } else if (a == "--seq") {
+      if (const std::string* v = r.Value(a)) {
+        auto n = Integer(*v);
+        if (n && *n >= 0 && *n <= 254)
+          o.Seq = int(*n);
+        else
+          c.Error = "--seq needs a sequence number 0 to 254";
+      }
+    } else if (a == "--windowed" || a == "--fullscreen") {
+      if (const std::string* v = r.Value(a)) {
+        auto s = ParseSize(*v);
+        if (!s)
+          c.Error = a + " needs WxH, for example 640x480";
+        else if (a == "--windowed")
+          o.Windowed = s, o.FullScreen.reset();
+        else
+          o.FullScreen = s, o.Windowed.reset();
+      }
+    } else if (a == "--bits") {
+      if (const std::string* v = r.Value(a)) {
+        if (*v == "16" || *v == "32")
+          o.Bits = std::stoi(*v);
+        else
+          c.Error = "--bits is 16 or 32";
+      }
+    } else if (a == "--music") {
+      if (const std::string* v = r.Value(a)) {
+        if (*v == "on" || *v == "off")
+          o.Music = *v == "on";
+        else
+          c.Error = "--music is on or off";
+      }
+    } else if (a == "--dump-frame" || a == "--render-frame") {
+      c.Error = a + " must be the first argument";
+    } else {
+      c.Error = "unknown option: " + a;
+    }
+  }
+  return c;
+}
+
+std::string HelpText() {
+  return "usage: rv3 [options]\n"
+         "       rv3 -d\n"
+         "       rv3 --dump-frame N T\n"
+         "       rv3 --render-frame N T FILE.png [--size WxH] [--bits 16|32]\n"
+         "\n"
+         "Runs the show of the data/ folder in the working folder. Without options the\n"
+         "launcher asks for the display, the sequence and the options.\n"
+         "\n"
+         "  -d                 tweak mode (first argument only): starts at once in a\n"
+         "                     window and opens the parameter tweak window\n"
+         "  --start            skip the launcher: start with its choices\n"
+         "  --seq N            play data/sceneseqN.txt\n"
+         "  --windowed WxH     in a window of one of the offered sizes (320x240,\n"
+         "                     512x384, 640x480)\n"
+         "  --fullscreen WxH   fullscreen in one of the adapter's offered modes\n"
+         "  --bits 16|32       colour depth of the fullscreen mode\n"
+         "  --music on|off     play the music (default on)\n"
+         "  --loop             start over at the end of the show\n"
+         "  --stats            statistics in the window caption (windowed only)\n"
+         "  --batch            write message boxes to standard error instead of\n"
+         "                     waiting for a click (also when RV3_BATCH=1)\n"
+         "  --help             this text\n"
+         "\n"
+         "Author commands (first argument):\n"
+         "  --dump-frame N T   print the frame records that sequence N evaluates\n"
+         "                     at running time T (milliseconds)\n"
+         "  --render-frame N T FILE.png [--size WxH] [--bits 16|32]\n"
+         "                     render the frame of sequence N at running time T\n"
+         "                     without showing a window and write the whole back\n"
+         "                     buffer to FILE.png (default 640x480, 32 bits)\n"
+         "\n"
+         "The exit status is 0 after a normal end and 1 after a fatal error.\n";
+}
+
+std::string ApplyStartOptions(TForm1& form, const StartOptions& o) {
+  LauncherControls& c = form.Controls;
+  if (o.Seq) {
+    if (size_t(*o.Seq) >= c.SceneSeqBox.Items.size())
+      return "no sequence file " + std::to_string(*o.Seq) + " (data/sceneseq" + std::to_string(*o.Seq) +
+             ".txt)";
+    c.SceneSeqBox.ItemIndex = *o.Seq;
+  }
+  if (o.Windowed) {
+    ChooseWindowed(form);
+    const auto& items = c.DisplayBoxWindowed.Items;
+    auto it = std::find(items.begin(), items.end(), SizeText(*o.Windowed));
+    if (it == items.end()) return "window size " + SizeText(*o.Windowed) + " is not offered";
+    c.DisplayBoxWindowed.ItemIndex = int(it - items.begin());
+  }
+  if (o.FullScreen || (o.Bits && c.FullScreen.Checked)) {
+    if (o.FullScreen) ChooseFullScreen(form);
+    Size size = o.FullScreen.value_or(Size{});
+    if (!o.FullScreen && c.DisplayBox.ItemIndex >= 0) {
+      const TDisplayModeEntry& m = form.FullscreenModes[size_t(c.DisplayBox.ItemIndex)];
+      size = {m.Width, m.Height};
+    }
+    const int bits = o.Bits.value_or(32);
+    const std::string label = SizeText(size) + (bits == 16 ? ", 16bit" : ", 32bit");
+    const auto& items = c.DisplayBox.Items;
+    auto it = std::find(items.begin(), items.end(), label);
+    if (it == items.end()) return "fullscreen mode " + label + " is not offered";
+    c.DisplayBox.ItemIndex = int(it - items.begin());
+  }
+  if (o.Music && *o.Music != c.Sound.Checked) ClickCheck(form, c.Sound);
+  if (o.Loop && !c.Loop.Checked) ClickCheck(form, c.Loop);
+  if (o.Stats && !c.stats.Checked) {
+    if (!c.stats.Enabled) return "--stats is only offered in a window (--windowed)";
+    ClickCheck(form, c.stats);
+  }
+  return "";
+}
+
+}  // namespace rv3

@@ -1,0 +1,56 @@
+// The command line: "-d" first starts the tweak mode; otherwise the options
+// below choose what the launcher would (for demo parties and scripts), or run
+// one of the author commands that render a single frame.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/form1.h"
+
+namespace rv3 {
+
+struct Size {
+  int Width = 0, Height = 0;
+};
+
+// Launcher choices given on the command line; unset ones keep the launcher's.
+struct StartOptions {
+  bool Start = false;  // skip the launcher
+  std::optional<int> Seq;
+  std::optional<Size> Windowed;
+  std::optional<Size> FullScreen;
+  std::optional<int> Bits;  // 16 or 32
+  std::optional<bool> Music;
+  bool Loop = false;
+  bool Stats = false;
+  bool Batch = false;  // message boxes go to standard error
+};
+
+enum class Command { Show, Help, DumpFrame, RenderFrame };
+
+struct RenderFrameRequest {
+  int Seq = 0;
+  uint32_t Time = 0;
+  std::string File;
+  Size FrameSize{640, 480};
+  int Bits = 32;
+};
+
+struct CommandLine {
+  Command Kind = Command::Show;
+  StartOptions Options;
+  RenderFrameRequest Render;
+  std::vector<std::string> CommandArgs;  // the author command's own arguments
+  std::string Error;                     // not empty: the line is not understood
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+
+// Sets the choices in Form1's launcher as the viewer's clicks would, after it
+// has been filled. Returns an error text when a choice is not on offer.
+std::string ApplyStartOptions(TForm1& form, const StartOptions& options);
+
+}  // namespace rv3

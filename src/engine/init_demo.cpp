@@ -1,0 +1,143 @@
+// The initialisation sequence that turns the launcher's choices into a running
+// show: device, data files, fixed render states, letterbox, render target,
+// music and clock. Every step is logged before it runs; a failed required step
+// is a fatal stop.
+#include <cmath>
+
+#include "engine/errors.h"
+#include "engine/form1.h"
+#include "platform/gfx/d3dx.h"
+
+namespace rv3 {
+namespace {
+
+using namespace gfx;
+
+constexpr D3DCOLOR kOpaqueBlack = 0xFF000000u;
+
+D3DCOLOR Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+
+}  // namespace
+
+void TForm1::InitDemo() {
+  // A data file whose line is not a number (or out of range) stops the load;
+  // the start cannot go on without it, so it ends here with the reader's text.
+  try {
+    const std::string position = std::to_string(Controls.SceneSeqBox.ItemIndex);
+
+    LogLine("initing d3d8");
+    if (std::string t = CreateDemoDevice(); !t.empty()) FatalStop("d3d8 init failed! Error: " + t);
+
+    if (Controls.CheckCaps.Checked) {
+      LogLine("checking dev caps");
+      if (std::string missing = CheckDeviceCaps(); !missing.empty())
+        FatalStop("d3d8 caps check: " + missing + " supported!\r\r" +
+                  "This basically means that not all needed features are supported by " +
+                  "the chosen graphics card. 1.) Make sure you haven't messed up your driver settings. 2.) "
+                  "UPDATING (or downgrading) your drivers might help. :-)");
+    } else {
+      LogLine("dev caps check ignored");
+    }
+
+    LogLine("show loading message (if any)");
+    D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kOpaqueBlack, 1.0f, 0);
+
+    LogLine("loading textures");
+    TextureCount = LoadTextures("data/texture");
+    if (TextureCount == 0) FatalStop("Loading Error: no textures found!");
+
+    LogLine("loading param border file");
+    if (!LoadParamBorders("data/sceneparamborders"))
+      FatalStop("Loading Error: Something's wrong with the scene1 param border file!");
+
+    LogLine("loading scene presets");
+    PresetCount = LoadScenePresets("data/scene");
+    if (PresetCount == 0) BuildDefaultWorkingPreset();
+
+    LogLine("loading seq file");
+    SeqEntryCount = LoadSceneSeq("data/sceneseq" + position);
+    if (SeqEntryCount == 0) FatalStop("Loading Error: no scene1 presets sequence found!");
+
+    LogLine("initing geometry");
+    std::string geometryMessage;
+    BuildGeometry(0, 0, 1.0f, 1.0f, 1.0f, geometryMessage);
+    if (!geometryMessage.empty()) FatalStop("Geometry Init Error: " + geometryMessage);
+
+    LogLine("creating sprite");
+    Sprite.Reset();
+    if (FAILED(D3DXCreateSprite(D3DDevice.Get(), Sprite.Put())))
+      FatalStop("Sprite Init Error: could not create sprite!");
+
+    LogLine("loading timing events file");
+    if (!LoadTimingEvents("data/scenetiming" + position))
+      LogLine("Loading Error: Something's wrong with the scene1 timing events file! Ignoring script timing");
+
+    LogLine("setting default renderstates");
+    IDirect3DDevice8& d = *D3DDevice.Get();
+    d.SetRenderState(D3DRS_ZENABLE, 0);
+    d.SetRenderState(D3DRS_LIGHTING, 0);
+    d.SetTextureStageState(0, D3DTSS_COLORARG1, 1);    // current
+    d.SetTextureStageState(0, D3DTSS_COLORARG2, 2);    // texture
+    d.SetTextureStageState(0, D3DTSS_COLOROP, 12);     // blend by diffuse alpha
+    d.SetTextureStageState(0, D3DTSS_MINFILTER, 0);    // none
+    d.SetTextureStageState(0, D3DTSS_MAGFILTER, 1);    // point
+    d.SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, 2);  // colour 2
+    d.SetRenderState(D3DRS_SPECULARMATERIALSOURCE, 0);
+    d.SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, 2);
+    d.SetRenderState(D3DRS_EMISSIVEMATERIALSOURCE, 0);
+    d.SetRenderState(D3DRS_AMBIENT, Argb(50, 150, 140, 130));
+    d.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    d.SetRenderState(D3DRS_CULLMODE, 1);  // none
+    d.SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    d.SetRenderState(D3DRS_ALPHAREF, 128);
+    d.SetRenderState(D3DRS_ALPHAFUNC, 8);  // always
+
+    LogLine("setting material stuff");
+    D3DMATERIAL8 material{};
+    material.Diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    material.Ambient = {1.0f, 0.8f, 0.6f, 0.6f};
+    material.Specular = {1.0f, 1.0f, 1.0f, 0.3f};
+    material.Emissive = {1.0f, 0.4f, 0.4f, 0.4f};
+    material.Power = 2.0f;
+    d.SetMaterial(&material);
+
+    LogLine("calc cinema borders + fill global screen info");
+    // nearbyint rounds halves to even in the default rounding mode.
+    CinemaBorderHeight = uint16_t(std::nearbyint(double(ScreenHeight) / double(ScreenCinemaWidthRatio)));
+    ScreenHeight = uint16_t(ScreenHeight - 2 * CinemaBorderHeight);
+    DefaultViewport = {0, CinemaBorderHeight, ScreenWidth, ScreenHeight, 0.0f, 1.0f};
+
+    LogLine("set default viewport");
+    d.SetViewport(&DefaultViewport);
+
+    LogLine("calc aproximation for r2t texture");
+    R2TWidth = ScreenWidth <= 400 ? 256 : ScreenWidth <= 640 ? 512 : 1024;
+    R2THeight = R2TWidth / 2;
+    LogLine("r2t texture width: " + std::to_string(R2TWidth) + ", " + "height: " + std::to_string(R2THeight));
+
+    LogLine("creating r2t texture");
+    R2TTexture.Reset();
+    if (FAILED(D3DXCreateTexture(&d, R2TWidth, R2THeight, 0, D3DUSAGE_RENDERTARGET, BackBufferFormat,
+                                 D3DPOOL_DEFAULT, R2TTexture.Put())))
+      FatalStop("texture init error: cannot create r2t texture");
+
+    if (Controls.Sound.Checked) {
+      LogLine("sound initing");
+      if (std::string t = InitMusic(); !t.empty()) FatalStop("sound init failed! Error: " + t);
+    } else {
+      LogLine("no sound initing");
+    }
+
+    LogLine("start timing");
+    renderedFrames = 0;
+    runningTime = 0;
+    startTime = host.GetTickCount();
+    IdleHandlerInstalled = true;
+  } catch (const ConversionError& e) {
+    FatalStop(e.what());
+  } catch (const RangeError& e) {
+    FatalStop(e.what());
+  }
+}
+
+}  // namespace rv3

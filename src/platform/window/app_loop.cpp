@@ -1,0 +1,67 @@
+// One turn of the loop: every waiting event, the tweak window's update, then
+// one launcher frame or one frame of the show.
+#include "platform/window/app_loop.h"
+
+#include <SDL.h>
+
+#include "engine/form1.h"
+#include "platform/window/launcher_view.h"
+#include "platform/window/sdl_host.h"
+#include "platform/window/tweak_window.h"
+
+namespace rv3 {
+
+void AppLoop::Dispatch(const SDL_Event& event) {
+  if (tweak && tweak->HandleEvent(event)) return;
+  const Uint32 ownWindow = SDL_GetWindowID(host.window());
+  if (event.type == SDL_QUIT ||
+      (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+       event.window.windowID == ownWindow)) {
+    form.FormClose();
+    return;
+  }
+  if (launcher && form.Controls.Visible) {
+    launcher->HandleEvent(event);
+    return;
+  }
+  if (event.type == SDL_KEYDOWN && event.key.windowID == ownWindow) {
+    if (event.key.keysym.sym == SDLK_ESCAPE)
+      form.FormKeyDown(27);
+    else if (event.key.keysym.sym == SDLK_SPACE)
+      form.FormKeyDown(32);
+  }
+}
+
+void AppLoop::Run() {
+  while (!form.TerminateRequested) {
+    SDL_Event event;
+    while (!form.TerminateRequested && SDL_PollEvent(&event)) Dispatch(event);
+    if (form.TerminateRequested) break;
+    if (tweak) tweak->Update();
+    if (form.TerminateRequested) break;
+
+    if (launcher && form.Controls.Visible) {
+      launcher->Draw();
+      switch (launcher->TakeAction()) {
+        case LauncherView::Action::Start:
+          if (closeLauncher) closeLauncher();
+          launcher = nullptr;
+          form.startClick();
+          break;
+        case LauncherView::Action::Exit:
+          form.DemoExitClick();
+          break;
+        case LauncherView::Action::None:
+          SDL_WaitEventTimeout(nullptr, 15);  // the dialog needs no busy loop
+          break;
+      }
+    } else if (form.IdleHandlerInstalled) {
+      if (beforeFrame) beforeFrame();
+      form.MainLoopIdle();
+    } else {
+      SDL_WaitEventTimeout(nullptr, 50);
+    }
+  }
+}
+
+}  // namespace rv3

@@ -1,0 +1,249 @@
+// Drawing the launcher with ImGui: black border, the frame in red 245, green
+// 205, blue 160, the title in a large bold italic serif, the lists, radio
+// buttons, check boxes and the two buttons. The exact positions are ours.
+#include "platform/window/launcher_view.h"
+
+#include <epoxy/gl.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "app/launcher_actions.h"
+#include "engine/form1.h"
+#include "imgui.h"
+#include "imgui_impl_opengl3.h"
+#include "imgui_impl_sdl.h"
+
+namespace rv3 {
+namespace {
+
+constexpr int kClientWidth = 346, kClientHeight = 229;
+constexpr int kBorder = 14;
+const ImU32 kBlack = IM_COL32(0, 0, 0, 255);
+const ImU32 kFrame = IM_COL32(245, 205, 160, 255);
+const ImU32 kGroupLine = IM_COL32(160, 120, 80, 255);
+
+void ApplyStyle() {
+  ImGuiStyle& s = ImGui::GetStyle();
+  s.WindowPadding = ImVec2(0, 0);
+  s.WindowBorderSize = 0;
+  s.WindowRounding = 0;
+  s.FramePadding = ImVec2(4, 1);
+  s.ItemInnerSpacing = ImVec2(4, 2);
+  s.FrameBorderSize = 1;
+  s.FrameRounding = 0;
+  s.PopupBorderSize = 1;
+  s.DisabledAlpha = 0.5f;
+  ImVec4* c = s.Colors;
+  c[ImGuiCol_Text] = ImVec4(0, 0, 0, 1);
+  c[ImGuiCol_TextDisabled] = ImVec4(0.45f, 0.45f, 0.45f, 1);
+  c[ImGuiCol_WindowBg] = ImVec4(0, 0, 0, 0);
+  c[ImGuiCol_PopupBg] = ImVec4(1, 1, 1, 1);
+  c[ImGuiCol_Border] = ImVec4(0.35f, 0.35f, 0.35f, 1);
+  c[ImGuiCol_FrameBg] = ImVec4(1, 1, 1, 1);
+  c[ImGuiCol_FrameBgHovered] = ImVec4(0.93f, 0.95f, 1, 1);
+  c[ImGuiCol_FrameBgActive] = ImVec4(0.85f, 0.9f, 1, 1);
+  c[ImGuiCol_Button] = ImVec4(0.83f, 0.82f, 0.78f, 1);
+  c[ImGuiCol_ButtonHovered] = ImVec4(0.9f, 0.89f, 0.86f, 1);
+  c[ImGuiCol_ButtonActive] = ImVec4(0.7f, 0.69f, 0.66f, 1);
+  c[ImGuiCol_CheckMark] = ImVec4(0, 0, 0, 1);
+  c[ImGuiCol_Header] = ImVec4(0.04f, 0.14f, 0.42f, 1);
+  c[ImGuiCol_HeaderHovered] = ImVec4(0.75f, 0.83f, 0.95f, 1);
+  c[ImGuiCol_HeaderActive] = ImVec4(0.6f, 0.72f, 0.92f, 1);
+  c[ImGuiCol_NavHighlight] = ImVec4(0.2f, 0.2f, 0.2f, 1);
+}
+
+}  // namespace
+
+std::string FindFontFile(const std::string& pattern) {
+  std::string file;
+  if (!FcInit()) return file;
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+  if (!pat) return file;
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+    FcChar8* path = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+      file = reinterpret_cast<const char*>(path);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pat);
+  return file;
+}
+
+LauncherView::LauncherView(SDL_Window* window, TForm1& form) : window_(window), form_(form) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  gl_ = SDL_GL_CreateContext(window_);
+  SDL_GL_ResetAttributes();  // the demo's device asks for its own
+  if (!gl_) return;
+  SDL_GL_MakeCurrent(window_, gl_);
+  SDL_GL_SetSwapInterval(1);
+
+  IMGUI_CHECKVERSION();
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  ApplyStyle();
+
+  const std::string controlFile = FindFontFile("Verdana");
+  if (!controlFile.empty()) controlFont_ = io.Fonts->AddFontFromFileTTF(controlFile.c_str(), 13.0f);
+  if (!controlFont_) controlFont_ = io.Fonts->AddFontDefault();
+  const std::string titleFile = FindFontFile("Times New Roman:bold:italic");
+  if (!titleFile.empty()) titleFont_ = io.Fonts->AddFontFromFileTTF(titleFile.c_str(), 69.0f);
+  if (!titleFont_) titleFont_ = controlFont_;
+
+  ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
+  ImGui_ImplOpenGL3_Init("#version 130");
+  ImGui::SetCurrentContext(previous ? previous : context_);
+}
+
+LauncherView::~LauncherView() {
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, gl_);
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(context_);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(context_);
+    ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
+  }
+  if (gl_) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(gl_);
+  }
+}
+
+void LauncherView::HandleEvent(const SDL_Event& event) {
+  if (!context_) return;
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(context_);
+  const bool popupOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+  ImGui_ImplSDL2_ProcessEvent(&event);
+  ImGui::SetCurrentContext(previous);
+  // Enter presses the dialog's default button, unless a list is open.
+  if (event.type == SDL_KEYDOWN && !popupOpen &&
+      (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER))
+    action_ = Action::Start;
+}
+
+LauncherView::Action LauncherView::TakeAction() { return std::exchange(action_, Action::None); }
+
+void LauncherView::Draw() {
+  if (!context_) return;
+  SDL_GL_MakeCurrent(window_, gl_);
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(context_);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  Layout();
+  ImGui::Render();
+  ImGuiIO& io = ImGui::GetIO();
+  glViewport(0, 0, int(io.DisplaySize.x * io.DisplayFramebufferScale.x),
+             int(io.DisplaySize.y * io.DisplayFramebufferScale.y));
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  SDL_GL_SwapWindow(window_);
+  ImGui::SetCurrentContext(previous);
+}
+
+void LauncherView::Combo(const char* id, int x, int y, int width, ListControl& list, bool adapter) {
+  ImGui::SetCursorPos(ImVec2(float(x), float(y)));
+  ImGui::SetNextItemWidth(float(width));
+  ImGui::BeginDisabled(!list.Enabled);
+  const char* shown = list.ItemIndex >= 0 && size_t(list.ItemIndex) < list.Items.size()
+                          ? list.Items[size_t(list.ItemIndex)].c_str()
+                          : "";
+  if (ImGui::BeginCombo(id, shown)) {
+    for (size_t i = 0; i < list.Items.size(); ++i) {
+      ImGui::PushID(int(i));
+      const bool selected = int(i) == list.ItemIndex;
+      if (selected) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
+      if (ImGui::Selectable(list.Items[i].c_str(), selected)) {
+        if (adapter)
+          ChooseAdapter(form_, int(i));
+        else
+          list.ItemIndex = int(i);
+      }
+      if (selected) ImGui::PopStyleColor();
+      ImGui::PopID();
+    }
+    ImGui::EndCombo();
+  }
+  ImGui::EndDisabled();
+}
+
+void LauncherView::Layout() {
+  LauncherControls& c = form_.Controls;
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(ImVec2(float(kClientWidth), float(kClientHeight)));
+  ImGui::Begin("launcher", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse);
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+
+  // Black client area with the frame inside the border; "Start" sits on the
+  // black, in a notch of the frame.
+  const ImVec2 frameMin(kBorder, kBorder), frameMax(kClientWidth - kBorder, kClientHeight - kBorder);
+  const ImVec2 notchMin(88, 191);
+  draw->AddRectFilled(ImVec2(0, 0), ImVec2(kClientWidth, kClientHeight), kBlack);
+  draw->AddRectFilled(frameMin, frameMax, kFrame);
+  draw->AddRectFilled(notchMin, ImVec2(174, frameMax.y), kBlack);
+
+  // label1: the title, black and transparent.
+  ImGui::PushFont(titleFont_);
+  const char* title = "glowmillkite.";
+  const ImVec2 titleSize = ImGui::CalcTextSize(title);
+  const float titleX = frameMin.x + std::max(0.0f, (frameMax.x - frameMin.x - titleSize.x) / 2);
+  draw->PushClipRect(frameMin, frameMax, true);
+  draw->AddText(titleFont_, titleFont_->FontSize, ImVec2(titleX, 3), kBlack, title);
+  draw->PopClipRect();
+  ImGui::PopFont();
+
+  ImGui::PushFont(controlFont_);
+  Combo("##AdapterBox", 20, 72, 306, c.AdapterBox, true);
+  Combo("##SceneSeqBox", 20, 92, 306, c.SceneSeqBox, false);
+
+  // Panel1 with RadioGroup1: the display settings.
+  draw->AddRect(ImVec2(18, 113), ImVec2(172, 189), kGroupLine);
+  ImGui::SetCursorPos(ImVec2(22, 116));
+  if (ImGui::RadioButton(c.FullScreen.Caption.c_str(), c.FullScreen.Checked)) ChooseFullScreen(form_);
+  Combo("##DisplayBox", 22, 134, 146, c.DisplayBox, false);
+  ImGui::SetCursorPos(ImVec2(22, 153));
+  if (ImGui::RadioButton(c.Windowed.Caption.c_str(), c.Windowed.Checked)) ChooseWindowed(form_);
+  Combo("##DisplayBoxWindowed", 22, 170, 146, c.DisplayBoxWindowed, false);
+
+  // AddOptions: the six option boxes.
+  draw->AddRect(ImVec2(176, 113), ImVec2(328, 212), kGroupLine);
+  CheckControl* boxes[] = {&c.stats, &c.Loop, &c.Sound, &c.leavevol, &c.bbfx, &c.CheckCaps};
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(1, 1));
+  float y = 117;
+  for (CheckControl* box : boxes) {
+    ImGui::SetCursorPos(ImVec2(181, y));
+    ImGui::BeginDisabled(!box->Enabled);
+    bool checked = box->Checked;
+    ImGui::PushID(box);
+    if (ImGui::Checkbox(box->Caption.c_str(), &checked)) ClickCheck(form_, *box);
+    ImGui::PopID();
+    ImGui::EndDisabled();
+    y += 15.5f;
+  }
+  ImGui::PopStyleVar();
+
+  ImGui::SetCursorPos(ImVec2(22, 194));
+  if (ImGui::Button("exit", ImVec2(58, 17))) action_ = Action::Exit;
+  ImGui::SetCursorPos(ImVec2(96, 195));
+  if (ImGui::Button("Start", ImVec2(72, 19))) action_ = Action::Start;
+  ImGui::PopFont();
+  ImGui::End();
+}
+
+}  // namespace rv3

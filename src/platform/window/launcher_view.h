@@ -1,0 +1,56 @@
+// The launcher dialog drawn with Dear ImGui in Form1's SDL window: it draws
+// the state of TForm1::Controls and turns clicks into the launcher's actions.
+// It owns its ImGui context and an OpenGL context of its own; it is closed
+// before the demo's device takes the window over.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+struct ImGuiContext;
+struct ImFont;
+
+namespace rv3 {
+
+class TForm1;
+struct ListControl;
+
+class LauncherView {
+ public:
+  enum class Action { None, Start, Exit };
+
+  LauncherView(SDL_Window* window, TForm1& form);
+  ~LauncherView();
+  LauncherView(const LauncherView&) = delete;
+  LauncherView& operator=(const LauncherView&) = delete;
+
+  // False when no OpenGL context could be made for the dialog.
+  bool Ok() const { return context_ != nullptr; }
+  // Feeds an event of the launcher window; Enter presses "Start".
+  void HandleEvent(const SDL_Event& event);
+  // Draws the dialog once.
+  void Draw();
+  // What the last clicks asked for; the application runs it after the frame
+  // (the "Start" handler turns this window into the demo window).
+  Action TakeAction();
+
+ private:
+  void Layout();
+  void Combo(const char* id, int x, int y, int width, ListControl& list, bool adapter);
+
+  SDL_Window* window_;
+  TForm1& form_;
+  SDL_GLContext gl_ = nullptr;
+  ImGuiContext* context_ = nullptr;
+  ImFont* titleFont_ = nullptr;
+  ImFont* controlFont_ = nullptr;
+  Action action_ = Action::None;
+};
+
+// A font file that fontconfig picks for a pattern such as
+// "Times New Roman:bold:italic"; empty when there is none.
+std::string FindFontFile(const std::string& pattern);
+
+}  // namespace rv3

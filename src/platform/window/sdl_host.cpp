@@ -1,0 +1,108 @@
+// SDL behind the engine's Host and DemoWindow.
+#include "platform/window/sdl_host.h"
+
+#include <cstdio>
+
+namespace rv3 {
+
+SdlHost::SdlHost(SdlHostSettings settings) : settings_(std::move(settings)) {}
+
+SdlHost::~SdlHost() {
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlHost::Open(std::string& error) {
+  window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             settings_.width, settings_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window_) error = std::string("cannot open the window: ") + SDL_GetError();
+  return window_ != nullptr;
+}
+
+uint32_t SdlHost::GetTickCount() { return SDL_GetTicks(); }
+
+void SdlHost::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
+  if (!settings_.batch) {
+    const Uint32 flags = icon == MessageIcon::Warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+    SDL_Window* parent = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) ? window_ : nullptr;
+    if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), parent) == 0) return;
+  }
+  // Batch mode, or no way to show a box: the message must still be seen.
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  std::fflush(stderr);
+}
+
+int SdlHost::ScreenWidth() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
+  return mode.w;
+}
+
+gfx::HWND SdlHost::ForegroundWindow() {
+  SDL_Window* focus = SDL_GetKeyboardFocus();
+  return focus ? focus : window_;
+}
+
+gfx::IDirect3D8* SdlHost::Direct3DCreate8(uint32_t sdkVersion) {
+  if (sdkVersion != 120 || !settings_.direct3DCreate8) return nullptr;
+  return settings_.direct3DCreate8();
+}
+
+void SdlHost::SetCaption(const std::string& utf8) {
+  if (utf8 == caption_) return;
+  caption_ = utf8;
+  if (window_) SDL_SetWindowTitle(window_, caption_.c_str());
+}
+
+int SdlHost::ClientWidth() {
+  int w = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, nullptr);
+  return w;
+}
+
+int SdlHost::ClientHeight() {
+  int h = 0;
+  if (window_) SDL_GetWindowSize(window_, nullptr, &h);
+  return h;
+}
+
+int SdlHost::OuterWidth() {
+  int left = 0, right = 0;
+  if (window_) SDL_GetWindowBordersSize(window_, nullptr, &left, nullptr, &right);
+  return ClientWidth() + left + right;
+}
+
+int SdlHost::OuterHeight() {
+  int top = 0, bottom = 0;
+  if (window_) SDL_GetWindowBordersSize(window_, &top, nullptr, &bottom, nullptr);
+  return ClientHeight() + top + bottom;
+}
+
+void SdlHost::SetToolWindowBorder() {
+  if (window_) SDL_SetWindowBordered(window_, SDL_TRUE);
+}
+
+void SdlHost::SetNoBorder() {
+  if (window_) SDL_SetWindowBordered(window_, SDL_FALSE);
+}
+
+void SdlHost::SetClientSize(int width, int height) {
+  if (window_) SDL_SetWindowSize(window_, width, height);
+}
+
+void SdlHost::CenterOnDesktop() {
+  if (window_) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void SdlHost::Show() {
+  if (window_ && !settings_.hidden) SDL_ShowWindow(window_);
+}
+
+void SdlHost::Hide() {
+  if (window_) SDL_HideWindow(window_);
+}
+
+void SdlHost::HideCursor() {
+  if (!settings_.hidden) SDL_ShowCursor(SDL_DISABLE);
+}
+
+}  // namespace rv3

@@ -1,0 +1,24 @@
+// The procedural object's vertices as a pure computation: curve positions,
+// colours, texture steps, normals and the pulsing box. Filling the device's
+// vertex buffers from them is TForm1::BuildGeometry's job.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "geometry/vertex_formats.h"
+
+namespace rv3 {
+
+using MainVertexArray = std::array<TMainVertex, kObjectVertexCount>;
+using ParticleVertexArray = std::array<TParticleVertex, kObjectVertexCount>;
+
+// Every field of every vertex is written. runningTime (ms) only matters for
+// box modes 1..4.
+void ComputeObjectVertices(uint8_t shapeKind, uint8_t boxMode, float p1, float p2, float p3,
+                           uint32_t runningTime, MainVertexArray& out);
+
+// The particle layers use the same positions, colours and coordinates.
+void ParticleVerticesFrom(const MainVertexArray& main, ParticleVertexArray& out);
+
+}  // namespace rv3

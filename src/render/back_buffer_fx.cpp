@@ -1,0 +1,28 @@
+// BackBufferFx: locks the letterbox area of the finished back buffer and runs
+// one effect on its pixels (bbfx_pixels.cpp holds the effects themselves).
+#include "render/back_buffer_fx.h"
+
+#include "engine/form1.h"
+
+namespace rv3 {
+
+void TForm1::BackBufferFx(uint8_t BbfxMode, uint16_t BbfxInterval, float BbfxSpan, float BbfxValue) {
+  if (BbfxMode == 0) return;
+  const uint16_t span = BbfxWord(BbfxSpan, "span");
+  const uint16_t value = BbfxWord(BbfxValue, "value");
+
+  gfx::ComPtr<gfx::IDirect3DSurface8> backBuffer;
+  if (gfx::FAILED(D3DDevice->GetBackBuffer(0, gfx::D3DBACKBUFFER_TYPE_MONO, backBuffer.Put())) || !backBuffer)
+    FatalStop("cannot get backbuffer!");
+  const gfx::RECT area{0, CinemaBorderHeight, ScreenWidth, CinemaBorderHeight + ScreenHeight};
+  gfx::D3DLOCKED_RECT locked{};
+  if (gfx::FAILED(backBuffer->LockRect(&locked, &area, 0)) || !locked.pBits)
+    FatalStop("Cannot lock backbuffer!");
+
+  const uint32_t pixelBytes = BackBufferFormat == gfx::D3DFMT_R5G6B5 ? 2 : 4;
+  ApplyBackBufferFx({static_cast<uint8_t*>(locked.pBits), ScreenWidth, ScreenHeight, pixelBytes}, BbfxMode,
+                    BbfxInterval, span, value);
+  backBuffer->UnlockRect();
+}
+
+}  // namespace rv3

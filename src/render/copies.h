@@ -1,0 +1,22 @@
+// The moving copies of the object as pure functions of the copy number and
+// the scene time; DrawCopies (copies.cpp) applies them to the device.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "render/object_draw.h"
+
+namespace rv3 {
+
+// The world transform of copy k; none for a motion that keeps the current one.
+std::optional<WorldArgs> CopyWorld(uint8_t copyMotion, uint32_t k, uint32_t sceneTime, float copyScale);
+
+// The blend factors copy k sets; a factor left unset keeps its value.
+struct CopyBlend {
+  std::optional<uint8_t> Src, Dest;
+};
+CopyBlend CopyBlendFactors(uint8_t copyBlendMode, uint32_t k, uint32_t sceneTime, uint8_t srcBlend,
+                           uint8_t destBlend);
+
+}  // namespace rv3

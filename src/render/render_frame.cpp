@@ -1,0 +1,236 @@
+// RenderFrame: one sequence entry drawn into the current frame from its frame
+// record, in a fixed order: states, geometry, camera, overlay 1, shells and
+// object, particles, copies, overlay 2, the render-to-texture pass with its
+// screen copies, then after EndScene the back-buffer effect and the frame
+// overlay. Clear before the first entry and Present belong to the main loop.
+#include <bit>
+#include <cmath>
+
+#include "engine/form1.h"
+#include "geometry/vertex_formats.h"
+#include "platform/gfx/d3dx.h"
+#include "render/object_draw.h"
+
+namespace rv3 {
+namespace {
+
+using gfx::D3DRS_ALPHAFUNC;
+using gfx::D3DRS_ALPHAREF;
+using gfx::D3DRS_ALPHATESTENABLE;
+using gfx::D3DRS_BLENDOP;
+using gfx::D3DRS_FOGENABLE;
+
+constexpr gfx::D3DCOLOR kBlack = ColorARGB(255, 0, 0, 0);
+
+gfx::DWORD Bits(float v) { return std::bit_cast<gfx::DWORD>(v); }
+
+// Step 2 to 6: the clamps change the record that every later step sees.
+void ClampFrame(TScene1Frame& f) {
+  if (f.BlendOp == 0) f.BlendOp = 1;
+  if (f.BlendOp > 5) f.BlendOp = 5;
+  if (f.SrcBlend > 13) f.SrcBlend = 13;
+  if (f.SrcBlend == 0) f.SrcBlend = 1;
+  if (f.DestBlend > 12) f.DestBlend = 12;
+  if (f.DestBlend == 0) f.DestBlend = 1;
+  if (f.TexCoordMode > 4) f.TexCoordMode = 4;
+  if (f.TexCoordMode == 0) f.TexCoordMode = 1;
+}
+
+gfx::DWORD TexCoordIndex(uint8_t mode) {
+  switch (mode) {
+    case 2:
+      return gfx::D3DTSS_TCI_CAMERASPACENORMAL;
+    case 3:
+      return gfx::D3DTSS_TCI_CAMERASPACEPOSITION;
+    case 4:
+      return gfx::D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR;
+    default:
+      return gfx::D3DTSS_TCI_PASSTHRU;
+  }
+}
+
+// The render-to-texture target's width: 2^n, or the largest width for n = 0,
+// kept between 8 and the largest width.
+uint16_t RenderTextureWidth(uint8_t sizeExponent, uint16_t largest) {
+  uint32_t w = sizeExponent > 0 && sizeExponent < 16 ? 1u << sizeExponent : largest;
+  if (w < 8) w = 8;
+  if (w > largest) w = largest;
+  return static_cast<uint16_t>(w);
+}
+
+}  // namespace
+
+void TForm1::PlainBlendStates() {
+  D3DDevice->SetRenderState(D3DRS_BLENDOP, gfx::D3DBLENDOP_ADD);
+  D3DDevice->SetRenderState(D3DRS_FOGENABLE, 0);
+  D3DDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+}
+
+void TForm1::RestoreBlendStates(const TScene1Frame& Frame) {
+  D3DDevice->SetRenderState(D3DRS_BLENDOP, Frame.BlendOp);
+  D3DDevice->SetRenderState(D3DRS_FOGENABLE, Frame.FogEnable);
+  D3DDevice->SetRenderState(D3DRS_ALPHATESTENABLE, Frame.AlphaTestEnable);
+}
+
+void TForm1::RenderFrame(TScene1Frame Frame) {
+  TScene1Frame& f = Frame;
+  if (runningTime < f.WindowStart || runningTime > f.WindowEnd) return;
+  gfx::IDirect3DDevice8& dev = *D3DDevice.Get();
+  ClampFrame(f);
+
+  dev.SetRenderState(gfx::D3DRS_ZENABLE, f.ZEnable);
+  dev.SetRenderState(gfx::D3DRS_SPECULARENABLE, f.SpecularEnable);
+  dev.SetRenderState(gfx::D3DRS_LIGHTING, f.LightingEnable);
+  dev.SetRenderState(gfx::D3DRS_FILLMODE, f.FillMode);
+  dev.SetRenderState(gfx::D3DRS_SHADEMODE, f.ShadeMode);
+  dev.SetRenderState(D3DRS_BLENDOP, f.BlendOp);
+  dev.SetRenderState(gfx::D3DRS_SRCBLEND, f.SrcBlend);
+  dev.SetRenderState(gfx::D3DRS_DESTBLEND, f.DestBlend);
+
+  dev.SetRenderState(D3DRS_FOGENABLE, f.FogEnable);
+  if (f.FogEnable != 0) {
+    dev.SetRenderState(gfx::D3DRS_FOGTABLEMODE, f.FogTableMode);
+    dev.SetRenderState(gfx::D3DRS_FOGVERTEXMODE, f.FogVertexMode);
+    dev.SetRenderState(gfx::D3DRS_RANGEFOGENABLE, f.RangeFogEnable);
+    dev.SetRenderState(gfx::D3DRS_FOGSTART, Bits(f.FogStart));
+    dev.SetRenderState(gfx::D3DRS_FOGEND, Bits(f.FogEnd));
+    dev.SetRenderState(gfx::D3DRS_FOGCOLOR, ColorARGB(255, f.FogRed, f.FogGreen, f.FogBlue));
+    dev.SetRenderState(gfx::D3DRS_FOGDENSITY, Bits(f.FogDensity));
+  }
+  dev.SetRenderState(D3DRS_ALPHATESTENABLE, f.AlphaTestEnable);
+  if (f.AlphaTestEnable != 0) {
+    dev.SetRenderState(D3DRS_ALPHAREF, f.AlphaRef);
+    dev.SetRenderState(D3DRS_ALPHAFUNC, f.AlphaFunc);
+  }
+
+  std::string geometryMessage;  // a failed rebuild draws from the buffers that exist
+  BuildGeometry(f.ShapeKind, f.ShapeBoxMode, f.ShapeParam1, f.ShapeParam2, f.ShapeParam3, geometryMessage);
+
+  if (f.RenderToTexture != 0) {
+    // Released and created anew for every entry that draws into it.
+    R2TTexture.Reset();
+    R2TCurrentWidth = RenderTextureWidth(f.RenderTextureSize, R2TWidth);
+    R2TCurrentHeight = R2TCurrentWidth / 2;
+    if (gfx::FAILED(gfx::D3DXCreateTexture(&dev, R2TCurrentWidth, R2TCurrentHeight, 0,
+                                           gfx::D3DUSAGE_RENDERTARGET, BackBufferFormat, gfx::D3DPOOL_DEFAULT,
+                                           R2TTexture.Put())) ||
+        !R2TTexture)
+      FatalStop("texture init error: cannot re-create r2t texture");
+    dev.GetRenderTarget(BackBufferSurface.Put());
+    R2TTexture->GetSurfaceLevel(0, R2TSurface.Put());
+    dev.SetRenderTarget(R2TSurface.Get(), nullptr);
+  }
+
+  if (f.CinemaBorders != 0) dev.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+  const gfx::DWORD clearFlags =
+      (f.ClearTarget != 0 ? gfx::D3DCLEAR_TARGET : 0) | (f.ClearZBuffer != 0 ? gfx::D3DCLEAR_ZBUFFER : 0);
+  dev.Clear(0, nullptr, clearFlags, ColorARGB(255, f.ClearRed, f.ClearGreen, f.ClearBlue), 1.0f, 0);
+
+  dev.BeginScene();
+  dev.SetStreamSource(0, MainVertexBuffer.Get(), sizeof(TMainVertex));
+  dev.SetVertexShader(kMainVertexFVF);
+  MoveCamera(f.CameraPath, f.SceneTime, f.AspectBias);
+
+  // Light 0 is kept up to date but never switched on: lit scenes take their
+  // look from the ambient light alone.
+  const float blue = static_cast<float>(0.1 * std::cos(f.SceneTime * 0.001));
+  const gfx::D3DLIGHT8 light{gfx::D3DLIGHT_DIRECTIONAL,
+                             {1, 1, 1, 0},
+                             {1, 1, 1, 0},
+                             {0, 0, blue, 0},
+                             {0, 0, 0},
+                             {0, -1, 3},
+                             0,
+                             0,
+                             1,
+                             0,
+                             0,
+                             0,
+                             0};
+  dev.SetLight(0, &light);
+
+  dev.SetTextureStageState(0, gfx::D3DTSS_TEXCOORDINDEX, TexCoordIndex(f.TexCoordMode));
+
+  auto overlay1 = [&] {
+    if (f.Overlay1PlainBlend != 0) PlainBlendStates();
+    DrawOverlay(f.Overlay1Mode, f.Overlay1Texture, f.Overlay1Alpha, f.Overlay1Period, f.Overlay1ScaleX,
+                f.Overlay1ScaleY, f.Overlay1PosX, f.Overlay1PosY, f.Overlay1Speed, f.SceneTime);
+    if (f.Overlay1PlainBlend != 0) RestoreBlendStates(f);
+  };
+  auto overlay2 = [&] {
+    if (f.Overlay2PlainBlend != 0) PlainBlendStates();
+    DrawOverlay(f.Overlay2Mode, f.Overlay2Texture, f.Overlay2Alpha, f.Overlay2Period, f.Overlay2ScaleX,
+                f.Overlay2ScaleY, f.Overlay2PosX, f.Overlay2PosY, f.Overlay2Speed, f.SceneTime);
+    if (f.Overlay2PlainBlend != 0) RestoreBlendStates(f);
+  };
+  auto particles = [&] {
+    DrawParticles(f.ParticleSrcBlend, f.ParticleDestBlend, f.ParticleSize, f.ParticleTexture,
+                  f.ParticleLayerCount, f.ParticleScaleOffset, f.ParticleSpread, f.ParticleWaveX,
+                  f.ParticleWaveY, f.ParticleWaveZ, f.ZEnable, f.SrcBlend, f.DestBlend);
+  };
+  auto copies = [&] {
+    DrawCopies(f.CopyCount, static_cast<uint32_t>(f.SceneTime), f.CopyScale, f.CopyMotion,
+               f.ObjectPrimitiveType, f.SrcBlend, f.DestBlend, f.CopyBlendMode);
+  };
+  const auto objectType = static_cast<gfx::D3DPRIMITIVETYPE>(f.ObjectPrimitiveType);
+  const gfx::UINT objectPrimitives = PrimitivesThatFit(f.ObjectPrimitiveType, kObjectPrimitiveCount);
+  auto bindObjectTexture = [&] {
+    if (gfx::FAILED(dev.SetTexture(0, LoadedTexture(Textures, f.ObjectTexture))))
+      FatalStop("texture draw fuckup!");
+  };
+
+  overlay1();
+
+  if (f.ObjectTexture > TextureCount - 1) f.ObjectTexture = 0;
+  if (f.ObjectVisible != 0) {
+    for (uint32_t k = 1; k <= f.ShellCount; ++k) {
+      const float s = static_cast<float>(k + static_cast<double>(f.ShellScaleOffset));
+      SetWorld(s, s, s, 0, 0, 0, 0, 0, 0);
+      dev.DrawPrimitive(static_cast<gfx::D3DPRIMITIVETYPE>(f.ShellPrimitiveType), 0,
+                        PrimitivesThatFit(f.ShellPrimitiveType, kObjectPrimitiveCount));
+    }
+    bindObjectTexture();
+    SetWorld(1, 1, 1, 0, 0, 0, 0, 0, 0);
+    dev.DrawPrimitive(objectType, 0, objectPrimitives);
+  }
+  if (f.ParticleLayerCount > 0) particles();
+  bindObjectTexture();
+  if (f.CopyCount > 0) copies();
+  if (f.Overlay2Enable != 0) overlay2();
+
+  if (f.RenderToTexture != 0) {
+    dev.SetRenderTarget(BackBufferSurface.Get(), nullptr);
+    dev.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    // Switching the target left the viewport on the whole back buffer.
+    if (f.CinemaBorders != 0) dev.SetViewport(&DefaultViewport);
+    DrawScreenCopies(f.ScreenCopyMode, f.ScreenCopyCount, f.ScreenCopyRotation, f.ScreenCopySpeed,
+                     f.SceneTime);
+    dev.SetTexture(0, R2TTexture.Get());
+    if (f.TextureOnObject != 0) {
+      SetWorld(1, 1, 1, 0, 0, 0, 0, 0, 0);
+      dev.SetTexture(0, R2TTexture.Get());
+      dev.DrawPrimitive(objectType, 0, objectPrimitives);
+      dev.SetTexture(0, nullptr);
+    }
+    if (f.ParticleLayerCount > 0 && (f.ParticlesOnScreen & 1)) particles();
+    dev.SetTexture(0, R2TTexture.Get());
+    if (f.CopyCount > 0 && (f.CopiesOnScreen & 1)) copies();
+    if (f.Overlay2OnScreen != 0) overlay2();
+  }
+
+  dev.EndScene();
+
+  if (Controls.bbfx.Checked) {
+    BackBufferFx(f.BbfxMode, f.BbfxInterval, f.BbfxSpan, f.BbfxValue);
+    if (f.Overlay2AfterBbfx != 0) overlay2();
+  }
+
+  if (f.FrameOverlay != 0) {
+    dev.SetRenderState(D3DRS_FOGENABLE, 0);
+    dev.SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    dev.SetRenderState(D3DRS_BLENDOP, gfx::D3DBLENDOP_ADD);
+    DrawOverlay(0, f.FrameOverlayTexture, f.FrameOverlayAlpha, 0, 1.0f, 1.0f, 0, 0, 0, 0);
+  }
+}
+
+}  // namespace rv3

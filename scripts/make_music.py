@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# Makes the bundled show's music, data/music.ogg: a loopable groove of 32 bars
-# at 112 beats per minute (about 69 s) in A minor - pads, a bass line, an
+# Makes the bundled show's music, data/music.ogg: a loopable groove of 40 bars
+# at 128 beats per minute (75 s, the length of the complete show) in A minor - pads, a bass line, an
 # arpeggio with a stereo echo, and a beat. Python 3 standard library only; it
 # writes a 44.1 kHz 16-bit stereo WAV, which oggenc then encodes:
 #
@@ -21,10 +21,10 @@ import sys
 import wave
 
 RATE = 44100
-BPM = 112
+BPM = 128
 BEAT = 60.0 / BPM
 BAR = 4 * BEAT
-BARS = 32
+BARS = 40
 TOTAL = int(round(BARS * BAR * RATE))
 
 # Am, F, C, G: (bass root as a MIDI note, chord tones for the pads and the arpeggio).
@@ -270,7 +270,7 @@ def main():
 
     pad_track, bass_track, arp_track, drum_track = Track(), Track(), Track(), Track()
     # Bars 0-7: pads and bass with light hats; 8-23: everything; 24-27: the beat
-    # drops out under the arpeggio; 28-31: everything again, leading back to bar 0.
+    # drops out under the arpeggio; 28-39: everything again, leading back to bar 0.
     for n in range(BARS):
         c = n % 4
         start = bar_start(n)

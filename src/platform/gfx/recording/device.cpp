@@ -96,8 +96,8 @@ uint64_t VerticesFor(D3DPRIMITIVETYPE type, uint64_t count) {
 }  // namespace
 
 RecordingDevice::RecordingDevice(std::shared_ptr<Recorder> recorder, const D3DCAPS8& caps,
-                                 const D3DPRESENT_PARAMETERS& params, DWORD behaviorFlags)
-    : rec_(std::move(recorder)), caps_(caps), params_(params), behavior_(behaviorFlags) {
+                                 const D3DPRESENT_PARAMETERS& params, DWORD behaviorFlags, HWND focusWindow)
+    : rec_(std::move(recorder)), caps_(caps), params_(params), behavior_(behaviorFlags), focus_(focusWindow) {
   id_ = rec_->Register(static_cast<IDirect3DDevice8*>(this));
   rec_->SetDevice(this);
   auto store = std::make_shared<PixelStore>();
@@ -149,7 +149,7 @@ HRESULT RecordingDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D
                   {double(rects[i].x1), double(rects[i].y1), double(rects[i].x2), double(rects[i].y2)});
   CallScope call(*rec_, "Clear", id_, std::move(args));
   if (call.Injected()) return call.Result();
-  if (count > 0 && !rects) return call.Done(D3DERR_INVALIDCALL);
+  if ((count > 0 && !rects) || flags == 0) return call.Done(D3DERR_INVALIDCALL);
   // The depth format has no stencil bits; a depth clear needs a bound depth buffer.
   if ((flags & D3DCLEAR_STENCIL) || ((flags & D3DCLEAR_ZBUFFER) && !state_.depthStencil))
     return call.Done(D3DERR_INVALIDCALL);

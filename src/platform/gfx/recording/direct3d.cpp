@@ -137,7 +137,7 @@ HRESULT RecordingDirect3D8::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND foc
   D3DCAPS8 caps = config_.caps;
   caps.DeviceType = type;
   caps.AdapterOrdinal = adapter;
-  auto* d = new RecordingDevice(rec_, caps, *p, behaviorFlags);
+  auto* d = new RecordingDevice(rec_, caps, *p, behaviorFlags, focusWindow);
   *device = d;
   call.Arg(static_cast<double>(d->id()));
   return call.Done(D3D_OK);

@@ -80,8 +80,9 @@
 // locking what is locked or unlocking what is not; lock rectangles outside
 // the surface; locking a back buffer that was not created lockable;
 // BeginScene inside a scene and EndScene outside one; render-target textures
-// outside the default pool; a render target that is not one; Clear of the
-// depth buffer while none is bound; a draw that reads past the end of the
+// outside the default pool; a render target that is not one; Clear without
+// flags, of the stencil (D16 has none) or of the depth buffer while none is
+// bound (SetRenderTarget(..., null) unbinds it, as in Direct3D); a draw that reads past the end of the
 // bound vertex buffer or without one.
 #pragma once
 
@@ -231,6 +232,7 @@ class RecordingDevice : public IDirect3DDevice8 {
   const DeviceState& State() const { return state_; }
   const D3DPRESENT_PARAMETERS& PresentParameters() const { return params_; }
   DWORD BehaviorFlags() const { return behavior_; }
+  HWND FocusWindow() const { return focus_; }
   // The back buffer (the same object GetBackBuffer hands out; no reference added).
   IDirect3DSurface8* BackBuffer() const;
   D3DMATRIX Transform(D3DTRANSFORMSTATETYPE type) const;
@@ -268,7 +270,7 @@ class RecordingDevice : public IDirect3DDevice8 {
 
   // Made by the Direct3D object only.
   RecordingDevice(std::shared_ptr<Recorder> recorder, const D3DCAPS8& caps,
-                  const D3DPRESENT_PARAMETERS& params, DWORD behaviorFlags);
+                  const D3DPRESENT_PARAMETERS& params, DWORD behaviorFlags, HWND focusWindow);
   uint64_t id() const { return id_; }
 
  protected:
@@ -280,6 +282,7 @@ class RecordingDevice : public IDirect3DDevice8 {
   D3DCAPS8 caps_;
   D3DPRESENT_PARAMETERS params_;
   DWORD behavior_;
+  HWND focus_;
   DeviceState state_;
   ComPtr<IDirect3DSurface8> backBuffer_;
   ComPtr<IDirect3DSurface8> renderTarget_;

@@ -1,0 +1,42 @@
+// The texture set: data/texture0.bmp, texture1.bmp, ... loaded in number
+// order into Textures until the first missing number. Loading itself (BMP
+// reading, colour key, mip chain) is D3DX's.
+#include <filesystem>
+
+#include "engine/form1.h"
+#include "platform/gfx/d3dx.h"
+
+namespace rv3 {
+
+// TextureCount is a byte: at most kMaxTextures (255) textures, numbers 0 to
+// 254. A texture255.bmp and anything after it is left alone, as if the set
+// ended there.
+
+uint8_t TForm1::LoadTextures(const std::string& prefix) {
+  Textures.resize(size_t{kMaxTextures});
+  for (size_t n = 0;; ++n) {
+    const std::string fileName = prefix + std::to_string(n) + ".bmp";
+    std::error_code ec;
+    if (n == size_t{kMaxTextures} || !std::filesystem::exists(fileName, ec)) {
+      Textures.resize(n);
+      LogLine("loaded textures: " + std::to_string(n));
+      return static_cast<uint8_t>(n);
+    }
+    if (std::string error = LoadTexture(fileName, static_cast<uint8_t>(n)); !error.empty())
+      FatalStop("Texture(" + std::to_string(n) + ") Init Error: " + error);
+  }
+}
+
+std::string TForm1::LoadTexture(const std::string& fileName, uint8_t slot) {
+  LogLine("init texture: " + fileName);
+  if (Textures.size() <= slot) Textures.resize(size_t{slot} + 1);
+  gfx::ComPtr<gfx::IDirect3DTexture8>& texture = Textures[slot];
+  texture.Reset();
+  if (gfx::FAILED(gfx::D3DXCreateTextureFromFileExA(
+          D3DDevice.Get(), fileName.c_str(), 0, 0, 0, 0, gfx::D3DFMT_A1R5G5B5, gfx::D3DPOOL_DEFAULT,
+          gfx::D3DX_FILTER_NONE, gfx::D3DX_FILTER_NONE, 0xFF000000u, nullptr, nullptr, texture.Put())))
+    return "cannot load texture (" + fileName + ")";
+  return "";
+}
+
+}  // namespace rv3

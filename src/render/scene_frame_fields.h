@@ -14,11 +14,15 @@ namespace rv3 {
 
 enum class FieldKind { U8, U16, U32, I32, F32 };
 
+// The evaluator that fills a field (None for BuildFrame's arguments).
+enum class EvalKind { None, Bool, Byte, Word, Single };
+
 struct FrameField {
   std::string_view Name;
   std::size_t Offset;
   FieldKind Kind;
   int Param;
+  EvalKind Eval;
 };
 
 constexpr int kFrameFieldCount = 97;

@@ -1,0 +1,77 @@
+// Helpers for the scene data tests: texts of data files built line by line
+// with CR LF, a borders table and preset text of the right shape, and an
+// engine with its log in a temporary folder.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/form1.h"
+#include "scene/scene_types.h"
+#include "support/fake_host.h"
+#include "support/temp_dir.h"
+
+namespace rv3::testing {
+
+inline std::string Lines(const std::vector<std::string>& lines, const char* end = "\r\n") {
+  std::string out;
+  for (const std::string& l : lines) out += l + end;
+  return out;
+}
+
+// A borders table whose row i is labelled "sing border i", borders i and i+10.
+inline TScene1ParamBorders NumberedBorders() {
+  TScene1ParamBorders b;
+  for (int i = 0; i < kParamCount; ++i) {
+    b[i].Label = "sing border " + std::to_string(i);
+    b[i].MinVal = static_cast<float>(i);
+    b[i].MaxVal = static_cast<float>(i + 10);
+    b[i].Category = "cat";
+  }
+  return b;
+}
+
+// The lines of `count` preset blocks: label "byte p<i>", base i, formula i % 7,
+// osc1 0,5 and osc2 2.
+inline std::vector<std::string> PresetBlocks(int count) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) {
+    lines.insert(lines.end(), {"byte p" + std::to_string(i), std::to_string(i), std::to_string(i % 7), "0,5",
+                               "2", "~~~~"});
+  }
+  return lines;
+}
+
+// The lines of a borders file with `count` blocks.
+inline std::vector<std::string> BorderBlocks(int count) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) {
+    lines.insert(lines.end(), {"word label " + std::to_string(i), std::to_string(i),
+                               std::to_string(i + 100) + ",5", "category " + std::to_string(i % 3), "----"});
+  }
+  return lines;
+}
+
+// An engine whose log is debug.txt in a fresh working folder.
+struct EngineInTempDir {
+  TempDir dir{true};
+  FakeHost host;
+  std::unique_ptr<TForm1> form = std::make_unique<TForm1>(host);
+  EngineInTempDir() { form->LogFile.open("debug.txt", std::ios::binary); }
+  std::vector<std::string> LogLines() {
+    form->LogFile.flush();
+    std::ifstream in("debug.txt", std::ios::binary);
+    std::vector<std::string> out;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out.push_back(line);
+    }
+    return out;
+  }
+};
+
+}  // namespace rv3::testing

@@ -1,0 +1,157 @@
+// The command line: global mode, start options, author commands, and the
+// options applied to the launcher as clicks would be.
+#include "app/command_line.h"
+
+#include <gmock/gmock.h>
+
+#include "launcher_fixture.h"
+
+namespace rv3::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(CommandLine, NothingOrTweakModeShowsTheLauncher) {
+  for (auto args : {std::vector<std::string>{}, {"-d"}, {"-D", "--start"}}) {
+    CommandLine c = ParseCommandLine(args);
+    EXPECT_EQ(c.Kind, Command::Show);
+    EXPECT_TRUE(c.Error.empty());
+    EXPECT_FALSE(c.Options.Start);
+  }
+}
+
+TEST(CommandLine, StartOptions) {
+  CommandLine c = ParseCommandLine(
+      {"--start", "--seq", "2", "--windowed", "512x384", "--music", "off", "--loop", "--stats", "--batch"});
+  ASSERT_EQ(c.Error, "");
+  EXPECT_TRUE(c.Options.Start);
+  EXPECT_EQ(c.Options.Seq, 2);
+  ASSERT_TRUE(c.Options.Windowed);
+  EXPECT_EQ(c.Options.Windowed->Width, 512);
+  EXPECT_EQ(c.Options.Windowed->Height, 384);
+  EXPECT_FALSE(c.Options.FullScreen);
+  EXPECT_EQ(c.Options.Music, false);
+  EXPECT_TRUE(c.Options.Loop);
+  EXPECT_TRUE(c.Options.Stats);
+  EXPECT_TRUE(c.Options.Batch);
+}
+
+TEST(CommandLine, TheLastDisplayChoiceCounts) {
+  CommandLine c = ParseCommandLine({"--windowed", "320x240", "--fullscreen", "800x600", "--bits", "16"});
+  ASSERT_EQ(c.Error, "");
+  EXPECT_FALSE(c.Options.Windowed);
+  ASSERT_TRUE(c.Options.FullScreen);
+  EXPECT_EQ(c.Options.FullScreen->Width, 800);
+  EXPECT_EQ(c.Options.Bits, 16);
+}
+
+struct BadLine {
+  std::vector<std::string> args;
+  std::string error;
+};
+
+class BadCommandLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadCommandLine, IsRefusedWithAReason) {
+  EXPECT_THAT(ParseCommandLine(GetParam().args).Error, HasSubstr(GetParam().error));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLine,
+    ::testing::Values(BadLine{{"--seq"}, "--seq needs a value"}, BadLine{{"--seq", "x"}, "sequence number"},
+                      BadLine{{"--seq", "-1"}, "sequence number"}, BadLine{{"--windowed", "640"}, "WxH"},
+                      BadLine{{"--windowed", "0x480"}, "WxH"}, BadLine{{"--bits", "24"}, "16 or 32"},
+                      BadLine{{"--music", "loud"}, "on or off"},
+                      BadLine{{"--fast"}, "unknown option: --fast"},
+                      BadLine{{"--start", "--render-frame", "0", "0", "a.png"}, "first argument"},
+                      BadLine{{"--render-frame", "0", "100"}, "N T FILE.png"},
+                      BadLine{{"--render-frame", "0", "-5", "a.png"}, "T must be"},
+                      BadLine{{"--render-frame", "0", "5", "a.png", "--size", "big"}, "WxH"},
+                      BadLine{{"--render-frame", "0", "5", "a.png", "--bits", "8"}, "16 or 32"}));
+
+TEST(CommandLine, AuthorCommandsAndHelp) {
+  CommandLine dump = ParseCommandLine({"--dump-frame", "1", "2500"});
+  EXPECT_EQ(dump.Kind, Command::DumpFrame);
+  EXPECT_THAT(dump.CommandArgs, ElementsAre("1", "2500"));
+
+  CommandLine render = ParseCommandLine({"--render-frame", "1", "2500", "out.png"});
+  ASSERT_EQ(render.Error, "");
+  EXPECT_EQ(render.Kind, Command::RenderFrame);
+  EXPECT_EQ(render.Render.Seq, 1);
+  EXPECT_EQ(render.Render.Time, 2500u);
+  EXPECT_EQ(render.Render.File, "out.png");
+  EXPECT_EQ(render.Render.FrameSize.Width, 640);
+  EXPECT_EQ(render.Render.FrameSize.Height, 480);
+  EXPECT_EQ(render.Render.Bits, 32);
+
+  render = ParseCommandLine({"--render-frame", "0", "0", "o.png", "--size", "800x450", "--bits", "16"});
+  ASSERT_EQ(render.Error, "");
+  EXPECT_EQ(render.Render.FrameSize.Width, 800);
+  EXPECT_EQ(render.Render.FrameSize.Height, 450);
+  EXPECT_EQ(render.Render.Bits, 16);
+
+  EXPECT_EQ(ParseCommandLine({"--help"}).Kind, Command::Help);
+  const std::string help = HelpText();
+  for (const char* option : {"-d", "--start", "--seq N", "--windowed WxH", "--fullscreen WxH", "--bits 16|32",
+                             "--music on|off", "--loop", "--stats", "--batch", "RV3_BATCH=1", "--help",
+                             "--dump-frame N T", "--render-frame N T FILE.png [--size WxH] [--bits 16|32]"})
+    EXPECT_THAT(help, HasSubstr(option));
+}
+
+TEST_F(LauncherTest, StartOptionsRunTheClickHandlers) {
+  dir.Write("data/sceneseq1.txt", "show one\r\n");
+  form.FormCreate({});
+  StartOptions o;
+  o.Seq = 1;
+  o.Windowed = Size{512, 384};
+  o.Music = false;
+  o.Loop = true;
+  o.Stats = true;
+  ASSERT_EQ(ApplyStartOptions(form, o), "");
+  const LauncherControls& c = form.Controls;
+  EXPECT_EQ(c.SceneSeqBox.ItemIndex, 1);
+  EXPECT_TRUE(c.Windowed.Checked);
+  EXPECT_FALSE(c.FullScreen.Checked);
+  EXPECT_EQ(c.DisplayBoxWindowed.ItemIndex, 1);
+  EXPECT_FALSE(c.Sound.Checked);
+  EXPECT_FALSE(c.leavevol.Enabled);
+  EXPECT_TRUE(c.Loop.Checked);
+  EXPECT_TRUE(c.stats.Checked);
+  EXPECT_EQ(Log().back(), "windowed mode selected");
+}
+
+TEST_F(LauncherTest, StartOptionsChooseAFullscreenModeByDepth) {
+  form.FormCreate({});
+  StartOptions o;
+  o.FullScreen = Size{800, 600};
+  o.Bits = 16;
+  ASSERT_EQ(ApplyStartOptions(form, o), "");
+  EXPECT_EQ(form.Controls.DisplayBox.Items[size_t(form.Controls.DisplayBox.ItemIndex)], "800x600, 16bit");
+  // Bits alone keep the size of the selected mode.
+  StartOptions bits;
+  bits.Bits = 32;
+  ASSERT_EQ(ApplyStartOptions(form, bits), "");
+  EXPECT_EQ(form.Controls.DisplayBox.Items[size_t(form.Controls.DisplayBox.ItemIndex)], "800x600, 32bit");
+}
+
+TEST_F(LauncherTest, StartOptionsThatAreNotOffered) {
+  host.screenWidth = 600;
+  form.FormCreate({});
+  StartOptions seq;
+  seq.Seq = 3;
+  EXPECT_THAT(ApplyStartOptions(form, seq), HasSubstr("no sequence file 3"));
+  StartOptions size;
+  size.Windowed = Size{640, 480};
+  EXPECT_THAT(ApplyStartOptions(form, size), HasSubstr("window size 640x480 is not offered"));
+  StartOptions mode;
+  mode.FullScreen = Size{1600, 1200};
+  EXPECT_THAT(ApplyStartOptions(form, mode), HasSubstr("1600x1200, 32bit is not offered"));
+  StartOptions stats;
+  stats.Stats = true;
+  EXPECT_THAT(ApplyStartOptions(form, stats), HasSubstr("--stats"));
+  EXPECT_FALSE(form.Controls.stats.Checked);
+}
+
+}  // namespace
+}  // namespace rv3::testing

@@ -1,0 +1,101 @@
+// Form1's creation: caption, log, global mode, the Direct3D object; tweak
+// mode starting the demo at once.
+#include <gmock/gmock.h>
+
+#include "app/launcher_actions.h"
+#include "engine/show_data.h"
+#include "launcher_fixture.h"
+
+namespace rv3::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST_F(LauncherTest, CaptionIsOneOfTheSevenPhrases) {
+  form.FormCreate({});
+  std::vector<std::string> phrases;
+  for (int i = 0; i < 7; ++i) phrases.push_back(CaptionPhrase(i));
+  EXPECT_THAT(phrases, ::testing::Contains(host.window.caption));
+  EXPECT_EQ(CaptionPhrase(0), "1337 d3/|\\0 h4cX0Rz 0n Ya $cr33nZ...");
+  EXPECT_EQ(CaptionPhrase(0).size(), 36u);
+  EXPECT_EQ(CaptionPhrase(6), "\xC2\xB2\xC2\xB3");  // superscript two and three
+  EXPECT_STREQ(kApplicationTitle, "plonix was here");
+}
+
+TEST_F(LauncherTest, LogStartsWithVersionAndModeAndReplacesAnOldLog) {
+  dir.Write("debug.txt", "old line\r\nanother\r\n");
+  form.FormCreate({});
+  const std::vector<std::string> log = Log();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_THAT(std::vector<std::string>(log.begin(), log.begin() + 4),
+              ElementsAre("demo init start...", "rv-3 version: v1.00.5b", "global mode: p",
+                          "looking for gfx adapters"));
+  EXPECT_EQ(recorder->Count("GetAdapterCount"), 1u);
+}
+
+struct ModeCase {
+  std::vector<std::string> args;
+  bool tweak;
+};
+
+class GlobalMode : public LauncherTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(GlobalMode, OnlyAFirstArgumentOfDashDInAnyCaseIsTweakMode) {
+  WriteShow(dir);
+  form.FormCreate(GetParam().args);
+  EXPECT_EQ(form.TweakMode, GetParam().tweak);
+  EXPECT_EQ(Log()[2], GetParam().tweak ? "global mode: d" : "global mode: p");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, GlobalMode,
+                         ::testing::Values(ModeCase{{}, false}, ModeCase{{"-d"}, true},
+                                           ModeCase{{"-D"}, true}, ModeCase{{"-dx"}, false},
+                                           ModeCase{{"/d"}, false}, ModeCase{{"--start", "-d"}, false}));
+
+TEST_F(LauncherTest, NoDirect3DObjectIsAFatalStop) {
+  host.d3dFactory = nullptr;
+  EXPECT_THROW(form.FormCreate({}), FatalStopped);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text,
+            "Not possible to create D3D8 interface(install a recent DirectX version)!");
+  EXPECT_THAT(Log(),
+              ElementsAre("demo init start...", "rv-3 version: v1.00.5b", "global mode: p",
+                          "FATAL ERROR: Not possible to create D3D8 interface(install a recent DirectX "
+                          "version)!"));
+}
+
+TEST_F(LauncherTest, TweakModeChoosesAWindowLoopStatisticsNoMusicAndStarts) {
+  WriteShow(dir);
+  form.FormCreate({"-d"});
+  const LauncherControls& c = form.Controls;
+  EXPECT_TRUE(c.Windowed.Checked);
+  EXPECT_FALSE(c.FullScreen.Checked);
+  EXPECT_TRUE(c.stats.Checked);
+  EXPECT_TRUE(c.Loop.Checked);
+  EXPECT_FALSE(c.Sound.Checked);
+  EXPECT_FALSE(c.leavevol.Enabled);
+  EXPECT_FALSE(c.Visible);
+  EXPECT_TRUE(form.IdleHandlerInstalled);
+  EXPECT_THAT(LogBetween("looking for sceneseq files", "initing d3d8"),
+              ElementsAre("looking for sceneseq files", "windowed mode selected", "form init",
+                          "windowed mode: enlarge and re-center window", "loop mode: on", "show stats: on",
+                          "init demo start"));
+  EXPECT_THAT(host.window.calls, ElementsAre("Hide", "SetToolWindowBorder", "SetClientSize 640x480",
+                                             "CenterOnDesktop", "Show", "HideCursor"));
+  EXPECT_EQ(Log().back(), "start timing");
+}
+
+TEST_F(LauncherTest, StartInFullscreenMakesTheWindowBorderless) {
+  WriteShow(dir);
+  form.FormCreate({});
+  ClickCheck(form, form.Controls.Sound);
+  form.startClick();
+  EXPECT_THAT(LogBetween("clicked start button", "initing d3d8"),
+              ElementsAre("clicked start button", "form init", "fullscreen mode", "loop mode: off",
+                          "show stats: off", "init demo start"));
+  EXPECT_THAT(host.window.calls, ElementsAre("Hide", "SetNoBorder", "Show", "HideCursor"));
+  EXPECT_FALSE(form.Controls.Visible);
+}
+
+}  // namespace
+}  // namespace rv3::testing

@@ -1,0 +1,292 @@
+// BuildFrame and its evaluators: rounding, clamping and range errors of each
+// kind, the mapping of every parameter to its field of the packed record, the
+// preset fallback and tweak mode, and that a warmed-up frame allocates nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "engine/errors.h"
+#include "engine/form1.h"
+#include "render/scene_frame_fields.h"
+#include "support/fake_host.h"
+
+// Counts the allocations made through operator new on this thread.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+thread_local long g_allocations = 0;
+}
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace rv3 {
+namespace {
+
+struct Engine {
+  testing::FakeHost host;
+  TForm1 form{host};
+  TScene1ParamInterface P(float b, uint8_t f = 0, float x = 0, float y = 0) {
+    return {"a label long enough to live on the heap", b, f, x, y};
+  }
+};
+
+TEST(Evaluators, StaticValuesRoundToNearestWithTiesToEven) {
+  Engine e;
+  struct {
+    float b;
+    uint8_t byte;
+  } cases[] = {{3.5f, 4}, {2.5f, 2},     {-3, 3},       {0.5f, 0},
+               {1.5f, 2}, {254.5f, 254}, {255.4f, 255}, {-255, 255}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(e.form.EvalByte(e.P(c.b)), c.byte) << c.b;
+    EXPECT_EQ(e.form.EvalWord(e.P(c.b)), c.byte) << c.b;
+  }
+  EXPECT_EQ(e.form.EvalWord(e.P(65535)), 65535);
+  EXPECT_EQ(e.form.EvalWord(e.P(-65535.4f)), 65535);
+  // A static switch passes any value through, 8 bits of it.
+  EXPECT_EQ(e.form.EvalBool(e.P(2)), 2);
+  EXPECT_EQ(e.form.EvalBool(e.P(300)), 300 & 0xFF);
+  EXPECT_EQ(e.form.EvalSingle(e.P(1.25f)), 1.25f);
+  // Formula 9 is a static value.
+  EXPECT_EQ(e.form.EvalByte(e.P(3.5f, 9, 1, 100)), 4);
+  EXPECT_EQ(e.form.EvalSingle(e.P(3.5f, 9, 1, 100)), 3.5f);
+}
+
+TEST(Evaluators, DefaultsBeyondTheKindAreRangeErrorsWhateverTheFormula) {
+  Engine e;
+  EXPECT_THROW(e.form.EvalByte(e.P(255.5f)), RangeError);  // rounds to 256
+  EXPECT_THROW(e.form.EvalByte(e.P(256, 1, 0.001f, -300)), RangeError);
+  EXPECT_THROW(e.form.EvalByte(e.P(-300)), RangeError);
+  EXPECT_THROW(e.form.EvalWord(e.P(65536)), RangeError);
+  EXPECT_THROW(e.form.EvalWord(e.P(70000, 2, 0, -70000)), RangeError);
+  EXPECT_THROW(e.form.EvalBool(e.P(1e30f)), RangeError);  // no 64-bit integer
+  EXPECT_NO_THROW(e.form.EvalSingle(e.P(1e30f)));
+}
+
+TEST(Evaluators, OscillatingFormulasFollowTheirTable) {
+  Engine e;
+  e.form.EntryTime = 1000;
+  const double t = 1000, x = 0.0013, y = 37.5, b = 4.25;
+  const double s = std::sin(t * static_cast<float>(x)), c = std::cos(t * static_cast<float>(x));
+  const double expected[] = {b,
+                             s * y + b,
+                             c * y + b,
+                             std::fabs(s * y) + b,
+                             std::fabs(c * y) + b,
+                             s * y / 2 + (y / 2 + b),
+                             c * y / 2 + (y / 2 + b)};
+  for (uint8_t f = 0; f <= 6; ++f) {
+    const TScene1ParamInterface p = e.P(float(b), f, float(x), float(y));
+    EXPECT_EQ(e.form.EvalSingle(p), static_cast<float>(expected[f])) << int(f);
+    EXPECT_EQ(e.form.EvalByte(p), static_cast<uint8_t>(std::nearbyint(expected[f]))) << int(f);
+    EXPECT_EQ(e.form.EvalWord(p), static_cast<uint16_t>(std::nearbyint(expected[f]))) << int(f);
+  }
+}
+
+TEST(Evaluators, HalfSwingFormulasAndTheirRounding) {
+  Engine e;
+  for (uint32_t t : {0u, 1234u, 99999u}) {
+    e.form.EntryTime = t;
+    EXPECT_EQ(e.form.EvalByte(e.P(0, 5, 0, 255)), 128);  // 127.5 rounds to the even 128
+    EXPECT_EQ(e.form.EvalByte(e.P(0, 6, 0, 255)), 255);
+  }
+}
+
+TEST(Evaluators, OscillatedValuesAreClampedToTheKind) {
+  Engine e;
+  e.form.EntryTime = 0;
+  EXPECT_EQ(e.form.EvalByte(e.P(0, 2, 0, 1e9f)), 255);
+  EXPECT_EQ(e.form.EvalByte(e.P(0, 2, 0, -1e9f)), 0);
+  EXPECT_EQ(e.form.EvalWord(e.P(0, 2, 0, 1e6f)), 65535);
+  EXPECT_EQ(e.form.EvalBool(e.P(0, 2, 0, 5)), 1);
+  EXPECT_EQ(e.form.EvalBool(e.P(0, 2, 0, -5)), 0);
+  // A rounded value that does not fit 32 signed bits is a range error.
+  EXPECT_THROW(e.form.EvalByte(e.P(0, 2, 0, 3e9f)), RangeError);
+  EXPECT_THROW(e.form.EvalBool(e.P(0, 2, 0, -3e9f)), RangeError);
+  EXPECT_THROW(e.form.EvalWord(e.P(0, 6, 0, 2147483648.0f)), RangeError);
+}
+
+TEST(Evaluators, OscillatedSwitchIsOnWhileTheSineIsAboveOneHalf) {
+  Engine e;
+  const float x = 0.001f;
+  for (uint32_t t = 0; t < 7000; t += 7) {
+    e.form.EntryTime = t;
+    const double s = std::sin(double(t) * x);
+    EXPECT_EQ(e.form.EvalBool(e.P(0, 1, x, 1)), s > 0.5 ? 1 : 0) << t;
+  }
+}
+
+TEST(Evaluators, AbsoluteFormulasNeverFallBelowTheBase) {
+  Engine e;
+  for (uint32_t t = 0; t < 20000; t += 13) {
+    e.form.EntryTime = t;
+    EXPECT_GE(e.form.EvalSingle(e.P(1.5f, 3, 0.0021f, -2)), 1.5f);
+    EXPECT_GE(e.form.EvalSingle(e.P(1.5f, 4, 0.0021f, -2)), 1.5f);
+  }
+}
+
+TEST(Evaluators, HugeAnglesHaveSineAndCosineZero) {
+  Engine e;
+  e.form.EntryTime = 4000000000u;
+  EXPECT_EQ(e.form.EvalSingle(e.P(2, 2, 1e20f, 100)), 2.0f);
+  EXPECT_EQ(e.form.EvalSingle(e.P(2, 6, 1e20f, 100)), 52.0f);
+}
+
+// Fills every parameter with a value that tells its index apart.
+TScene1ParamIArray IndexedPreset(float shift = 0) {
+  TScene1ParamIArray preset;
+  for (int i = 0; i < kParamCount; ++i) {
+    preset[i] = {"label of parameter number " + std::to_string(i), i + 1 + shift, 0, 0, 0};
+  }
+  return preset;
+}
+
+template <typename T>
+T FieldValue(const TScene1Frame& frame, const FrameField& f) {
+  T v;
+  std::memcpy(&v, reinterpret_cast<const unsigned char*>(&frame) + f.Offset, sizeof v);
+  return v;
+}
+
+TEST(BuildFrame, EveryParameterLandsInItsFieldOfThePackedRecord) {
+  Engine e;
+  e.form.ScenePresets = {IndexedPreset(0), IndexedPreset(100)};
+  e.form.PresetCount = 2;
+  TScene1Frame frame;
+  std::memset(&frame, 0xAB, sizeof frame);
+  e.form.BuildFrame(1, 11, 22, 33, frame);
+  EXPECT_EQ(frame.WindowStart, 11u);
+  EXPECT_EQ(frame.WindowEnd, 22u);
+  EXPECT_EQ(frame.SceneTime, 33);
+  std::size_t covered = 0;
+  for (const FrameField& f : FrameFields()) {
+    covered += FieldSize(f.Kind);
+    if (f.Param < 0) continue;
+    const double want = f.Param + 1 + 100;
+    switch (f.Kind) {
+      case FieldKind::U8:
+        EXPECT_EQ(FieldValue<uint8_t>(frame, f), want) << f.Name;
+        break;
+      case FieldKind::U16:
+        EXPECT_EQ(FieldValue<uint16_t>(frame, f), want) << f.Name;
+        break;
+      case FieldKind::F32:
+        EXPECT_EQ(FieldValue<float>(frame, f), want) << f.Name;
+        break;
+      default:
+        ADD_FAILURE() << f.Name;
+    }
+  }
+  EXPECT_EQ(covered, sizeof(TScene1Frame));
+  // A few anchors of the layout.
+  EXPECT_EQ(frame.ZEnable, 9 + 100);
+  EXPECT_EQ(frame.ClearTarget, 8 + 100);
+  EXPECT_EQ(frame.CopyCount, 13 + 100);
+  EXPECT_EQ(frame.Overlay2PlainBlend, 94 + 100);
+  EXPECT_EQ(offsetof(TScene1Frame, ShapeParam1), 16u);
+  EXPECT_EQ(sizeof(TScene1Frame), 200u);
+}
+
+TEST(BuildFrame, TheFieldTableMatchesTheEvaluatorKindsAndCoversEveryParameter) {
+  bool seen[kParamCount] = {};
+  for (const FrameField& f : FrameFields()) {
+    if (f.Param < 0) {
+      EXPECT_EQ(f.Eval, EvalKind::None);
+      continue;
+    }
+    EXPECT_FALSE(seen[f.Param]) << f.Param;
+    seen[f.Param] = true;
+    const FieldKind storage = f.Eval == EvalKind::Word     ? FieldKind::U16
+                              : f.Eval == EvalKind::Single ? FieldKind::F32
+                                                           : FieldKind::U8;
+    EXPECT_EQ(f.Kind, storage) << f.Name;
+  }
+  for (bool s : seen) EXPECT_TRUE(s);
+}
+
+TEST(BuildFrame, StaticSwitchesAndRangeErrorsReachTheRecord) {
+  Engine e;
+  TScene1ParamIArray preset = IndexedPreset();
+  preset[3].BaseVal = 300;  // ShapeKind is a byte
+  e.form.ScenePresets = {preset};
+  e.form.PresetCount = 1;
+  TScene1Frame frame;
+  EXPECT_THROW(e.form.BuildFrame(0, 0, 1, 0, frame), RangeError);
+}
+
+TEST(BuildFrame, AnIndexNotBelowThePresetCountUsesPreset0) {
+  Engine e;
+  e.form.ScenePresets = {IndexedPreset(0), IndexedPreset(50)};
+  e.form.PresetCount = 2;
+  TScene1Frame frame;
+  e.form.BuildFrame(2, 0, 1, 0, frame);
+  EXPECT_EQ(frame.ClearRed, 1);
+  EXPECT_EQ(e.form.ScenePreset[5].Label, "label of parameter number 5");
+  e.form.BuildFrame(1, 0, 1, 0, frame);
+  EXPECT_EQ(frame.ClearRed, 51);
+}
+
+TEST(BuildFrame, TweakModeAndNoPresetsEvaluateTheWorkingPresetAsItIs) {
+  Engine e;
+  e.form.ScenePreset = IndexedPreset(7);
+  TScene1Frame frame;
+  e.form.BuildFrame(0, 0, 1, 0, frame);  // no preset loaded
+  EXPECT_EQ(frame.ClearRed, 8);
+  e.form.ScenePresets = {IndexedPreset(0)};
+  e.form.PresetCount = 1;
+  e.form.TweakMode = true;
+  e.form.ScenePreset[0].BaseVal = 99;
+  e.form.BuildFrame(0, 0, 1, 0, frame);
+  EXPECT_EQ(frame.ClearRed, 99);
+  e.form.TweakMode = false;
+  e.form.BuildFrame(0, 0, 1, 0, frame);
+  EXPECT_EQ(frame.ClearRed, 1);
+  EXPECT_EQ(e.form.ScenePreset[0].BaseVal, 1);  // overwritten by the copy
+}
+
+TEST(BuildFrame, TheOscillatorsReadEntryTime) {
+  Engine e;
+  TScene1ParamIArray preset = IndexedPreset();
+  preset[4] = {"sing shape param 1", 1, 1, 0.001f, 2};
+  e.form.ScenePresets = {preset};
+  e.form.PresetCount = 1;
+  TScene1Frame frame;
+  e.form.EntryTime = 0;
+  e.form.BuildFrame(0, 0, 1, 0, frame);
+  EXPECT_EQ(frame.ShapeParam1, 1.0f);
+  e.form.EntryTime = 1571;
+  e.form.BuildFrame(0, 0, 1, 0, frame);
+  EXPECT_NEAR(frame.ShapeParam1, 3.0f, 1e-5);
+}
+
+TEST(BuildFrame, AWarmedUpFrameDoesNotAllocate) {
+  Engine e;
+  TScene1ParamIArray preset = IndexedPreset();
+  for (int i = 0; i < kParamCount; i += 3) preset[i].OscForm = 5;
+  e.form.ScenePresets = {preset, IndexedPreset(1)};
+  e.form.PresetCount = 2;
+  TScene1Frame frame;
+  e.form.BuildFrame(0, 0, 1, 0, frame);
+  e.form.BuildFrame(1, 0, 1, 0, frame);
+  const long before = g_allocations;
+  for (uint32_t t = 0; t < 100; ++t) {
+    e.form.EntryTime = t * 17;
+    e.form.BuildFrame(t % 2, 0, 1, 0, frame);
+  }
+  EXPECT_EQ(g_allocations, before);
+  // The counter does count: a copy of a long label allocates.
+  std::string copy = e.form.ScenePreset[0].Label;
+  EXPECT_GT(g_allocations, before);
+}
+
+}  // namespace
+}  // namespace rv3

@@ -1,0 +1,178 @@
+// TForm2: the tweak control window's logic, without a window. It edits
+// Form1's working preset through a tree of the 94 parameters, randomises
+// chosen categories, handles preset files and moves the running time. The
+// window (src/platform/window/tweak_window.cpp) draws these controls and
+// forwards the user's input through the User* calls.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "tweak/preset_history.h"
+#include "tweak/tweak_controls.h"
+#include "tweak/tweak_host.h"
+
+namespace rv3 {
+
+class TForm1;
+
+inline constexpr const char* kTweakCaption = "[ tweak control ] v1.00.5b";
+inline constexpr std::array<const char*, 7> kOscFormulaCaptions = {
+    "0: static value",       "1: sin(time*x)*y",         "2: cos(time*x)*y",         "3: abs(sin(time*x))*y",
+    "4: abs(cos(time*x))*y", "5: (sin(time*x)*y/2)+y/2", "6: (cos(time*x)*y/2)+y/2",
+};
+
+// Virtual key codes the window passes to FormKeyDown.
+inline constexpr int kKeyEscape = 27;
+inline constexpr int kKeyF10 = 121;
+inline constexpr int kKeyY = 'Y';
+inline constexpr int kKeyZ = 'Z';
+
+class TForm2 {
+ public:
+  TForm2(TForm1& form1, TweakHost& host);
+  TForm2(const TForm2&) = delete;
+  TForm2& operator=(const TForm2&) = delete;
+
+  TForm1& Form1;
+  TweakHost& host;
+
+  // ---- The window ----
+  std::string Caption;
+  bool Visible = false;
+
+  // ---- Parameter tree and editor ----
+  TTreeView TreeView1;
+  TGroupBox GroupBox1{"tweaking"};
+  TComboBox OscFormular;
+  TEdit BaseVal{"no value"};
+  TEdit Osc1{"no value"};
+  TEdit Osc2{"no value"};
+  TButton BaseValUp{"add"};
+  TButton BaseValDown{"sub"};
+  TButton extendall{"ext"};
+  TButton collapsall{"coll"};
+  TButton inversall{"inv"};
+  TLabel info{"info"};
+  TButton Button2{"end"};
+
+  // ---- Randomiser ----
+  TListBox RandCategories;
+  TButton AllOptionsOn{"all"};
+  TButton AllOptionsOff{"none"};
+  TButton AllOptionsInv{"inv"};
+  TScrollBar Possibility{0, 100, 0};
+  TScrollBar variation{0, 100, 0};
+  TCheckBox RandOsc{"rand osc values", false};
+  TCheckBox SkipLowFps{"low fps detection", true};
+  TButton Button1{"rand"};
+  TTimer Timer1;
+
+  // ---- Preset files and running time ----
+  TEdit ScenePresetPath;
+  TEdit ScenePresetFile{"scene0.txt"};
+  TComboBox PresetList;
+  TButton Button5{"reset"};
+  TCheckBox Scene1PresetRefresh{"save refresh", true};
+  TButton Button4{"search"};
+  std::string OpenDialog1Title = "open/save path and file";
+  TButton save{"save"};
+  TButton open{"load"};
+  TScrollBar TimeScale{0, 100, 1};
+  TButton TimeReset{"reset: 0ms"};
+
+  // ---- Window state ----
+  std::array<int, 94> CategoryNodes{};  // tree node numbers
+  int16_t CategoryHigh = -1;
+  uint32_t LowFpsFrames = 0;
+  bool LowFpsActive = false;
+
+  // ---- Parameter tree and editing ----
+  void FormCreate();
+  void FillParamTree(bool refresh, bool fillCategories);
+  void EnableTweaking(bool on);
+  void TreeView1Change();
+  void BaseValChange();
+  void Osc1Change();
+  void Osc2Change();
+  void OscFormularChange();
+  void BaseValUpClick();
+  void BaseValDownClick();
+  void extendallClick();
+  void collapsallClick();
+  void inversallClick();
+  // Escape hides the window, F10 ends the program; with Ctrl, Z and Y undo
+  // and redo the last change of the working preset.
+  void FormKeyDown(int key, bool ctrl = false);
+  void Button2Click();
+
+  // ---- Randomiser ----
+  bool RandomChance();
+  void RandomizeParams();
+  void Button1Click();
+  void Timer1Timer();
+  void PossibilityChange();
+  void variationChange();
+  void AllOptionsOnClick();
+  void AllOptionsOffClick();
+  void AllOptionsInvClick();
+
+  // ---- Preset files and running time ----
+  void PresetListChange();
+  void Button5Click();
+  void saveClick();
+  void openClick();
+  void Button4Click();
+  void TimeScaleChange();
+  void TimeResetClick();
+
+  // ---- Undo of the working preset ----
+  void Undo();
+  void Redo();
+  const PresetHistory& History() const { return history_; }
+
+  // ---- The user's input, as the window forwards it ----
+  // Each call is one user action: its handlers run, a conversion error
+  // becomes a message box, and a change of the working preset becomes one
+  // step of the undo history.
+  void UserEditText(TEdit& box, const std::string& text);
+  void UserSelectNode(int node);
+  void UserSetExpanded(int node, bool expanded);
+  void UserChooseFormula(int item);
+  void UserChoosePreset(int item);
+  void UserSetPosition(TScrollBar& bar, int position);
+  void UserToggleCheck(TCheckBox& box);
+  void UserToggleCategory(int item);
+  // Runs the handler of a button of this form.
+  void UserClick(TButton& button);
+  void UserKeyDown(int key, bool ctrl);
+  // Called between frames with the tick counter: runs the timer.
+  void Idle(uint32_t now);
+
+  // The parameter a node stands for, -1 for a category node. A node whose
+  // text does not begin with a valid index 000 to 093 counts as a category.
+  int ParamIndexOf(int node) const;
+  // The parameter of the selected node, -1 when none is selected or it is a
+  // category.
+  int SelectedParam() const;
+
+ private:
+  std::string ParamNodeText(int i) const;
+  std::string RebuiltNodeText(int node, int i) const;
+  void ShowOscillators(int i);
+  void StepBaseVal(int direction);
+  void FillPresetList();
+  // Runs a handler; a conversion error becomes a message box, as a window
+  // reports what its event handlers raise.
+  void Guarded(const std::function<void()>& handler);
+  void Tracked(const std::string& coalesceKey, const std::function<void()>& action);
+  // Shows the selected parameter's values in the editor without running any
+  // handler (after undo or redo).
+  void ShowSelectedQuietly();
+
+  PresetHistory history_;
+};
+
+}  // namespace rv3

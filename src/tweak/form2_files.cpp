@@ -1,0 +1,119 @@
+// The tweak window's preset list, preset files and running-time jump. A save
+// goes to a temporary file in the same folder first and replaces the target
+// only once it is complete, so a failed save leaves the old file whole.
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/errors.h"
+#include "engine/form1.h"
+#include "scene/preset_file.h"
+#include "scene/text_lines.h"
+#include "tweak/form2.h"
+
+namespace rv3 {
+
+namespace {
+
+constexpr char kPathSeparator = '/';
+
+// Writes the preset beside `file` and renames it over `file`. Returns 0 or
+// the error code of the failed write or rename.
+int SavePresetWhole(const std::string& file, const TScene1ParamIArray& preset) {
+  std::string temporary = file + ".saving";
+  int code = WriteScenePresetFile(temporary, preset);
+  if (code == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) code = errno ? errno : EIO;
+  if (code != 0) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+  }
+  return code;
+}
+
+}  // namespace
+
+void TForm2::FillPresetList() {
+  PresetList.Items.clear();
+  for (int n = 0; n < Form1.PresetCount; ++n) PresetList.Items.push_back("scene" + std::to_string(n));
+}
+
+void TForm2::PresetListChange() {
+  if (PresetList.ItemIndex < 0) PresetList.ItemIndex = 0;
+  int n = PresetList.ItemIndex;
+  if (n >= static_cast<int>(PresetList.Items.size()) || n >= static_cast<int>(Form1.ScenePresets.size()))
+    return;
+  Form1.ScenePreset = Form1.ScenePresets[n];
+  ScenePresetFile.SetText("scene" + std::to_string(n) + ".txt");
+  FillParamTree(true, false);
+}
+
+void TForm2::Button5Click() {
+  int n = PresetList.ItemIndex;
+  if (n < 0 || n >= static_cast<int>(Form1.ScenePresets.size())) return;
+  Form1.ScenePreset = Form1.ScenePresets[n];
+  FillParamTree(true, false);
+}
+
+void TForm2::saveClick() {
+  std::string file = ScenePresetPath.Text + ScenePresetFile.Text;
+  int code = SavePresetWhole(file, Form1.ScenePreset);
+  if (code != 0) {
+    host.ShowMessage("Save Error: " + std::to_string(code));
+    return;
+  }
+  if (!Scene1PresetRefresh.Checked) {
+    host.ShowMessage(file + " saved!");
+    return;
+  }
+  int noted = PresetList.ItemIndex < 0 ? 0 : PresetList.ItemIndex;
+  PresetList.Items.clear();
+  PresetList.ItemIndex = -1;
+  // A preset file that fails to read leaves the loaded set as it was.
+  auto keptPresets = Form1.ScenePresets;
+  uint8_t keptCount = Form1.PresetCount;
+  try {
+    Form1.PresetCount = Form1.LoadScenePresets("data/scene");
+  } catch (const ConversionError&) {
+    Form1.ScenePresets = std::move(keptPresets);
+    Form1.PresetCount = keptCount;
+    FillPresetList();
+    PresetList.ItemIndex = noted < static_cast<int>(PresetList.Items.size()) ? noted : -1;
+    throw;
+  }
+  if (Form1.PresetCount == 0)
+    host.ShowMessage("Loading Error: no scene1 presets found! Using default settings");
+  FillPresetList();
+  PresetList.ItemIndex = noted < static_cast<int>(PresetList.Items.size()) ? noted : -1;
+  host.ShowMessage(file + " saved and preset list refreshed!");
+}
+
+void TForm2::openClick() {
+  std::string file = ScenePresetPath.Text + ScenePresetFile.Text;
+  if (!FileExists(file)) {
+    host.ShowMessage(" Load Error: File not found");
+    return;
+  }
+  int code = ReadScenePresetFile(file, Form1.ScenePreset);
+  if (code != 0)
+    host.ShowMessage("Load Error: " + std::to_string(code));
+  else
+    host.ShowMessage(file + " loaded!");
+}
+
+void TForm2::Button4Click() {
+  host.ShowOpenDialog(OpenDialog1Title, [this](const std::string& fullName) {
+    auto cut = fullName.find_last_of(kPathSeparator);
+    std::string folder = cut == std::string::npos ? "" : fullName.substr(0, cut + 1);
+    std::string name = cut == std::string::npos ? fullName : fullName.substr(cut + 1);
+    ScenePresetFile.SetText(name);
+    ScenePresetPath.SetText(folder);
+  });
+}
+
+void TForm2::TimeScaleChange() { TimeReset.Caption = "reset: " + std::to_string(TimeScale.Position) + "ms"; }
+
+void TForm2::TimeResetClick() {
+  Form1.startTime -= static_cast<uint32_t>(TimeScale.Position) - Form1.runningTime;
+}
+
+}  // namespace rv3

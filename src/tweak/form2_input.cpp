@@ -1,0 +1,131 @@
+// The user's input as the tweak window forwards it, one action per call, and
+// the undo history that every change of the working preset goes through.
+#include "engine/form1.h"
+#include "scene/number_text.h"
+#include "scene/param_model.h"
+#include "tweak/form2.h"
+
+namespace rv3 {
+
+void TForm2::Tracked(const std::string& coalesceKey, const std::function<void()>& action) {
+  TScene1ParamIArray before = Form1.ScenePreset;
+  Guarded(action);
+  if (!SamePreset(before, Form1.ScenePreset))
+    history_.Record(before, coalesceKey);
+  else if (coalesceKey.empty() || coalesceKey != history_.LastKey())
+    history_.Break();
+}
+
+void TForm2::UserEditText(TEdit& box, const std::string& text) {
+  std::string key;
+  if (&box == &BaseVal) key = "BaseVal ";
+  if (&box == &Osc1) key = "Osc1 ";
+  if (&box == &Osc2) key = "Osc2 ";
+  if (!key.empty()) {
+    if (!box.Enabled || !GroupBox1.Enabled) return;
+    key += std::to_string(SelectedParam());
+  }
+  Tracked(key, [&] { box.SetText(text); });
+}
+
+void TForm2::UserSelectNode(int node) {
+  Tracked("", [&] { TreeView1.Select(node); });
+}
+
+void TForm2::UserSetExpanded(int node, bool expanded) {
+  Tracked("", [&] { TreeView1.SetExpanded(node, expanded); });
+}
+
+void TForm2::UserChooseFormula(int item) {
+  if (!OscFormular.Enabled || !GroupBox1.Enabled) return;
+  Tracked("", [&] {
+    OscFormular.ItemIndex = item;
+    OscFormularChange();
+  });
+}
+
+void TForm2::UserChoosePreset(int item) {
+  Tracked("", [&] {
+    PresetList.ItemIndex = item;
+    PresetListChange();
+  });
+}
+
+void TForm2::UserSetPosition(TScrollBar& bar, int position) {
+  Tracked("", [&] { bar.SetPosition(position); });
+}
+
+void TForm2::UserToggleCheck(TCheckBox& box) {
+  Tracked("", [&] { box.Checked = !box.Checked; });
+}
+
+void TForm2::UserToggleCategory(int item) {
+  Tracked("", [&] {
+    if (item >= 0 && item < static_cast<int>(RandCategories.Selected.size()))
+      RandCategories.Selected[item] = !RandCategories.Selected[item];
+  });
+}
+
+void TForm2::UserClick(TButton& button) {
+  std::function<void()> handler;
+  if (&button == &BaseValUp) handler = [this] { BaseValUpClick(); };
+  if (&button == &BaseValDown) handler = [this] { BaseValDownClick(); };
+  if (&button == &extendall) handler = [this] { extendallClick(); };
+  if (&button == &collapsall) handler = [this] { collapsallClick(); };
+  if (&button == &inversall) handler = [this] { inversallClick(); };
+  if (&button == &Button2) handler = [this] { Button2Click(); };
+  if (&button == &AllOptionsOn) handler = [this] { AllOptionsOnClick(); };
+  if (&button == &AllOptionsOff) handler = [this] { AllOptionsOffClick(); };
+  if (&button == &AllOptionsInv) handler = [this] { AllOptionsInvClick(); };
+  if (&button == &Button1) handler = [this] { Button1Click(); };
+  if (&button == &Button5) handler = [this] { Button5Click(); };
+  if (&button == &Button4) handler = [this] { Button4Click(); };
+  if (&button == &save) handler = [this] { saveClick(); };
+  if (&button == &open) handler = [this] { openClick(); };
+  if (&button == &TimeReset) handler = [this] { TimeResetClick(); };
+  bool inEditor = &button == &BaseValUp || &button == &BaseValDown;
+  if (!handler || !button.Enabled || (inEditor && !GroupBox1.Enabled)) return;
+  Tracked("", handler);
+}
+
+void TForm2::UserKeyDown(int key, bool ctrl) {
+  if (ctrl) {
+    FormKeyDown(key, ctrl);  // undo and redo keep the history as they find it
+    return;
+  }
+  Tracked("", [&] { FormKeyDown(key, ctrl); });
+}
+
+void TForm2::Idle(uint32_t now) {
+  if (Timer1.Due(now)) Tracked("", [this] { Timer1Timer(); });
+}
+
+void TForm2::Undo() {
+  if (!history_.Undo(Form1.ScenePreset)) return;
+  FillParamTree(true, false);
+  ShowSelectedQuietly();
+}
+
+void TForm2::Redo() {
+  if (!history_.Redo(Form1.ScenePreset)) return;
+  FillParamTree(true, false);
+  ShowSelectedQuietly();
+}
+
+void TForm2::ShowSelectedQuietly() {
+  int i = SelectedParam();
+  if (i < 0) return;
+  const auto& text = TreeView1.Node(TreeView1.Selected()).Text;
+  TextFormat shown = SelectedFormat(TypeTagOf(text.size() > 4 ? text.substr(4, 4) : ""));
+  const auto& p = Form1.ScenePreset[i];
+  BaseVal.ShowText(FixedText(p.BaseVal, shown.precision, shown.decimals));
+  bool oscillates = p.OscForm != 0;
+  Osc1.Enabled = Osc2.Enabled = oscillates;
+  Osc1.ShowText(oscillates ? FixedText(p.Osc1, kOscillatorFormat.precision, kOscillatorFormat.decimals)
+                           : "0");
+  Osc2.ShowText(oscillates ? FixedText(p.Osc2, kOscillatorFormat.precision, kOscillatorFormat.decimals)
+                           : "0");
+  OscFormular.ItemIndex = p.OscForm < OscFormular.Items.size() ? p.OscForm : -1;
+}
+
+}  // namespace rv3

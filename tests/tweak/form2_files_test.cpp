@@ -1,0 +1,221 @@
+// Preset list, "reset", "save", "load", "search" and the running-time jump, on
+// real files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "scene/preset_file.h"
+#include "support/temp_dir.h"
+#include "tweak/tweak_fixture.h"
+
+namespace rv3::testing {
+namespace {
+
+class FilesTest : public TweakTest {
+ protected:
+  FilesTest() {
+    tweakHost.currentFolder = dir.path().string();
+    for (int n = 0; n < 3; ++n)
+      dir.Write("data/scene" + std::to_string(n) + ".txt", FormatScenePreset(form1.ScenePresets[n]));
+    Create();
+  }
+  std::string DataFolder() const { return dir.path().string() + "/data/"; }
+
+  TempDir dir{true};
+};
+
+TEST_F(FilesTest, ChoosingAPresetReplacesTheWorkingPresetAndRefreshesTheTree) {
+  Select(5);
+  form2.UserEditText(form2.BaseVal, "4");
+  form2.UserChoosePreset(1);
+  EXPECT_EQ(Param(5).BaseVal, 0.5f);
+  EXPECT_EQ(Param(3).BaseVal, 2.0f);
+  EXPECT_EQ(form2.ScenePresetFile.Text, "scene1.txt");
+  EXPECT_EQ(NodeText(5), "005 sing size[0,5000]");
+  EXPECT_EQ(form2.BaseVal.Text, "4");  // the boxes keep what they show
+
+  form2.UserEditText(form2.BaseVal, "3");
+  form2.UserClick(form2.Button5);
+  EXPECT_EQ(Param(5).BaseVal, 0.5f);
+  EXPECT_EQ(NodeText(5), "005 sing size[0,5000]");
+}
+
+TEST_F(FilesTest, ResetWithoutAChosenPresetDoesNothing) {
+  form2.PresetList.ItemIndex = -1;
+  Param(3).BaseVal = 5;
+  form2.UserClick(form2.Button5);
+  EXPECT_EQ(Param(3).BaseVal, 5.0f);
+}
+
+TEST_F(FilesTest, SaveWithoutRefreshWritesTheFileAndSaysSo) {
+  form2.UserToggleCheck(form2.Scene1PresetRefresh);
+  form2.UserEditText(form2.ScenePresetFile, "mine.txt");
+  Param(5).BaseVal = 2.5f;
+  form2.UserClick(form2.save);
+  ASSERT_EQ(tweakHost.messages.size(), 1u);
+  EXPECT_EQ(tweakHost.messages[0], DataFolder() + "mine.txt saved!");
+  EXPECT_EQ(dir.Read("data/mine.txt"), FormatScenePreset(form1.ScenePreset));
+  EXPECT_FALSE(std::filesystem::exists(DataFolder() + "mine.txt.saving"));
+}
+
+TEST_F(FilesTest, SaveWithRefreshReloadsThePresetsAndKeepsTheChoiceAndTheEdits) {
+  form2.UserChoosePreset(2);
+  Param(5).BaseVal = 4.25f;
+  form2.UserEditText(form2.ScenePresetFile, "scene3.txt");
+  form2.UserClick(form2.save);
+  ASSERT_EQ(tweakHost.messages.size(), 1u);
+  EXPECT_EQ(tweakHost.messages[0], DataFolder() + "scene3.txt saved and preset list refreshed!");
+  EXPECT_EQ(form1.PresetCount, 4);
+  EXPECT_EQ(form2.PresetList.Items.size(), 4u);
+  EXPECT_EQ(form2.PresetList.ItemIndex, 2);
+  EXPECT_EQ(form1.ScenePresets[3][5].BaseVal, 4.25f);
+  EXPECT_EQ(Param(5).BaseVal, 4.25f);
+}
+
+TEST_F(FilesTest, SaveRefreshWithoutPresetsEmptiesTheListAndSaysSo) {
+  form2.UserEditText(form2.ScenePresetPath, dir.path().string() + "/elsewhere/");
+  std::filesystem::create_directories(dir.path() / "elsewhere");
+  for (int n = 0; n < 3; ++n) std::filesystem::remove(DataFolder() + "scene" + std::to_string(n) + ".txt");
+  auto working = form1.ScenePreset;
+  form2.UserClick(form2.save);
+  ASSERT_EQ(tweakHost.messages.size(), 2u);
+  EXPECT_EQ(tweakHost.messages[0], "Loading Error: no scene1 presets found! Using default settings");
+  EXPECT_EQ(tweakHost.messages[1],
+            dir.path().string() + "/elsewhere/scene0.txt saved and preset list refreshed!");
+  EXPECT_TRUE(form2.PresetList.Items.empty());
+  EXPECT_EQ(form2.PresetList.ItemIndex, -1);
+  EXPECT_EQ(form1.PresetCount, 0);
+  EXPECT_EQ(form1.ScenePreset[5].BaseVal, working[5].BaseVal);
+}
+
+TEST_F(FilesTest, SaveRefreshThatMeetsABadPresetFileKeepsTheLoadedSet) {
+  dir.Write("data/scene1.txt", "// header\nsing a\nnot a number\n");
+  form2.UserChoosePreset(1);
+  form2.UserEditText(form2.ScenePresetFile, "scene0.txt");
+  form2.UserClick(form2.save);
+  ASSERT_EQ(tweakHost.messages.size(), 1u);
+  EXPECT_NE(tweakHost.messages[0].find("not a number"), std::string::npos);
+  EXPECT_EQ(form1.PresetCount, 3);
+  EXPECT_EQ(form1.ScenePresets.size(), 3u);
+  EXPECT_EQ(form2.PresetList.Items.size(), 3u);
+  EXPECT_EQ(form2.PresetList.ItemIndex, 1);
+  EXPECT_FALSE(form1.ShutdownDone);
+}
+
+TEST_F(FilesTest, AFailedSaveReportsTheCodeAndLeavesTheOldFileWhole) {
+  form2.UserToggleCheck(form2.Scene1PresetRefresh);
+  const std::string old = dir.Read("data/scene0.txt");
+  // The temporary file cannot be made: its name is taken by a folder.
+  std::filesystem::create_directories(DataFolder() + "scene0.txt.saving");
+  Param(5).BaseVal = 3;
+  form2.UserClick(form2.save);
+  ASSERT_EQ(tweakHost.messages.size(), 1u);
+  EXPECT_EQ(tweakHost.messages[0], "Save Error: 21");  // EISDIR
+  EXPECT_EQ(dir.Read("data/scene0.txt"), old);
+
+  tweakHost.messages.clear();
+  form2.UserEditText(form2.ScenePresetPath, dir.path().string() + "/missing/");
+  form2.UserClick(form2.save);
+  ASSERT_EQ(tweakHost.messages.size(), 1u);
+  EXPECT_EQ(tweakHost.messages[0], "Save Error: 2");  // ENOENT
+}
+
+TEST_F(FilesTest, SaveAndLoadRoundTripKeepsLabelsAndFormulas) {
+  for (int i = 0; i < kParamCount; ++i) {
+    Param(i).Label += " edited " + std::to_string(i);
+    Param(i).OscForm = static_cast<uint8_t>(i % 7);
+    Param(i).Osc1 = 0.001f * i;
+    Param(i).Osc2 = 2;
+  }
+  Param(20).OscForm = 9;  // outside the formulas: kept as it is
+  auto saved = form1.ScenePreset;
+  form2.UserToggleCheck(form2.Scene1PresetRefresh);
+  form2.UserEditText(form2.ScenePresetFile, "round.txt");
+  form2.UserClick(form2.save);
+  form2.UserChoosePreset(2);
+  form2.UserEditText(form2.ScenePresetFile, "round.txt");
+  tweakHost.messages.clear();
+  form2.UserClick(form2.open);
+  ASSERT_EQ(tweakHost.messages.size(), 1u);
+  EXPECT_EQ(tweakHost.messages[0], DataFolder() + "round.txt loaded!");
+  for (int i = 0; i < kParamCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Param(i).Label, saved[i].Label);
+    EXPECT_EQ(Param(i).OscForm, saved[i].OscForm);
+    EXPECT_FLOAT_EQ(Param(i).Osc1, std::round(saved[i].Osc1 * 10000) / 10000);
+    EXPECT_EQ(Param(i).BaseVal, saved[i].BaseVal);
+  }
+  // The tree shows the loaded values only after the next refresh.
+  EXPECT_EQ(NodeText(5), "005 sing size[3,0000]");
+}
+
+TEST_F(FilesTest, LoadReportsAMissingFileAndStopsAtALineThatIsNotANumber) {
+  form2.UserEditText(form2.ScenePresetFile, "none.txt");
+  auto before = form1.ScenePreset;
+  form2.UserClick(form2.open);
+  ASSERT_EQ(tweakHost.messages.size(), 1u);
+  EXPECT_EQ(tweakHost.messages[0], " Load Error: File not found");
+  EXPECT_EQ(Param(0).BaseVal, before[0].BaseVal);
+
+  tweakHost.messages.clear();
+  dir.Write("data/short.txt",
+            "// only two blocks\r\nbyte first\r\n77\r\n0\r\n0\r\n0\r\n~\r\nsing second\r\n0,25\r\nx\r\n");
+  form2.UserEditText(form2.ScenePresetFile, "short.txt");
+  form2.UserClick(form2.open);
+  ASSERT_EQ(tweakHost.messages.size(), 1u);
+  EXPECT_NE(tweakHost.messages[0].find("'x'"), std::string::npos);
+  EXPECT_EQ(Param(0).Label, "byte first");  // read before the error
+  EXPECT_EQ(Param(0).BaseVal, 77.0f);
+  EXPECT_EQ(Param(5).Label, before[5].Label);
+  EXPECT_FALSE(form1.ShutdownDone);
+}
+
+TEST_F(FilesTest, ALoadIsOneUndoStep) {
+  auto before = form1.ScenePreset;
+  form2.UserEditText(form2.ScenePresetFile, "scene2.txt");
+  form2.UserClick(form2.open);
+  EXPECT_EQ(Param(3).BaseVal, 3.0f);
+  EXPECT_EQ(form2.History().UndoDepth(), 1u);
+  form2.UserKeyDown(kKeyZ, true);
+  EXPECT_TRUE(SamePreset(form1.ScenePreset, before));
+  form2.UserKeyDown(kKeyY, true);
+  EXPECT_EQ(Param(3).BaseVal, 3.0f);
+}
+
+TEST_F(FilesTest, APathWithoutTrailingSeparatorRunsIntoTheFileName) {
+  form2.UserToggleCheck(form2.Scene1PresetRefresh);
+  form2.UserEditText(form2.ScenePresetPath, dir.path().string() + "/x");
+  form2.UserEditText(form2.ScenePresetFile, "a.txt");
+  form2.UserClick(form2.save);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "xa.txt"));
+}
+
+TEST_F(FilesTest, SearchSplitsThePickedNameAtItsLastSeparator) {
+  tweakHost.dialogAnswer = "/home/author/presets/v2/night.txt";
+  form2.UserClick(form2.Button4);
+  EXPECT_EQ(tweakHost.dialogTitles, std::vector<std::string>{"open/save path and file"});
+  EXPECT_EQ(form2.ScenePresetPath.Text, "/home/author/presets/v2/");
+  EXPECT_EQ(form2.ScenePresetFile.Text, "night.txt");
+  tweakHost.dialogAnswer.reset();  // cancelled
+  form2.UserClick(form2.Button4);
+  EXPECT_EQ(form2.ScenePresetFile.Text, "night.txt");
+}
+
+TEST_F(FilesTest, TheTimeScaleMovesTheRunningTime) {
+  host.ticks = 50000;
+  form1.startTime = 40000;
+  form1.runningTime = 10000;
+  form2.UserSetPosition(form2.TimeScale, 30000);
+  EXPECT_EQ(form2.TimeReset.Caption, "reset: 30000ms");
+  form2.UserClick(form2.TimeReset);
+  EXPECT_EQ(host.GetTickCount() - form1.startTime, 30000u);
+  form2.UserSetPosition(form2.TimeScale, 2000);  // backwards works too
+  form1.runningTime = 30000;
+  form2.UserClick(form2.TimeReset);
+  EXPECT_EQ(host.GetTickCount() - form1.startTime, 2000u);
+  form2.UserSetPosition(form2.TimeScale, 90000);  // kept within DemoLength
+  EXPECT_EQ(form2.TimeReset.Caption, "reset: 60000ms");
+}
+
+}  // namespace
+}  // namespace rv3::testing

@@ -1,0 +1,122 @@
+// Undo and redo of the working preset: every kind of change is one step,
+// typing in one box is one step, and the history is bounded.
+#include <gtest/gtest.h>
+
+#include "tweak/tweak_fixture.h"
+
+namespace rv3::testing {
+namespace {
+
+class HistoryTest : public TweakTest {
+ protected:
+  HistoryTest() { Create(); }
+  void Undo() { form2.UserKeyDown(kKeyZ, true); }
+  void Redo() { form2.UserKeyDown(kKeyY, true); }
+};
+
+TEST_F(HistoryTest, EveryKindOfChangeIsOneStepThatUndoesAndRedoes) {
+  const TScene1ParamIArray start = form1.ScenePreset;
+  std::vector<TScene1ParamIArray> states{start};
+  auto step = [&](const std::function<void()>& change) {
+    change();
+    ASSERT_FALSE(SamePreset(form1.ScenePreset, states.back()));
+    states.push_back(form1.ScenePreset);
+  };
+  step([&] {
+    Select(5);
+    form2.UserEditText(form2.BaseVal, "2,5");
+  });
+  step([&] { form2.UserClick(form2.BaseValUp); });
+  step([&] { form2.UserChooseFormula(2); });
+  step([&] {
+    form2.UserClick(form2.AllOptionsOn);
+    form2.UserSetPosition(form2.Possibility, 100);
+    form2.UserSetPosition(form2.variation, 100);
+    form2.UserToggleCheck(form2.SkipLowFps);
+    form2.UserClick(form2.Button1);
+  });
+  step([&] { form2.UserChoosePreset(1); });
+  step([&] {
+    Select(3);
+    form2.UserEditText(form2.BaseVal, "5");
+  });
+  step([&] { form2.UserClick(form2.Button5); });
+  EXPECT_EQ(form2.History().UndoDepth(), 7u);
+
+  for (int k = static_cast<int>(states.size()) - 2; k >= 0; --k) {
+    Undo();
+    EXPECT_TRUE(SamePreset(form1.ScenePreset, states[k])) << k;
+  }
+  Undo();  // nothing more to undo
+  EXPECT_TRUE(SamePreset(form1.ScenePreset, start));
+  for (size_t k = 1; k < states.size(); ++k) {
+    Redo();
+    EXPECT_TRUE(SamePreset(form1.ScenePreset, states[k])) << k;
+  }
+}
+
+TEST_F(HistoryTest, UndoRefreshesTheTreeAndTheEditorWithoutNewChanges) {
+  Select(4);
+  form2.UserEditText(form2.BaseVal, "-3,25");
+  EXPECT_EQ(NodeText(4), "004 sing shape p1[-3,2500]");
+  Undo();
+  EXPECT_EQ(Param(4).BaseVal, -9.0f);
+  EXPECT_EQ(NodeText(4), "004 sing shape p1[-9,0000]");
+  EXPECT_EQ(form2.BaseVal.Text, "-9,0000");
+  EXPECT_EQ(form2.History().UndoDepth(), 0u);
+  EXPECT_EQ(form2.History().RedoDepth(), 1u);
+}
+
+TEST_F(HistoryTest, TypingInOneBoxIsOneStep) {
+  Select(6);
+  for (std::string typed : {"4", "42", "42,", "42,5"}) form2.UserEditText(form2.BaseVal, typed);
+  EXPECT_EQ(Param(6).BaseVal, 42.5f);
+  EXPECT_EQ(form2.History().UndoDepth(), 1u);
+  // Another box, or the same box after another action, starts a new step.
+  form2.UserChooseFormula(1);
+  form2.UserEditText(form2.Osc1, "0,1");
+  form2.UserEditText(form2.Osc1, "0,12");
+  form2.UserClick(form2.extendall);
+  form2.UserEditText(form2.Osc1, "0,125");
+  EXPECT_EQ(form2.History().UndoDepth(), 4u);
+  Undo();
+  EXPECT_EQ(Param(6).Osc1, 0.12f);
+  Undo();
+  EXPECT_EQ(Param(6).Osc1, 0.001f * 0);  // what the box showed when formula 1 was chosen
+  Undo();
+  Undo();
+  EXPECT_EQ(Param(6).BaseVal, 1.0f);
+}
+
+TEST_F(HistoryTest, ANewChangeDropsTheRedoStepsAndTheHistoryIsBounded) {
+  Select(6);
+  form2.UserEditText(form2.BaseVal, "5");
+  Undo();
+  form2.UserClick(form2.BaseValUp);
+  EXPECT_EQ(form2.History().RedoDepth(), 0u);
+  for (int k = 0; k < 500; ++k) form2.UserClick(k % 2 ? form2.BaseValUp : form2.BaseValDown);
+  EXPECT_EQ(form2.History().UndoDepth(), 200u);
+}
+
+TEST_F(HistoryTest, PresetHistoryCoalescesOnlyConsecutiveSameKeys) {
+  PresetHistory history(3);
+  TScene1ParamIArray a, b, c;
+  b[0].BaseVal = 1;
+  c[0].BaseVal = 2;
+  history.Record(a, "box 1");
+  history.Record(b, "box 1");
+  EXPECT_EQ(history.UndoDepth(), 1u);
+  history.Break();
+  history.Record(b, "box 1");
+  history.Record(c, "");
+  history.Record(c, "");
+  history.Record(c, "");
+  EXPECT_EQ(history.UndoDepth(), 3u);
+  TScene1ParamIArray current = c;
+  EXPECT_TRUE(history.Undo(current));
+  EXPECT_TRUE(history.Redo(current));
+  EXPECT_FALSE(history.Redo(current));
+}
+
+}  // namespace
+}  // namespace rv3::testing

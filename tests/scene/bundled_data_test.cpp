@@ -1,0 +1,158 @@
+// The show's own data files in data/: they load without an error, the
+// borders carry the tag of each index's evaluator, the presets are written
+// exactly as the writer writes them, and the sequences use what they should.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/dump_frame.h"
+#include "engine/errors.h"
+#include "render/entry_time.h"
+#include "render/scene_frame_fields.h"
+#include "scene/param_model.h"
+#include "scene/preset_file.h"
+#include "scene/scene_test_util.h"
+
+namespace rv3 {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(RV3_SOURCE_DIR) / "data";
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A working folder holding a copy of data/*.txt, the texture files and a
+// stand-in for the music file.
+struct BundledData : testing::EngineInTempDir {
+  BundledData() {
+    for (const auto& entry : fs::directory_iterator(kData)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext == ".txt" || ext == ".bmp") {
+        dir.Write("data/" + entry.path().filename().string(), ReadFile(entry.path()));
+      }
+    }
+    if (!fs::exists("data/music.ogg")) dir.Write("data/music.ogg", "stand-in");
+    form->TextureCount = static_cast<uint8_t>(CountTextureFiles("data/texture"));
+    EXPECT_TRUE(form->LoadParamBorders("data/sceneparamborders"));
+    form->PresetCount = form->LoadScenePresets("data/scene");
+  }
+};
+
+TypeTag TagOf(EvalKind kind) {
+  switch (kind) {
+    case EvalKind::Bool:
+      return TypeTag::Bool;
+    case EvalKind::Byte:
+      return TypeTag::Byte;
+    case EvalKind::Word:
+      return TypeTag::Word;
+    case EvalKind::Single:
+      return TypeTag::Sing;
+    case EvalKind::None:
+      break;
+  }
+  return TypeTag::None;
+}
+
+TEST(BundledData, BordersCarryTheTagOfEachIndexsEvaluator) {
+  BundledData d;
+  EXPECT_EQ(d.form->TextureCount, 6);
+  const TScene1ParamBorders& b = d.form->ParamBorders;
+  for (const FrameField& f : FrameFields()) {
+    if (f.Param < 0) continue;
+    EXPECT_EQ(TypeTagOf(b[f.Param].Label), TagOf(f.Eval)) << f.Param << " " << b[f.Param].Label;
+    EXPECT_LE(b[f.Param].MinVal, b[f.Param].MaxVal) << f.Param;
+    ASSERT_FALSE(b[f.Param].Category.empty());
+    EXPECT_NE(b[f.Param].Category[0], '0');
+    EXPECT_NE(b[f.Param].Category[0], '1');
+  }
+  EXPECT_EQ(b[47].MaxVal, 9);
+  // Texture numbers: the keyword, so the border follows the texture set.
+  const std::string text = ReadFile(kData / "sceneparamborders.txt");
+  for (int i : {10, 25, 34, 44, 88}) {
+    EXPECT_EQ(b[i].MaxVal, 5) << i;
+    EXPECT_NE(text.find(b[i].Label + "\r\n0\r\nnumberoftextures\r\n"), std::string::npos) << i;
+  }
+}
+
+TEST(BundledData, PresetsAreComplete94BlockFilesInTheWritersFormat) {
+  BundledData d;
+  ASSERT_GE(d.form->PresetCount, 6);
+  for (int n = 0; n < d.form->PresetCount; ++n) {
+    const std::string file = "data/scene" + std::to_string(n) + ".txt";
+    TScene1ParamIArray preset;
+    ASSERT_EQ(ReadScenePresetFile(file, preset), 0);
+    EXPECT_EQ(FormatScenePreset(preset), d.dir.Read(file)) << file;
+    for (int i = 0; i < kParamCount; ++i) {
+      EXPECT_EQ(preset[i].Label, d.form->ParamBorders[i].Label) << file << " " << i;
+      EXPECT_LE(preset[i].OscForm, 6);
+    }
+    for (int i : {10, 25, 34, 44, 88}) {
+      EXPECT_GE(preset[i].BaseVal, 0) << file << " " << i;
+      EXPECT_LE(preset[i].BaseVal, 5) << file << " " << i;
+      EXPECT_EQ(preset[i].OscForm, 0) << file << " " << i;
+    }
+  }
+}
+
+TEST(BundledData, SequencesLoadAndUseEveryTimeModulation) {
+  BundledData d;
+  std::set<int> modulations;
+  uint32_t lengths[2] = {};
+  for (int n = 0; n < 2; ++n) {
+    const uint8_t count = d.form->LoadSceneSeq("data/sceneseq" + std::to_string(n));
+    ASSERT_GT(count, 1) << n;
+    lengths[n] = d.form->DemoLength;
+    EXPECT_EQ(d.form->ScreenCinemaWidthRatio, 8);
+    EXPECT_EQ(d.form->MusicFileName, "data/music.ogg");
+    bool overlap = false;
+    for (std::size_t i = 0; i < d.form->SceneSeq.size(); ++i) {
+      const TScene1SeqEntry& e = d.form->SceneSeq[i];
+      modulations.insert(e.TimeMod);
+      EXPECT_LT(e.PresetIndex, d.form->PresetCount);
+      EXPECT_LT(e.WindowStart, e.WindowEnd);
+      EXPECT_LE(e.WindowEnd, d.form->DemoLength);
+      for (std::size_t j = 0; j < i; ++j) {
+        const TScene1SeqEntry& o = d.form->SceneSeq[j];
+        overlap = overlap || (e.WindowStart <= o.WindowEnd && o.WindowStart <= e.WindowEnd);
+      }
+    }
+    EXPECT_TRUE(overlap) << n;
+  }
+  EXPECT_EQ(modulations, (std::set<int>{0, 1, 2, 3}));
+  EXPECT_GE(lengths[0], 60000u);
+  EXPECT_LE(lengths[0], 90000u);
+  EXPECT_LT(lengths[1], lengths[0]);
+  EXPECT_TRUE(d.form->LoadTimingEvents("data/scenetiming0"));
+  EXPECT_FALSE(d.form->TimingEvents.empty());
+}
+
+TEST(BundledData, EveryEntryEvaluatesWithoutARangeErrorThroughTheShow) {
+  BundledData d;
+  for (int n = 0; n < 2; ++n) {
+    d.form->SeqEntryCount = d.form->LoadSceneSeq("data/sceneseq" + std::to_string(n));
+    for (uint32_t running = 0; running <= d.form->DemoLength; running += 250) {
+      for (const TScene1SeqEntry& e : d.form->SceneSeq) {
+        const EntryTimes times = ComputeEntryTimes(e, running);
+        d.form->EntryTime = times.EntryTime;
+        TScene1Frame frame;
+        ASSERT_NO_THROW(d.form->BuildFrame(e.PresetIndex, e.WindowStart, e.WindowEnd, times.SceneTime, frame))
+            << "sequence " << n << " at " << running;
+        EXPECT_LE(frame.ObjectTexture, 5);
+        EXPECT_LE(frame.ScreenCopyMode, 9);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rv3

@@ -1,0 +1,140 @@
+// rv3 --dump-frame: the listing of every entry's frame record, the range-error
+// line, data errors on standard error, and bad arguments.
+#include "app/dump_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/console_host.h"
+#include "render/entry_time.h"
+#include "render/scene_frame_fields.h"
+#include "support/temp_dir.h"
+
+namespace rv3 {
+namespace {
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// A small data folder: borders of 94 "sing"/"byte" rows, preset 0 with the
+// given base values for parameters 0 and 4, one or two sequence entries.
+struct DumpData {
+  testing::TempDir dir{true};
+  DumpData(const std::string& red = "10", const std::string& shape = "0,5", int entries = 2) {
+    std::vector<std::string> borders;
+    for (int i = 0; i < 94; ++i)
+      borders.insert(borders.end(), {"byte p" + std::to_string(i), "0", "255", "c", "-"});
+    dir.Write("data/sceneparamborders.txt", Lines(borders));
+    dir.Write(
+        "data/scene0.txt",
+        Lines({"// preset", "byte red",  red,   "0", "0",     "0", "~", "byte green", "20", "0", "0", "0",
+               "~",         "byte blue", "30",  "0", "0",     "0", "~", "byte kind",  "1",  "0", "0", "0",
+               "~",         "sing p1",   shape, "1", "0,001", "2", "~"}));
+    std::vector<std::string> seq{"title", "-", "5000", "-", "8", "-", "tune.ogg", "-"};
+    for (int e = 0; e < entries; ++e) {
+      seq.insert(seq.end(), {"0", "0", "5000", e == 0 ? "1" : "0,5", "-100", "0", "0", "0", "~"});
+    }
+    dir.Write("data/sceneseq3.txt", Lines(seq));
+    dir.Write("tune.ogg", "x");
+    dir.Write("data/texture0.bmp", "x");
+    dir.Write("data/texture1.bmp", "x");
+    dir.Write("data/texture3.bmp", "x");
+  }
+  int Run(const std::vector<std::string>& args) { return RunDumpFrame(args, out, err); }
+  std::vector<std::string> OutLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+  std::ostringstream out, err;
+};
+
+TEST(DumpFrame, PrintsEveryEntryFieldByFieldInRecordOrder) {
+  DumpData d;
+  ASSERT_EQ(d.Run({"--dump-frame", "3", "1000"}), 0) << d.err.str();
+  const std::vector<std::string> lines = d.OutLines();
+  const auto& fields = FrameFields();
+  ASSERT_EQ(lines.size(), 2 * (1 + fields.size()));
+  for (int e = 0; e < 2; ++e) {
+    const std::size_t base = e * (1 + fields.size());
+    EXPECT_EQ(lines[base], "entry " + std::to_string(e));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      EXPECT_EQ(lines[base + 1 + i].substr(0, fields[i].Name.size() + 1), std::string(fields[i].Name) + " ");
+    }
+  }
+  const auto valueOf = [&](int entry, std::string_view name) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (fields[i].Name == name) return lines[entry * (1 + fields.size()) + 1 + i].substr(name.size() + 1);
+    }
+    return std::string("?");
+  };
+  EXPECT_EQ(valueOf(0, "WindowEnd"), "5000");
+  EXPECT_EQ(valueOf(0, "SceneTime"), "900");  // 1000 - 100
+  EXPECT_EQ(valueOf(1, "SceneTime"), "400");  // 1000 * 0,5 - 100
+  EXPECT_EQ(valueOf(0, "ClearRed"), "10");
+  EXPECT_EQ(valueOf(0, "ShapeKind"), "1");
+  // sin(1000 * 0,001) * 2 + 0,5 printed with nine significant digits and a comma.
+  EXPECT_EQ(valueOf(0, "ShapeParam1"), "2,18294191");
+  EXPECT_EQ(valueOf(0, "ShapeParam3"), "0");  // filled from the borders
+}
+
+TEST(DumpFrame, ARangeErrorEndsTheListing) {
+  DumpData d("300");
+  ASSERT_EQ(d.Run({"3", "0"}), 0);
+  EXPECT_EQ(d.out.str(), "entry 0 range error\n");
+}
+
+TEST(DumpFrame, ADataErrorGoesToStandardErrorWithExitCode1) {
+  DumpData d("1.5");
+  EXPECT_EQ(d.Run({"3", "0"}), 1);
+  EXPECT_EQ(d.out.str(), "");
+  EXPECT_NE(d.err.str().find("data/scene0.txt"), std::string::npos);
+  EXPECT_NE(d.err.str().find("line 3"), std::string::npos);
+  EXPECT_NE(d.err.str().find("'1.5'"), std::string::npos);
+
+  DumpData missing;
+  EXPECT_EQ(missing.Run({"4", "0"}), 1);
+  EXPECT_EQ(missing.err.str(), "Loading Error: no scene1 presets sequence found!\n");
+
+  DumpData noMusic;
+  std::filesystem::remove("tune.ogg");
+  EXPECT_EQ(noMusic.Run({"3", "0"}), 1);
+  EXPECT_NE(noMusic.err.str().find("seq file error: No correct MP3/OGG file"), std::string::npos);
+}
+
+TEST(DumpFrame, RefusesBadArguments) {
+  DumpData d;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"3"}, {"x", "1"}, {"3", "-1"}, {"3", "1", "2"}, {"--dump-frame"}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunDumpFrame(args, out, err), 2);
+    EXPECT_NE(err.str().find("usage"), std::string::npos);
+  }
+}
+
+TEST(DumpFrame, CountsConsecutiveTextureFiles) {
+  DumpData d;
+  EXPECT_EQ(CountTextureFiles("data/texture"), 2);
+}
+
+TEST(ConsoleHost, WritesMessageBoxesAsTextAndAnswersWithoutADevice) {
+  std::ostringstream err;
+  ConsoleHost host(err);
+  host.ShowMessage("no presets", "plonix was here", MessageIcon::None);
+  EXPECT_EQ(err.str(), "plonix was here: no presets\n");
+  EXPECT_EQ(host.Direct3DCreate8(120), nullptr);
+  EXPECT_EQ(host.Sound().BASS_GetVersion(), 0x00080001u);
+  EXPECT_NE(host.Sound().BASS_StreamCreateFile(false, "x.ogg", 0, 0, 0), 0u);
+  host.Window().SetClientSize(800, 600);
+  EXPECT_EQ(host.Window().ClientWidth(), 800);
+  const uint32_t a = host.GetTickCount();
+  EXPECT_LE(host.GetTickCount() - a, 1000u);
+}
+
+}  // namespace
+}  // namespace rv3

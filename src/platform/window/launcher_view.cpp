@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <utility>
 
 #include "app/launcher_actions.h"
@@ -199,14 +200,18 @@ void LauncherView::Layout() {
   draw->AddRectFilled(notchMin, ImVec2(174, frameMax.y), kBlack);
 
   // label1: the title, black and transparent.
-  ImGui::PushFont(titleFont_);
+  // The serif face at 69 pixels is a little wider than the frame: it is
+  // narrowed just enough to fit.
   const char* title = "glowmillkite.";
-  const ImVec2 titleSize = ImGui::CalcTextSize(title);
-  const float titleX = frameMin.x + std::max(0.0f, (frameMax.x - frameMin.x - titleSize.x) / 2);
+  const float frameWidth = frameMax.x - frameMin.x - 4;
+  const float fullWidth = titleFont_->CalcTextSizeA(titleFont_->FontSize, FLT_MAX, 0, title).x;
+  const float titleSize = titleFont_->FontSize * std::min(1.0f, frameWidth / fullWidth);
+  const float titleWidth = titleFont_->CalcTextSizeA(titleSize, FLT_MAX, 0, title).x;
+  const float titleX = frameMin.x + std::max(0.0f, (frameMax.x - frameMin.x - titleWidth) / 2);
   draw->PushClipRect(frameMin, frameMax, true);
-  draw->AddText(titleFont_, titleFont_->FontSize, ImVec2(titleX, 3), kBlack, title);
+  draw->AddText(titleFont_, titleSize, ImVec2(titleX, 3 + (titleFont_->FontSize - titleSize) / 2), kBlack,
+                title);
   draw->PopClipRect();
-  ImGui::PopFont();
 
   ImGui::PushFont(controlFont_);
   Combo("##AdapterBox", 20, 72, 306, c.AdapterBox, true);

@@ -1,0 +1,17 @@
+// rv3 --render-frame N T FILE.png [--size WxH] [--bits 16|32]: the frame that
+// the show of sequence N draws at running time T, rendered in a hidden window
+// and written as a PNG picture of the whole back buffer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace rv3 {
+
+// 0 when the picture was written; 1 after a data, device or file error (its
+// message on standard error).
+int RunRenderFrame(const std::vector<std::string>& args, const RenderFrameRequest& request);
+
+}  // namespace rv3

@@ -24,6 +24,11 @@ struct Rgb {
   int r, g, b;
 };
 
+// An A1R5G5B5 texel from 5-bit channels.
+inline uint16_t Texel(int a, int r, int g, int b) {
+  return static_cast<uint16_t>((a << 15) | (r << 10) | (g << 5) | b);
+}
+
 inline D3DCOLOR Argb(int a, int r, int g, int b) {
   return (static_cast<D3DCOLOR>(a) << 24) | (static_cast<D3DCOLOR>(r) << 16) |
          (static_cast<D3DCOLOR>(g) << 8) | static_cast<D3DCOLOR>(b);
@@ -167,6 +172,37 @@ class GlDeviceFixture {
     return ::testing::AssertionFailure()
            << "got (" << got.r << ", " << got.g << ", " << got.b << "), expected (" << r * 255 << ", "
            << g * 255 << ", " << b * 255 << ")";
+  }
+
+  // A one-level A1R5G5B5 texture from rows of 16-bit texels, top row first.
+  ComPtr<IDirect3DTexture8> MakeTexture(UINT w, UINT h, const std::vector<uint16_t>& texels) {
+    ComPtr<IDirect3DTexture8> tex;
+    if (FAILED(dev_->CreateTexture(w, h, 1, 0, D3DFMT_A1R5G5B5, D3DPOOL_DEFAULT, tex.Put()))) return tex;
+    D3DLOCKED_RECT lr;
+    if (FAILED(tex->LockRect(0, &lr, nullptr, 0))) return nullptr;
+    for (UINT y = 0; y < h; ++y)
+      std::memcpy(static_cast<uint8_t*>(lr.pBits) + lr.Pitch * y, texels.data() + y * w, w * 2);
+    tex->UnlockRect(0);
+    return tex;
+  }
+
+  // A left-handed perspective projection with a 90 degree field of view:
+  // view-space (x, y, z) lands at (x / z, y / z) in clip space.
+  void SetPerspective(float zn, float zf) {
+    D3DMATRIX p{};
+    p.m[0][0] = 1;
+    p.m[1][1] = 1;
+    p.m[2][2] = zf / (zf - zn);
+    p.m[2][3] = 1;
+    p.m[3][2] = -zn * zf / (zf - zn);
+    dev_->SetTransform(D3DTS_PROJECTION, &p);
+  }
+
+  // Counts pixels that are not black.
+  int LitPixels() {
+    int n = 0;
+    for (const Rgb& p : ReadAll()) n += (p.r + p.g + p.b) > 24 ? 1 : 0;
+    return n;
   }
 
   UINT width_ = 0, height_ = 0;

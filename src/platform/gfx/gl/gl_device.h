@@ -21,8 +21,9 @@ struct GlStateCache {
   GLuint drawFramebuffer = 0;
   GLuint texture = 0;
   bool depthTest = false, depthWrite = true, blend = false, cull = false;
-  GLenum depthFunc = 0, cullFace = 0, polygonMode = 0;
-  GLenum blendSrc = 0, blendDst = 0, blendEquation = 0;
+  // ~0 is no GL enum: "not known", so the first use always sets it.
+  GLenum depthFunc = ~0u, cullFace = ~0u, polygonMode = ~0u;
+  GLenum blendSrc = ~0u, blendDst = ~0u, blendEquation = ~0u;
   uint32_t colorMask = 0xF;
   std::array<GLint, 4> viewport{-1, -1, -1, -1};
   float depthNear = -1, depthFar = -1;

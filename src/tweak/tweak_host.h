@@ -8,9 +8,6 @@
 
 namespace rv3 {
 
-// The application's title, on every message box of the tweak window.
-inline constexpr const char* kApplicationTitle = "plonix was here";
-
 class TweakHost {
  public:
   virtual ~TweakHost() = default;

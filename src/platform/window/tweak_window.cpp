@@ -1,15 +1,560 @@
-// Scaffolding until the tweak window lands: a Form2 that stays closed.
-#include "platform/window/tweak_window.h"
+// The tweak window drawn with ImGui in its own SDL window and GL context: the
+// parameter tree on the left; editor, tree buttons, info, randomiser, preset
+// files and running time on the right. Every input goes to TForm2; the window
+// keeps the keys Escape, F10, Ctrl+Z and Ctrl+Y for itself.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/launcher_actions.h"
+#include "engine/form1.h"
+#include "imgui.h"
+#include "imgui_impl_opengl3.h"
+#include "imgui_impl_sdl.h"
+#include "imgui_internal.h"
+#include "platform/gfx/gl/gl_direct3d.h"
+#include "platform/window/launcher_view.h"
+#include "platform/window/tweak_sdl_window.h"
 
 namespace rv3 {
 namespace {
-class ClosedTweakWindow : public TweakWindow {
+
+constexpr int kWidth = 660, kHeight = 760;
+constexpr float kTreeWidth = 330;
+constexpr uint32_t kDrawInterval = 16;  // ms: the window needs no more than about 60 pictures a second
+
+// The GL context current before the window draws, made current again after.
+class CurrentContextGuard {
  public:
-  bool HandleEvent(const SDL_Event&) override { return false; }
-  void Update() override {}
+  explicit CurrentContextGuard(gfx::IDirect3DDevice8* device)
+      : device_(device), window_(SDL_GL_GetCurrentWindow()), context_(SDL_GL_GetCurrentContext()) {}
+  ~CurrentContextGuard() {
+    if (context_)
+      SDL_GL_MakeCurrent(window_, context_);
+    else
+      gfx::MakeDeviceCurrent(device_);
+  }
+
+ private:
+  gfx::IDirect3DDevice8* device_;
+  SDL_Window* window_;
+  SDL_GLContext context_;
 };
+
+class ImGuiContextGuard {
+ public:
+  explicit ImGuiContextGuard(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
+    ImGui::SetCurrentContext(context);
+  }
+  ~ImGuiContextGuard() { ImGui::SetCurrentContext(previous_); }
+
+ private:
+  ImGuiContext* previous_;
+};
+
+void ApplyStyle() {
+  ImGuiStyle& s = ImGui::GetStyle();
+  ImGui::StyleColorsLight(&s);
+  s.WindowRounding = 0;
+  s.FrameRounding = 2;
+  s.FrameBorderSize = 1;
+  s.WindowPadding = ImVec2(8, 8);
+  s.ItemSpacing = ImVec2(6, 5);
+  s.FramePadding = ImVec2(5, 3);
+  s.DisabledAlpha = 0.45f;
+  s.Colors[ImGuiCol_WindowBg] = ImVec4(0.92f, 0.91f, 0.88f, 1);
+  s.Colors[ImGuiCol_ChildBg] = ImVec4(0, 0, 0, 0);
+  s.Colors[ImGuiCol_Header] = ImVec4(0.04f, 0.14f, 0.42f, 1);
+  s.Colors[ImGuiCol_HeaderHovered] = ImVec4(0.75f, 0.83f, 0.95f, 1);
+  s.Colors[ImGuiCol_HeaderActive] = ImVec4(0.6f, 0.72f, 0.92f, 1);
+}
+
+// A framed group with its caption on the top line, as a group box shows it.
+void BeginGroup(const char* caption, float width, float height) {
+  ImGui::BeginChild(caption, ImVec2(width, height), true);
+  ImGui::TextDisabled("%s", caption);
+}
+
+void EndGroup() { ImGui::EndChild(); }
+
+std::string NodeLabel(const TTreeNode& node, int n) { return node.Text + "##node" + std::to_string(n); }
+
 }  // namespace
 
-std::unique_ptr<TweakWindow> CreateTweakWindow(TForm1&) { return std::make_unique<ClosedTweakWindow>(); }
+std::unique_ptr<TweakWindow> CreateTweakWindow(TForm1& form1) {
+  return std::make_unique<SdlTweakWindow>(form1);
+}
+
+SdlTweakWindow::SdlTweakWindow(TForm1& form1) : form1_(form1), form2_(form1, *this) {
+  form2_.FormCreate();
+  if (form2_.Visible) Open();
+}
+
+SdlTweakWindow::~SdlTweakWindow() { Close(); }
+
+void SdlTweakWindow::Open() {
+  CurrentContextGuard restore(form1_.D3DDevice.Get());
+  int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
+  // Beside the show when the display has room, else at its right edge.
+  SDL_Rect display{};
+  if (SDL_GetDisplayUsableBounds(0, &display) == 0) {
+    SDL_Window* show = SDL_GL_GetCurrentWindow();  // the device draws the show there
+    int sx = 0, sy = 0, sw = 0, sh = 0;
+    if (show) {
+      SDL_GetWindowPosition(show, &sx, &sy);
+      SDL_GetWindowSize(show, &sw, &sh);
+    }
+    x = show && sx + sw + kWidth <= display.x + display.w ? sx + sw + 4 : display.x + display.w - kWidth;
+    y = display.y + std::max(0, std::min(40, display.h - kHeight));
+  }
+  // A plain OpenGL 3.0 context of our own; the device's settings come back.
+  int major = 0, minor = 0, profile = 0;
+  SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
+  SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
+  SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+  window_ = SDL_CreateWindow(form2_.Caption.c_str(), x, y, kWidth, kHeight,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (window_) gl_ = SDL_GL_CreateContext(window_);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+  if (!gl_) {
+    std::fprintf(stderr, "rv3: the tweak window cannot draw: %s\n", SDL_GetError());
+    Close();
+    return;
+  }
+  SDL_GL_MakeCurrent(window_, gl_);
+  SDL_GL_SetSwapInterval(0);  // the show's frames must not wait for this window
+
+  imgui_ = ImGui::CreateContext();
+  ImGuiContextGuard use(imgui_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the show decides about the cursor
+  ApplyStyle();
+  const std::string controlFile = FindFontFile("Verdana");
+  if (!controlFile.empty()) controlFont_ = io.Fonts->AddFontFromFileTTF(controlFile.c_str(), 13.0f);
+  if (!controlFont_) controlFont_ = io.Fonts->AddFontDefault();
+  const std::string treeFile = FindFontFile("Lucida Console,monospace");
+  if (!treeFile.empty()) treeFont_ = io.Fonts->AddFontFromFileTTF(treeFile.c_str(), 12.0f);
+  if (!treeFont_) treeFont_ = controlFont_;
+  ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
+  ImGui_ImplOpenGL3_Init("#version 130");
+  SDL_ShowWindow(window_);
+  shown_ = true;
+}
+
+void SdlTweakWindow::Close() {
+  if (imgui_) {
+    CurrentContextGuard restore(form1_.D3DDevice.Get());
+    SDL_GL_MakeCurrent(window_, gl_);
+    {
+      ImGuiContextGuard use(imgui_);
+      ImGui_ImplOpenGL3_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+    }
+    ImGui::DestroyContext(imgui_);
+    imgui_ = nullptr;
+  }
+  if (gl_) {
+    SDL_GL_DeleteContext(gl_);
+    gl_ = nullptr;
+  }
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+}
+
+void SdlTweakWindow::ShowMessage(const std::string& text) { messages_.push_back(text); }
+
+void SdlTweakWindow::ShowOpenDialog(const std::string& title,
+                                    std::function<void(const std::string&)> picked) {
+  std::string start = form2_.ScenePresetPath.Text;
+  dialog_.Open(title, start, std::move(picked));
+}
+
+std::string SdlTweakWindow::CurrentFolder() {
+  std::error_code ec;
+  std::string folder = std::filesystem::current_path(ec).string();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+void SdlTweakWindow::DropTextFocus() {
+  ImGuiContextGuard use(imgui_);
+  ImGui::ClearActiveID();
+}
+
+bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
+  if (!window_) return false;
+  Uint32 id = SDL_GetWindowID(window_);
+  Uint32 eventWindow = 0;
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      eventWindow = event.window.windowID;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      eventWindow = event.key.windowID;
+      break;
+    case SDL_TEXTINPUT:
+      eventWindow = event.text.windowID;
+      break;
+    case SDL_TEXTEDITING:
+      eventWindow = event.edit.windowID;
+      break;
+    case SDL_MOUSEMOTION:
+      eventWindow = event.motion.windowID;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      eventWindow = event.button.windowID;
+      break;
+    case SDL_MOUSEWHEEL:
+      eventWindow = event.wheel.windowID;
+      break;
+    default:
+      return false;
+  }
+  if (eventWindow != id) return false;
+  inputSinceDraw_ = true;
+
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+    form2_.Visible = false;  // closing hides the window, as Escape does
+    return true;
+  }
+  if (event.type == SDL_KEYDOWN) {
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
+    if (ModalOpen()) {
+      // A message box or the dialog has the keys; Escape and Return answer it.
+      if (key == SDLK_ESCAPE || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !messages_.empty())) {
+        if (!messages_.empty())
+          messages_.pop_front();
+        else
+          dialog_.Cancel();
+        return true;
+      }
+    } else if (key == SDLK_ESCAPE || key == SDLK_F10) {
+      form2_.UserKeyDown(key == SDLK_ESCAPE ? kKeyEscape : kKeyF10, false);
+      return true;
+    } else if (ctrl && (key == SDLK_z || key == SDLK_y)) {
+      DropTextFocus();
+      form2_.UserKeyDown(key == SDLK_z ? kKeyZ : kKeyY, true);
+      return true;
+    }
+  }
+  ImGuiContextGuard use(imgui_);
+  ImGui_ImplSDL2_ProcessEvent(&event);
+  return true;
+}
+
+void SdlTweakWindow::Update() {
+  const uint32_t now = form1_.host.GetTickCount();
+  form2_.Idle(now);
+  if (!window_ || form1_.TerminateRequested) return;
+  if (form2_.Visible != shown_) {
+    shown_ = form2_.Visible;
+    if (shown_)
+      SDL_ShowWindow(window_);
+    else
+      SDL_HideWindow(window_);
+  }
+  if (!shown_) return;
+  if (!inputSinceDraw_ && now - lastDraw_ < kDrawInterval) return;
+  inputSinceDraw_ = false;
+  lastDraw_ = now;
+  Draw();
+}
+
+void SdlTweakWindow::Draw() {
+  CurrentContextGuard restore(form1_.D3DDevice.Get());
+  SDL_GL_MakeCurrent(window_, gl_);
+  ImGuiContextGuard use(imgui_);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(io.DisplaySize);
+  ImGui::Begin("##tweak", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoBringToFrontOnFocus);
+  ImGui::PushFont(treeFont_);
+  DrawTree();
+  ImGui::PopFont();
+  ImGui::SameLine();
+  ImGui::BeginGroup();
+  DrawEditor();
+  DrawRandomiser();
+  DrawFiles();
+  ImGui::EndGroup();
+  DrawMessageBox();
+  dialog_.Draw();
+  ImGui::End();
+
+  ImGui::Render();
+  glViewport(0, 0, int(io.DisplaySize.x * io.DisplayFramebufferScale.x),
+             int(io.DisplaySize.y * io.DisplayFramebufferScale.y));
+  glClearColor(0.92f, 0.91f, 0.88f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  SDL_GL_SwapWindow(window_);
+
+  // Tree clicks change the tree, so they are applied once it is drawn.
+  if (pendingToggle_ >= 0) {
+    const int n = pendingToggle_;
+    form2_.UserSetExpanded(n, !form2_.TreeView1.Node(n).Expanded);
+  }
+  if (pendingSelect_ >= 0) form2_.UserSelectNode(pendingSelect_);
+  if (pendingToggle_ >= 0 || pendingSelect_ >= 0) inputSinceDraw_ = true;
+  pendingToggle_ = pendingSelect_ = -1;
+}
+
+void SdlTweakWindow::DrawTree() {
+  const TTreeView& tree = form2_.TreeView1;
+  ImGui::BeginChild("TreeView1", ImVec2(kTreeWidth, 0), true, ImGuiWindowFlags_HorizontalScrollbar);
+  for (int category : tree.TopLevel()) {
+    const TTreeNode& node = tree.Node(category);
+    ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick |
+                               ImGuiTreeNodeFlags_SpanAvailWidth;
+    if (tree.Selected() == category) flags |= ImGuiTreeNodeFlags_Selected;
+    ImGui::SetNextItemOpen(node.Expanded, ImGuiCond_Always);
+    const bool open = ImGui::TreeNodeEx(NodeLabel(node, category).c_str(), flags);
+    if (ImGui::IsItemToggledOpen())
+      pendingToggle_ = category;
+    else if (ImGui::IsItemClicked())
+      pendingSelect_ = category;
+    if (!open) continue;
+    for (int child : node.Children) {
+      ImGuiTreeNodeFlags leaf =
+          ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_NoTreePushOnOpen | ImGuiTreeNodeFlags_SpanAvailWidth;
+      if (tree.Selected() == child) leaf |= ImGuiTreeNodeFlags_Selected;
+      ImGui::TreeNodeEx(NodeLabel(tree.Node(child), child).c_str(), leaf);
+      if (ImGui::IsItemClicked()) pendingSelect_ = child;
+    }
+    ImGui::TreePop();
+  }
+  ImGui::EndChild();
+}
+
+namespace {
+struct EditBinding {
+  TForm2* form;
+  TEdit* box;
+};
+
+// Every change of the text goes to the form at once; what its handler makes
+// of the text (a clamp, a "0") shows in the box while the user types.
+int EditCallback(ImGuiInputTextCallbackData* data) {
+  auto* binding = static_cast<EditBinding*>(data->UserData);
+  std::string typed(data->Buf, data->BufTextLen);
+  binding->form->UserEditText(*binding->box, typed);
+  if (binding->box->Text != typed) {
+    data->DeleteChars(0, data->BufTextLen);
+    data->InsertChars(0, binding->box->Text.c_str());
+  }
+  return 0;
+}
+}  // namespace
+
+bool SdlTweakWindow::EditBox(const char* id, TEdit& box, float width) {
+  char buffer[1024];
+  std::snprintf(buffer, sizeof buffer, "%s", box.Text.c_str());
+  EditBinding binding{&form2_, &box};
+  ImGui::BeginDisabled(!box.Enabled);
+  ImGui::SetNextItemWidth(width);
+  bool changed =
+      ImGui::InputText(id, buffer, sizeof buffer, ImGuiInputTextFlags_CallbackEdit, EditCallback, &binding);
+  ImGui::EndDisabled();
+  return changed;
+}
+
+bool SdlTweakWindow::Button(TButton& button, float width, bool enabled) {
+  ImGui::BeginDisabled(!button.Enabled || !enabled);
+  std::string label = button.Caption + "##" + std::to_string(reinterpret_cast<uintptr_t>(&button));
+  bool clicked = ImGui::Button(label.c_str(), ImVec2(width, 0));
+  ImGui::EndDisabled();
+  if (clicked) form2_.UserClick(button);
+  return clicked;
+}
+
+void SdlTweakWindow::DrawEditor() {
+  const float width = ImGui::GetContentRegionAvail().x;
+  const float labelWidth = 92, boxWidth = width - labelWidth - 24;
+  BeginGroup(form2_.GroupBox1.Caption.c_str(), width, 162);
+  ImGui::BeginDisabled(!form2_.GroupBox1.Enabled);
+  ImGui::TextUnformatted("osc formular:");
+  ImGui::SameLine(labelWidth);
+  ImGui::BeginDisabled(!form2_.OscFormular.Enabled);
+  ImGui::SetNextItemWidth(boxWidth);
+  const int chosen = form2_.OscFormular.ItemIndex;
+  const char* preview = chosen >= 0 && chosen < int(form2_.OscFormular.Items.size())
+                            ? form2_.OscFormular.Items[chosen].c_str()
+                            : "";
+  if (ImGui::BeginCombo("##OscFormular", preview)) {
+    for (int i = 0; i < int(form2_.OscFormular.Items.size()); ++i)
+      if (ImGui::Selectable(form2_.OscFormular.Items[i].c_str(), i == chosen)) form2_.UserChooseFormula(i);
+    ImGui::EndCombo();
+  }
+  ImGui::EndDisabled();
+  ImGui::TextUnformatted("osc value 1:");
+  ImGui::SameLine(labelWidth);
+  EditBox("##Osc1", form2_.Osc1, boxWidth);
+  ImGui::TextUnformatted("osc value 2:");
+  ImGui::SameLine(labelWidth);
+  EditBox("##Osc2", form2_.Osc2, boxWidth);
+  ImGui::TextUnformatted("base:");
+  ImGui::SameLine(labelWidth);
+  EditBox("##BaseVal", form2_.BaseVal, boxWidth);
+  ImGui::SetCursorPosX(labelWidth);
+  const float half = (boxWidth - ImGui::GetStyle().ItemSpacing.x) / 2;
+  Button(form2_.BaseValUp, half);
+  ImGui::SameLine();
+  Button(form2_.BaseValDown, half);
+  ImGui::EndDisabled();
+  EndGroup();
+
+  const float third = (width - 2 * ImGui::GetStyle().ItemSpacing.x) / 3;
+  BeginGroup("tree", third * 2 + ImGui::GetStyle().ItemSpacing.x, 58);
+  const float button = (ImGui::GetContentRegionAvail().x - 2 * ImGui::GetStyle().ItemSpacing.x) / 3;
+  Button(form2_.extendall, button);
+  ImGui::SameLine();
+  Button(form2_.collapsall, button);
+  ImGui::SameLine();
+  Button(form2_.inversall, button);
+  EndGroup();
+  ImGui::SameLine();
+  ImGui::BeginGroup();
+  ImGui::Dummy(ImVec2(0, 14));
+  Button(form2_.Button2, third);
+  ImGui::EndGroup();
+
+  BeginGroup("info", width, 92);
+  std::string caption = form2_.info.Caption;
+  std::replace(caption.begin(), caption.end(), '\r', '\n');
+  ImGui::TextUnformatted(caption.c_str());
+  EndGroup();
+}
+
+void SdlTweakWindow::DrawRandomiser() {
+  const float width = ImGui::GetContentRegionAvail().x;
+  BeginGroup("randomize", width, 226);
+  TListBox& list = form2_.RandCategories;
+  const float listWidth = width * 0.5f;
+  if (ImGui::BeginListBox("##RandCategories", ImVec2(listWidth, 108))) {
+    for (int i = 0; i < int(list.Items.size()); ++i) {
+      std::string label = list.Items[i] + "##category" + std::to_string(i);
+      if (ImGui::Selectable(label.c_str(), list.Selected[i])) form2_.UserToggleCategory(i);
+    }
+    ImGui::EndListBox();
+  }
+  ImGui::SameLine();
+  ImGui::BeginGroup();
+  const float small = ImGui::GetContentRegionAvail().x;
+  Button(form2_.AllOptionsOn, small);
+  Button(form2_.AllOptionsOff, small);
+  Button(form2_.AllOptionsInv, small);
+  ImGui::EndGroup();
+
+  auto percentBar = [&](const char* label, const char* id, TScrollBar& bar) {
+    ImGui::TextUnformatted(label);
+    ImGui::SameLine(24);
+    int position = bar.Position;
+    ImGui::SetNextItemWidth(-1);
+    ImGui::BeginDisabled(!bar.Enabled);
+    if (ImGui::SliderInt(id, &position, bar.Min, bar.Max, "%d%%")) form2_.UserSetPosition(bar, position);
+    ImGui::EndDisabled();
+  };
+  percentBar("p:", "##Possibility", form2_.Possibility);
+  percentBar("v:", "##variation", form2_.variation);
+  bool randOsc = form2_.RandOsc.Checked;
+  if (ImGui::Checkbox(form2_.RandOsc.Caption.c_str(), &randOsc)) form2_.UserToggleCheck(form2_.RandOsc);
+  ImGui::SameLine();
+  bool skip = form2_.SkipLowFps.Checked;
+  if (ImGui::Checkbox(form2_.SkipLowFps.Caption.c_str(), &skip)) form2_.UserToggleCheck(form2_.SkipLowFps);
+  Button(form2_.Button1, -1);
+  EndGroup();
+}
+
+void SdlTweakWindow::DrawFiles() {
+  const float width = ImGui::GetContentRegionAvail().x;
+  BeginGroup("file operations", width, 118);
+  const float labelWidth = 34, boxWidth = width - labelWidth - 24;
+  ImGui::TextUnformatted("file:");
+  ImGui::SameLine(labelWidth);
+  EditBox("##ScenePresetPath", form2_.ScenePresetPath, boxWidth * 0.68f);
+  ImGui::SameLine();
+  EditBox("##ScenePresetFile", form2_.ScenePresetFile, -1);
+  ImGui::TextUnformatted("set:");
+  ImGui::SameLine(labelWidth);
+  const TComboBox& presets = form2_.PresetList;
+  const int chosen = presets.ItemIndex;
+  ImGui::SetNextItemWidth(boxWidth * 0.45f);
+  if (ImGui::BeginCombo("##PresetList", chosen >= 0 && chosen < int(presets.Items.size())
+                                            ? presets.Items[chosen].c_str()
+                                            : "")) {
+    for (int i = 0; i < int(presets.Items.size()); ++i)
+      if (ImGui::Selectable(presets.Items[i].c_str(), i == chosen)) form2_.UserChoosePreset(i);
+    ImGui::EndCombo();
+  }
+  ImGui::SameLine();
+  Button(form2_.Button5, 70);
+  ImGui::SameLine();
+  bool refresh = form2_.Scene1PresetRefresh.Checked;
+  if (ImGui::Checkbox(form2_.Scene1PresetRefresh.Caption.c_str(), &refresh))
+    form2_.UserToggleCheck(form2_.Scene1PresetRefresh);
+  const float third = (ImGui::GetContentRegionAvail().x - 2 * ImGui::GetStyle().ItemSpacing.x) / 3;
+  Button(form2_.Button4, third);
+  ImGui::SameLine();
+  Button(form2_.save, third);
+  ImGui::SameLine();
+  Button(form2_.open, third);
+  EndGroup();
+
+  BeginGroup("running time", width, 86);
+  TScrollBar& bar = form2_.TimeScale;
+  int position = bar.Position;
+  ImGui::SetNextItemWidth(-1);
+  ImGui::BeginDisabled(!bar.Enabled);
+  if (ImGui::SliderInt("##TimeScale", &position, bar.Min, bar.Max, "%d ms"))
+    form2_.UserSetPosition(bar, position);
+  ImGui::EndDisabled();
+  Button(form2_.TimeReset, -1);
+  EndGroup();
+}
+
+void SdlTweakWindow::DrawMessageBox() {
+  const std::string title = std::string(kApplicationTitle) + "##message";
+  const char* id = title.c_str();
+  if (messages_.empty() && !ImGui::IsPopupOpen(id)) return;
+  if (!messages_.empty() && !ImGui::IsPopupOpen(id)) ImGui::OpenPopup(id);
+  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  if (!ImGui::BeginPopupModal(id, nullptr,
+                              ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings))
+    return;
+  if (messages_.empty()) {  // answered with a key
+    ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+    return;
+  }
+  ImGui::PushTextWrapPos(ImGui::GetFontSize() * 32);
+  ImGui::TextUnformatted(messages_.front().c_str());
+  ImGui::PopTextWrapPos();
+  ImGui::Spacing();
+  if (ImGui::Button("OK", ImVec2(90, 0))) {
+    messages_.pop_front();
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::EndPopup();
+}
 
 }  // namespace rv3

@@ -1,0 +1,77 @@
+// The tweak window on SDL: its own window, OpenGL context and ImGui context,
+// drawing TForm2's controls and forwarding the user's input to it. Message
+// boxes and the file dialog are drawn inside the window. The device's GL
+// context is current again whenever a call returns.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <string>
+
+#include "platform/window/tweak_file_dialog.h"
+#include "platform/window/tweak_window.h"
+#include "tweak/form2.h"
+#include "tweak/tweak_host.h"
+
+struct ImGuiContext;
+struct ImFont;
+
+namespace rv3 {
+
+class SdlTweakWindow final : public TweakWindow, private TweakHost {
+ public:
+  // Runs Form2's creation; in tweak mode opens the window beside the show.
+  explicit SdlTweakWindow(TForm1& form1);
+  ~SdlTweakWindow() override;
+  SdlTweakWindow(const SdlTweakWindow&) = delete;
+  SdlTweakWindow& operator=(const SdlTweakWindow&) = delete;
+
+  bool HandleEvent(const SDL_Event& event) override;
+  void Update() override;
+
+  TForm2& Form2() { return form2_; }
+  // False outside tweak mode, or when no window or GL context could be made.
+  bool IsOpen() const { return window_ != nullptr; }
+  SDL_Window* Window() const { return window_; }
+  const std::deque<std::string>& PendingMessages() const { return messages_; }
+  bool FileDialogOpen() const { return dialog_.IsOpen(); }
+
+ private:
+  // TweakHost
+  void ShowMessage(const std::string& text) override;
+  void ShowOpenDialog(const std::string& title, std::function<void(const std::string&)> picked) override;
+  std::string CurrentFolder() override;
+
+  void Open();
+  void Close();
+  void Draw();
+  void DrawTree();
+  void DrawEditor();
+  void DrawRandomiser();
+  void DrawFiles();
+  void DrawMessageBox();
+  bool EditBox(const char* id, TEdit& box, float width);
+  bool Button(TButton& button, float width, bool enabled = true);
+  // Ends the text box being typed in, so that it shows the model's text.
+  void DropTextFocus();
+  bool ModalOpen() const { return !messages_.empty() || dialog_.IsOpen(); }
+
+  TForm1& form1_;
+  TForm2 form2_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext gl_ = nullptr;
+  ImGuiContext* imgui_ = nullptr;
+  ImFont* controlFont_ = nullptr;
+  ImFont* treeFont_ = nullptr;
+  bool shown_ = false;
+  bool inputSinceDraw_ = true;
+  uint32_t lastDraw_ = 0;
+  std::deque<std::string> messages_;
+  bool messagePopupOpen_ = false;
+  TweakFileDialog dialog_;
+  int pendingSelect_ = -1;
+  int pendingToggle_ = -1;
+};
+
+}  // namespace rv3

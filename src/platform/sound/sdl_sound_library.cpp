@@ -181,20 +181,23 @@ class SdlSoundLibrary final : public SoundLibrary {
   size_t BufferFrames() const { return static_cast<size_t>(std::lround(s_.bufferSeconds * s_.rate)); }
 
   // Tops the device queue up to the buffer length: first the frames decoded
-  // ahead, then fresh ones.
+  // ahead, then fresh ones, each chunk queued as soon as it is decoded so that
+  // the output need not wait for the whole top-up (after a restart).
   void Feed(Stream& stream) {
-    const size_t queued = SDL_GetQueuedAudioSize(s_.device) / kFrameBytes;
+    constexpr size_t kChunkFrames = 4096;
     const size_t target = BufferFrames();
-    if (queued >= target) return;
-    const size_t need = target - queued;
-    const size_t have = stream.pending.size() / FileStream::kOutputChannels;
-    if (have < need) stream.file->Read(need - have, stream.pending);
-    const size_t frames = std::min(need, stream.pending.size() / FileStream::kOutputChannels);
-    if (frames == 0) return;
-    const size_t samples = frames * FileStream::kOutputChannels;
-    SDL_QueueAudio(s_.device, stream.pending.data(), static_cast<Uint32>(frames * kFrameBytes));
-    stream.pending.erase(stream.pending.begin(), stream.pending.begin() + static_cast<ptrdiff_t>(samples));
-    stream.atStart = false;
+    size_t queued = SDL_GetQueuedAudioSize(s_.device) / kFrameBytes;
+    while (queued < target) {
+      const size_t need = target - queued;
+      if (stream.pending.empty()) stream.file->Read(std::min(need, kChunkFrames), stream.pending);
+      const size_t frames = std::min(need, stream.pending.size() / FileStream::kOutputChannels);
+      if (frames == 0) return;  // the end of the file
+      const size_t samples = frames * FileStream::kOutputChannels;
+      SDL_QueueAudio(s_.device, stream.pending.data(), static_cast<Uint32>(frames * kFrameBytes));
+      stream.pending.erase(stream.pending.begin(), stream.pending.begin() + static_cast<ptrdiff_t>(samples));
+      stream.atStart = false;
+      queued += frames;
+    }
   }
 
   // Releases everything; false, so that a failed BASS_Init can return it.

@@ -942,10 +942,12 @@ void GlDevice::ApplyStream() {
     attrib(kDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
   else
     constant(kDiffuse, 1, 1, 1, 1);
+  // A vertex without specular adds black, and its fog factor (the specular
+  // alpha, where fog comes from there) leaves it unfogged.
   if (fvf_ & D3DFVF_SPECULAR)
     attrib(kSpecular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
   else
-    constant(kSpecular, 0, 0, 0, 0);
+    constant(kSpecular, 0, 0, 0, 1);
   if ((fvf_ >> 8) & 0xF)
     attrib(kTexCoord, 2, GL_FLOAT, GL_FALSE, 8);
   else

@@ -55,6 +55,7 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   bool Button(TButton& button, float width, bool enabled = true);
   // Ends the text box being typed in, so that it shows the model's text.
   void DropTextFocus();
+  bool DropDownOpen();
   bool ModalOpen() const { return !messages_.empty() || dialog_.IsOpen(); }
 
   TForm1& form1_;

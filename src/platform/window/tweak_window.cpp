@@ -21,8 +21,8 @@
 namespace rv3 {
 namespace {
 
-constexpr int kWidth = 660, kHeight = 760;
-constexpr float kTreeWidth = 330;
+constexpr int kWidth = 700, kHeight = 740;
+constexpr float kTreeWidth = 300;
 constexpr uint32_t kDrawInterval = 16;  // ms: the window needs no more than about 60 pictures a second
 
 // The GL context current before the window draws, made current again after.
@@ -66,18 +66,26 @@ void ApplyStyle() {
   s.DisabledAlpha = 0.45f;
   s.Colors[ImGuiCol_WindowBg] = ImVec4(0.92f, 0.91f, 0.88f, 1);
   s.Colors[ImGuiCol_ChildBg] = ImVec4(0, 0, 0, 0);
-  s.Colors[ImGuiCol_Header] = ImVec4(0.04f, 0.14f, 0.42f, 1);
-  s.Colors[ImGuiCol_HeaderHovered] = ImVec4(0.75f, 0.83f, 0.95f, 1);
-  s.Colors[ImGuiCol_HeaderActive] = ImVec4(0.6f, 0.72f, 0.92f, 1);
+  s.Colors[ImGuiCol_Header] = ImVec4(0.55f, 0.7f, 0.95f, 1);
+  s.Colors[ImGuiCol_HeaderHovered] = ImVec4(0.78f, 0.85f, 0.97f, 1);
+  s.Colors[ImGuiCol_HeaderActive] = ImVec4(0.45f, 0.62f, 0.92f, 1);
 }
 
 // A framed group with its caption on the top line, as a group box shows it.
-void BeginGroup(const char* caption, float width, float height) {
+void BeginGroupBox(const char* caption, float width, float height) {
   ImGui::BeginChild(caption, ImVec2(width, height), true);
   ImGui::TextDisabled("%s", caption);
 }
 
-void EndGroup() { ImGui::EndChild(); }
+void EndGroupBox() { ImGui::EndChild(); }
+
+// The height of a group box holding `rows` rows of controls and `lines` lines
+// of text below its caption.
+float GroupHeight(int rows, int lines = 0) {
+  const ImGuiStyle& s = ImGui::GetStyle();
+  return ImGui::GetTextLineHeightWithSpacing() * (1 + lines) + ImGui::GetFrameHeightWithSpacing() * rows +
+         s.WindowPadding.y * 2 - s.ItemSpacing.y + 2;
+}
 
 std::string NodeLabel(const TTreeNode& node, int n) { return node.Text + "##node" + std::to_string(n); }
 
@@ -107,7 +115,7 @@ void SdlTweakWindow::Open() {
       SDL_GetWindowSize(show, &sw, &sh);
     }
     x = show && sx + sw + kWidth <= display.x + display.w ? sx + sw + 4 : display.x + display.w - kWidth;
-    y = display.y + std::max(0, std::min(40, display.h - kHeight));
+    y = display.y + std::max(0, std::min(30, display.h - kHeight));
   }
   // A plain OpenGL 3.0 context of our own; the device's settings come back.
   int major = 0, minor = 0, profile = 0;
@@ -187,6 +195,11 @@ std::string SdlTweakWindow::CurrentFolder() {
   return folder;
 }
 
+bool SdlTweakWindow::DropDownOpen() {
+  ImGuiContextGuard use(imgui_);
+  return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+}
+
 void SdlTweakWindow::DropTextFocus() {
   ImGuiContextGuard use(imgui_);
   ImGui::ClearActiveID();
@@ -242,6 +255,8 @@ bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
           dialog_.Cancel();
         return true;
       }
+    } else if (key == SDLK_ESCAPE && DropDownOpen()) {
+      // Escape closes an open drop-down list first (below).
     } else if (key == SDLK_ESCAPE || key == SDLK_F10) {
       form2_.UserKeyDown(key == SDLK_ESCAPE ? kKeyEscape : kKeyF10, false);
       return true;
@@ -390,7 +405,7 @@ bool SdlTweakWindow::Button(TButton& button, float width, bool enabled) {
 void SdlTweakWindow::DrawEditor() {
   const float width = ImGui::GetContentRegionAvail().x;
   const float labelWidth = 92, boxWidth = width - labelWidth - 24;
-  BeginGroup(form2_.GroupBox1.Caption.c_str(), width, 162);
+  BeginGroupBox(form2_.GroupBox1.Caption.c_str(), width, GroupHeight(5));
   ImGui::BeginDisabled(!form2_.GroupBox1.Enabled);
   ImGui::TextUnformatted("osc formular:");
   ImGui::SameLine(labelWidth);
@@ -421,36 +436,39 @@ void SdlTweakWindow::DrawEditor() {
   ImGui::SameLine();
   Button(form2_.BaseValDown, half);
   ImGui::EndDisabled();
-  EndGroup();
+  EndGroupBox();
 
-  const float third = (width - 2 * ImGui::GetStyle().ItemSpacing.x) / 3;
-  BeginGroup("tree", third * 2 + ImGui::GetStyle().ItemSpacing.x, 58);
+  // The tree buttons with "end" below them, and the info beside.
+  const float left = width * 0.48f;
+  const float rowHeight = GroupHeight(0, 4);
+  ImGui::BeginGroup();
+  BeginGroupBox("tree", left, GroupHeight(1));
   const float button = (ImGui::GetContentRegionAvail().x - 2 * ImGui::GetStyle().ItemSpacing.x) / 3;
   Button(form2_.extendall, button);
   ImGui::SameLine();
   Button(form2_.collapsall, button);
   ImGui::SameLine();
   Button(form2_.inversall, button);
-  EndGroup();
-  ImGui::SameLine();
-  ImGui::BeginGroup();
-  ImGui::Dummy(ImVec2(0, 14));
-  Button(form2_.Button2, third);
+  EndGroupBox();
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + rowHeight - GroupHeight(1) -
+                       ImGui::GetFrameHeightWithSpacing());
+  Button(form2_.Button2, left);
   ImGui::EndGroup();
-
-  BeginGroup("info", width, 92);
+  ImGui::SameLine();
+  BeginGroupBox("info", ImGui::GetContentRegionAvail().x, rowHeight);
   std::string caption = form2_.info.Caption;
   std::replace(caption.begin(), caption.end(), '\r', '\n');
   ImGui::TextUnformatted(caption.c_str());
-  EndGroup();
+  EndGroupBox();
 }
 
 void SdlTweakWindow::DrawRandomiser() {
   const float width = ImGui::GetContentRegionAvail().x;
-  BeginGroup("randomize", width, 226);
+  const float listHeight = ImGui::GetFrameHeightWithSpacing() * 4;
+  BeginGroupBox("randomize", width, GroupHeight(4) + listHeight + ImGui::GetStyle().ItemSpacing.y);
   TListBox& list = form2_.RandCategories;
   const float listWidth = width * 0.5f;
-  if (ImGui::BeginListBox("##RandCategories", ImVec2(listWidth, 108))) {
+  if (ImGui::BeginListBox("##RandCategories", ImVec2(listWidth, listHeight))) {
     for (int i = 0; i < int(list.Items.size()); ++i) {
       std::string label = list.Items[i] + "##category" + std::to_string(i);
       if (ImGui::Selectable(label.c_str(), list.Selected[i])) form2_.UserToggleCategory(i);
@@ -482,23 +500,27 @@ void SdlTweakWindow::DrawRandomiser() {
   bool skip = form2_.SkipLowFps.Checked;
   if (ImGui::Checkbox(form2_.SkipLowFps.Caption.c_str(), &skip)) form2_.UserToggleCheck(form2_.SkipLowFps);
   Button(form2_.Button1, -1);
-  EndGroup();
+  EndGroupBox();
 }
 
 void SdlTweakWindow::DrawFiles() {
   const float width = ImGui::GetContentRegionAvail().x;
-  BeginGroup("file operations", width, 118);
-  const float labelWidth = 34, boxWidth = width - labelWidth - 24;
+  BeginGroupBox("file operations", width, GroupHeight(4));
+  const float labelWidth = 40;
+  const float spacing = ImGui::GetStyle().ItemSpacing.x;
   ImGui::TextUnformatted("file:");
   ImGui::SameLine(labelWidth);
-  EditBox("##ScenePresetPath", form2_.ScenePresetPath, boxWidth * 0.68f);
+  EditBox("##ScenePresetPath", form2_.ScenePresetPath, -1);
+  ImGui::SetCursorPosX(labelWidth);
+  const float fileWidth = ImGui::GetContentRegionAvail().x * 0.6f;
+  EditBox("##ScenePresetFile", form2_.ScenePresetFile, fileWidth);
   ImGui::SameLine();
-  EditBox("##ScenePresetFile", form2_.ScenePresetFile, -1);
+  Button(form2_.Button4, ImGui::GetContentRegionAvail().x);
   ImGui::TextUnformatted("set:");
   ImGui::SameLine(labelWidth);
   const TComboBox& presets = form2_.PresetList;
   const int chosen = presets.ItemIndex;
-  ImGui::SetNextItemWidth(boxWidth * 0.45f);
+  ImGui::SetNextItemWidth(fileWidth * 0.55f);
   if (ImGui::BeginCombo("##PresetList", chosen >= 0 && chosen < int(presets.Items.size())
                                             ? presets.Items[chosen].c_str()
                                             : "")) {
@@ -507,20 +529,19 @@ void SdlTweakWindow::DrawFiles() {
     ImGui::EndCombo();
   }
   ImGui::SameLine();
-  Button(form2_.Button5, 70);
+  Button(form2_.Button5, fileWidth * 0.45f - spacing);
   ImGui::SameLine();
   bool refresh = form2_.Scene1PresetRefresh.Checked;
   if (ImGui::Checkbox(form2_.Scene1PresetRefresh.Caption.c_str(), &refresh))
     form2_.UserToggleCheck(form2_.Scene1PresetRefresh);
-  const float third = (ImGui::GetContentRegionAvail().x - 2 * ImGui::GetStyle().ItemSpacing.x) / 3;
-  Button(form2_.Button4, third);
+  ImGui::SetCursorPosX(labelWidth);
+  const float half = (ImGui::GetContentRegionAvail().x - spacing) / 2;
+  Button(form2_.save, half);
   ImGui::SameLine();
-  Button(form2_.save, third);
-  ImGui::SameLine();
-  Button(form2_.open, third);
-  EndGroup();
+  Button(form2_.open, half);
+  EndGroupBox();
 
-  BeginGroup("running time", width, 86);
+  BeginGroupBox("running time", width, GroupHeight(2));
   TScrollBar& bar = form2_.TimeScale;
   int position = bar.Position;
   ImGui::SetNextItemWidth(-1);
@@ -529,7 +550,7 @@ void SdlTweakWindow::DrawFiles() {
     form2_.UserSetPosition(bar, position);
   ImGui::EndDisabled();
   Button(form2_.TimeReset, -1);
-  EndGroup();
+  EndGroupBox();
 }
 
 void SdlTweakWindow::DrawMessageBox() {

@@ -108,6 +108,14 @@ def envelope(length, attack, release_start, release):
     return env
 
 
+def fade_tail(samples, seconds=0.02):
+    """Fades the last moments out, so that cutting a sound off does not click."""
+    n = min(len(samples), int(seconds * RATE))
+    for i in range(n):
+        samples[len(samples) - 1 - i] *= i / n
+    return samples
+
+
 # ---- Sounds, each rendered once and reused ----
 
 def pad_bar(tones):
@@ -128,7 +136,7 @@ def pad_bar(tones):
     for i in range(length):
         left[i] *= env[i] * 0.09
         right[i] *= env[i] * 0.09
-    return left, right
+    return fade_tail(left), fade_tail(right)
 
 
 def bass_note(note, beats):
@@ -165,7 +173,7 @@ def pluck(note):
     a = oscillate(SINE_TABLE, f, length)
     b = oscillate(SINE_TABLE, 3 * f, length)
     env = envelope(length, int(0.002 * RATE), int(0.002 * RATE), 0.09 * RATE)
-    return [(a[i] + 0.2 * b[i]) * env[i] * 0.11 for i in range(length)]
+    return fade_tail([(a[i] + 0.2 * b[i]) * env[i] * 0.11 for i in range(length)])
 
 
 def arp_bar(tones):
@@ -193,7 +201,7 @@ def kick():
         f = 45 + 85 * math.exp(-t * 28)
         phase += 2 * math.pi * f / RATE
         out[i] = math.sin(phase) * math.exp(-t * 9) * 0.55
-    return out
+    return fade_tail(out)
 
 
 def snare(rng):
@@ -204,14 +212,14 @@ def snare(rng):
         t = i / RATE
         tone = math.sin(2 * math.pi * 185 * t) * math.exp(-t * 30)
         out[i] = (0.55 * noise[i] * math.exp(-t * 18) + 0.35 * tone) * 0.38
-    return out
+    return fade_tail(out)
 
 
 def hat(rng, decay):
     length = int(0.12 * RATE) if decay > 20 else int(0.35 * RATE)
     raw = [rng.uniform(-1, 1) for _ in range(length)]
     low = lowpass(raw, 6000)
-    return [(raw[i] - low[i]) * math.exp(-i / RATE * decay) * 0.16 for i in range(length)]
+    return fade_tail([(raw[i] - low[i]) * math.exp(-i / RATE * decay) * 0.16 for i in range(length)])
 
 
 def mix_into(bar, sound, start):

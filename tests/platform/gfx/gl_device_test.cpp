@@ -423,6 +423,48 @@ TEST_P(GlDevice, StateCacheResetsAfterOthersUseTheContext) {
   EXPECT_TRUE(gl_.Near(gl_.Pixel(8, 8), 0, 1, 0));
 }
 
+TEST_P(GlDevice, AWarmedUpFrameCompilesNoShaderAndReusesRenderTargets) {
+  auto* device = static_cast<gl::GlDevice*>(dev());
+  ComPtr<IDirect3DTexture8> tex;
+  dev()->CreateTexture(4, 4, 1, 0, D3DFMT_A1R5G5B5, D3DPOOL_DEFAULT, tex.Put());
+  ComPtr<ID3DXSprite> sprite;
+  dev()->CreateSprite(sprite.Put());
+  ComPtr<IDirect3DSurface8> back;
+  dev()->GetRenderTarget(back.Put());
+  // One frame as the render pass draws it: states flip, a target is made anew.
+  auto frame = [&](int variant) {
+    ComPtr<IDirect3DTexture8> rt;
+    ASSERT_EQ(dev()->CreateTexture(16, 8, 0, D3DUSAGE_RENDERTARGET, GetParam(), D3DPOOL_DEFAULT, rt.Put()),
+              D3D_OK);
+    ComPtr<IDirect3DSurface8> level;
+    rt->GetSurfaceLevel(0, level.Put());
+    dev()->SetRenderTarget(level.Get(), nullptr);
+    for (DWORD src = 1; src <= 13; ++src) {
+      dev()->SetRenderState(D3DRS_SRCBLEND, src);
+      dev()->SetRenderState(D3DRS_DESTBLEND, 13 - src);
+      dev()->SetRenderState(D3DRS_BLENDOP, 1 + src % 5);
+      dev()->SetRenderState(D3DRS_FOGENABLE, src % 2);
+      dev()->SetRenderState(D3DRS_FOGSTART, F(static_cast<float>(src + variant)));
+      dev()->SetRenderState(D3DRS_ALPHAREF, src * 10 + static_cast<DWORD>(variant));
+      dev()->SetTexture(0, src % 3 ? tex.Get() : nullptr);
+      gl_.FillQuad(Argb(255, 10 * src, 0, 0));
+    }
+    dev()->SetRenderTarget(back.Get(), nullptr);
+    D3DXVECTOR2 one{1, 1}, zero{0, 0};
+    sprite->Begin();
+    sprite->Draw(rt.Get(), nullptr, &one, &zero, 0.1f * static_cast<float>(variant), &zero, 0xFFFFFFFF);
+    sprite->End();
+    dev()->SetTexture(0, nullptr);
+  };
+  frame(0);
+  frame(1);
+  size_t compiles = device->shader_compiles();
+  size_t pooled = device->context()->pooled_textures();
+  for (int i = 2; i < 5; ++i) frame(i);
+  EXPECT_EQ(device->shader_compiles(), compiles);
+  EXPECT_EQ(device->context()->pooled_textures(), pooled);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, GlDevice, Values(D3DFMT_X8R8G8B8, D3DFMT_R5G6B5), FormatParamName);
 
 }  // namespace

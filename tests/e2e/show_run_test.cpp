@@ -1,0 +1,277 @@
+// The real program end to end: the bundled show (shortened) runs from the
+// command line to its end, loops until it is closed, and stops with the
+// right message and log for each broken data folder.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "engine/show_data.h"
+#include "rv3_process.h"
+#include "support/temp_dir.h"
+
+namespace rv3::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+// The bundled data folder with a short first sequence: three overlapping
+// entries of the bundled presets, `length` ms in all.
+class E2eTest : public ::testing::Test {
+ protected:
+  E2eTest() {
+    fs::copy(fs::path(RV3_SOURCE_DIR) / "data", dir.path() / "data", fs::copy_options::recursive);
+    WriteSequence(300);
+  }
+  void WriteSequence(uint32_t length) {
+    dir.Write("data/sceneseq0.txt",
+              SequenceFile("short show", length, "8", "data/music.ogg",
+                           {{0, 0, length}, {1, 50, length, "0,5"}, {2, 100, 250, "2", -50}}));
+  }
+  std::vector<std::string> LogFrom(const Rv3Result& r, const std::string& line) {
+    auto it = std::find(r.log.begin(), r.log.end(), line);
+    return std::vector<std::string>(it, r.log.end());
+  }
+  // The log lines the bundled data give from "initing d3d8" to
+  // "start timing", for the short sequence.
+  std::vector<std::string> InitLines(bool music) const {
+    std::vector<std::string> l = {"initing d3d8", "checking dev caps", "show loading message (if any)",
+                                  "loading textures"};
+    int textures = 0;
+    while (fs::exists(dir.path() / ("data/texture" + std::to_string(textures) + ".bmp"))) {
+      l.push_back("init texture: data/texture" + std::to_string(textures) + ".bmp");
+      ++textures;
+    }
+    l.push_back("loaded textures: " + std::to_string(textures));
+    for (const char* s : {"loading param border file",
+                          "loading params border file: data/sceneparamborders.txt", "reading comment headers",
+                          "finished loading params border file", "loading scene presets", "loading presets"})
+      l.push_back(s);
+    int presets = 0;
+    while (fs::exists(dir.path() / ("data/scene" + std::to_string(presets) + ".txt"))) {
+      l.push_back("loading preset: data/scene" + std::to_string(presets) + ".txt");
+      l.push_back("reading comment headers");
+      ++presets;
+    }
+    l.push_back("number of loaded presets: " + std::to_string(presets));
+    for (const char* s :
+         {"loading seq file", "loading seq file: data/sceneseq0.txt [0: short show]",
+          "reading comment header", "reading totaldemorunningtime: 300", "reading screencinemawidthratio: 8",
+          "reading mp3/Oggfilename: data/music.ogg", "number of seqs: 3", "initing geometry",
+          "creating sprite", "loading timing events file"})
+      l.push_back(s);
+    if (fs::exists(dir.path() / "data/scenetiming0.txt")) {
+      l.push_back("loading timing events file: data/scenetiming0.txt");
+      l.push_back("reading comment headers");
+      l.push_back("finished loading scene timing file");
+    } else {
+      l.push_back(
+          "Loading Error: Something's wrong with the scene1 timing events file! Ignoring script timing");
+    }
+    for (const char* s :
+         {"setting default renderstates", "setting material stuff",
+          "calc cinema borders + fill global screen info", "set default viewport",
+          "calc aproximation for r2t texture", "r2t texture width: 256, height: 128", "creating r2t texture"})
+      l.push_back(s);
+    l.push_back(music ? "sound initing" : "no sound initing");
+    l.push_back("start timing");
+    return l;
+  }
+  // A software renderer adds the fallback line right after "initing d3d8".
+  static std::vector<std::string> WithoutFallback(std::vector<std::string> log) {
+    log.erase(
+        std::remove(log.begin(), log.end(), "no hardware vertex processing possibe, trying it in software"),
+        log.end());
+    return log;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(E2eTest, TheShowRunsToItsEndWithTheWholeLog) {
+  const Rv3Result r = RunRv3(dir.path(), {"--start", "--windowed", "320x240"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  ASSERT_GE(r.log.size(), 4u);
+  EXPECT_EQ(r.log[0], "demo init start...");
+  EXPECT_EQ(r.log[1], "rv-3 version: v1.00.5b");
+  EXPECT_EQ(r.log[2], "global mode: p");
+  EXPECT_EQ(r.log[3], "looking for gfx adapters");
+  std::vector<std::string> expected = {"looking for sceneseq files",
+                                       "windowed mode selected",
+                                       "clicked start button",
+                                       "form init",
+                                       "windowed mode: enlarge and re-center window",
+                                       "loop mode: off",
+                                       "show stats: off",
+                                       "init demo start"};
+  for (const std::string& l : InitLines(true)) expected.push_back(l);
+  expected.push_back("end of demo, normal exit");
+  EXPECT_THAT(WithoutFallback(LogFrom(r, "looking for sceneseq files")), ElementsAreArray(expected));
+}
+
+TEST_F(E2eTest, ALoopingShowStartsOverUntilItIsClosed) {
+  WriteSequence(150);
+  auto restarts = [](const std::vector<std::string>& log) {
+    return std::count(log.begin(), log.end(), "reiniting demo: reset time");
+  };
+  // Closed (SIGTERM, which SDL delivers as a quit request) after two restarts.
+  const Rv3Result r =
+      RunRv3(dir.path(), {"--start", "--windowed", "320x240", "--music", "off", "--loop", "--stats"},
+             [&](const std::vector<std::string>& log) { return restarts(log) >= 2; });
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_GE(restarts(r.log), 2);
+  const std::vector<std::string> after = LogFrom(r, "start timing");
+  ASSERT_GE(after.size(), 3u);
+  for (size_t i = 1; i < after.size(); ++i) EXPECT_EQ(after[i], "reiniting demo: reset time");
+  EXPECT_THAT(r.log, ::testing::Contains("loop mode: on"));
+  EXPECT_THAT(r.log, ::testing::Contains("show stats: on"));
+}
+
+TEST_F(E2eTest, MissingPresetsAreShownAndTheShowGoesOn) {
+  for (int i = 0; fs::exists(dir.path() / ("data/scene" + std::to_string(i) + ".txt")); ++i)
+    fs::remove(dir.path() / ("data/scene" + std::to_string(i) + ".txt"));
+  const Rv3Result r = RunRv3(dir.path(), {"--start", "--windowed", "320x240", "--music", "off"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("Loading Error: no scene1 presets found! Using default settings\n"));
+  EXPECT_THAT(r.log, ::testing::Contains("No presets found: random param settings"));
+  EXPECT_EQ(r.log.back(), "end of demo, normal exit");
+}
+
+struct StopCase {
+  std::string name;
+  std::function<void(TempDir&)> breakIt;
+  std::string message;  // whole message; for conversion errors its start
+  bool prefix = false;
+  std::vector<std::string> extraArgs = {"--music", "off"};
+};
+
+class FatalStops : public E2eTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(FatalStops, ShowTheMessageAndEndTheLogWithIt) {
+  GetParam().breakIt(dir);
+  std::vector<std::string> args = {"--start", "--windowed", "320x240"};
+  args.insert(args.end(), GetParam().extraArgs.begin(), GetParam().extraArgs.end());
+  const Rv3Result r = RunRv3(dir.path(), args);
+  EXPECT_EQ(r.status, 1) << r.err;
+  ASSERT_FALSE(r.log.empty());
+  const std::string last = r.log.back();
+  ASSERT_EQ(last.rfind("FATAL ERROR: ", 0), 0u) << last;
+  const std::string message = last.substr(13);
+  if (GetParam().prefix)
+    EXPECT_EQ(message.rfind(GetParam().message, 0), 0u) << message;
+  else
+    EXPECT_EQ(message, GetParam().message);
+  // One message box, on standard error in batch mode.
+  EXPECT_EQ(r.err, "Demo fuckup message...: " + message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenData, FatalStops,
+    ::testing::Values(
+        StopCase{"NoSequenceFiles",
+                 [](TempDir& d) {
+                   for (int i = 0; fs::exists(d.path() / ("data/sceneseq" + std::to_string(i) + ".txt")); ++i)
+                     fs::remove(d.path() / ("data/sceneseq" + std::to_string(i) + ".txt"));
+                 },
+                 "Loading Error: no sceneseq files found!"},
+        StopCase{"NoTextures", [](TempDir& d) { fs::remove(d.path() / "data/texture0.bmp"); },
+                 "Loading Error: no textures found!"},
+        StopCase{"BadTexture", [](TempDir& d) { d.Write("data/texture2.bmp", "BM but not a picture"); },
+                 "Texture(2) Init Error: cannot load texture (data/texture2.bmp)"},
+        StopCase{"NoBorders", [](TempDir& d) { fs::remove(d.path() / "data/sceneparamborders.txt"); },
+                 "Loading Error: Something's wrong with the scene1 param border file!"},
+        StopCase{"ShortBorders", [](TempDir& d) { d.Write("data/sceneparamborders.txt", BordersFile(93)); },
+                 "data/sceneparamborders.txt, line ", true},
+        StopCase{"PresetNotANumber", [](TempDir& d) { d.Write("data/scene1.txt", PresetWith(2, "0.5")); },
+                 "data/scene1.txt, line ", true},
+        StopCase{"NoSequenceEntry",
+                 [](TempDir& d) {
+                   d.Write("data/sceneseq0.txt", SequenceFile("short show", 300, "8", "data/music.ogg", {}));
+                 },
+                 "Loading Error: no scene1 presets sequence found!"},
+        StopCase{"NegativeDemoLength",
+                 [](TempDir& d) {
+                   d.Write("data/sceneseq0.txt",
+                           "short show\r\n//\r\n-5\r\n//\r\n8\r\n//\r\ndata/music.ogg\r\n");
+                 },
+                 "seq file error: no correct demo length setting"},
+        StopCase{
+            "RatioAboveTen",
+            [](TempDir& d) {
+              d.Write("data/sceneseq0.txt", SequenceFile("s", 300, "10,5", "data/music.ogg", {{0, 0, 300}}));
+            },
+            "seq file error: ScreenCinemaWidthRatio is not between 2 and 10"},
+        StopCase{"NoMusicFile",
+                 [](TempDir& d) {
+                   d.Write("data/sceneseq0.txt", SequenceFile("s", 300, "8", "data/gone.ogg", {{0, 0, 300}}));
+                 },
+                 "seq file error: No correct MP3/OGG file"},
+        StopCase{"SequenceNotANumber",
+                 [](TempDir& d) {
+                   d.Write("data/sceneseq0.txt",
+                           SequenceFile("s", 300, "8", "data/music.ogg", {{0, 0, 300, "x"}}));
+                 },
+                 "data/sceneseq0.txt, line ", true},
+        StopCase{"TimingNotANumber",
+                 [](TempDir& d) {
+                   d.Write("data/scenetiming0.txt", "// t\r\nsoon\r\na\r\n1\r\n2\r\nend\r\n~\r\n");
+                 },
+                 "data/scenetiming0.txt, line ", true},
+        StopCase{
+            "MusicNotDecodable",
+            [](TempDir& d) {
+              d.Write("data/noise.ogg", "this is not an ogg file");
+              d.Write("data/sceneseq0.txt", SequenceFile("s", 300, "8", "data/noise.ogg", {{0, 0, 300}}));
+            },
+            "sound init failed! Error: Stream creation failed (in other words: where is my mp3 file "
+            "(data/noise.ogg), eh?!)",
+            false,
+            {}}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+
+TEST_F(E2eTest, RenderFrameWritesTheWholeBackBufferAsPng) {
+  const Rv3Result r = RunRv3(dir.path(), {"--render-frame", "0", "120", "frame.png", "--size", "400x300"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string png = ReadWhole(dir.path() / "frame.png");
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  auto be32 = [&](size_t at) {
+    return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+           uint32_t(uint8_t(png[at + 2])) << 8 | uint32_t(uint8_t(png[at + 3]));
+  };
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(be32(16), 400u);
+  EXPECT_EQ(be32(20), 300u);
+  EXPECT_EQ(r.log.back(), "start timing");
+  EXPECT_THAT(r.log, ::testing::Contains("no sound initing"));
+  EXPECT_THAT(r.log, ::testing::Contains("r2t texture width: 256, height: 128"));
+}
+
+TEST_F(E2eTest, RenderFrameReportsADataErrorOnStandardError) {
+  fs::remove(dir.path() / "data/texture0.bmp");
+  const Rv3Result r = RunRv3(dir.path(), {"--render-frame", "0", "120", "frame.png"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("Loading Error: no textures found!"));
+  EXPECT_FALSE(fs::exists(dir.path() / "frame.png"));
+  const Rv3Result missing = RunRv3(dir.path(), {"--render-frame", "7", "120", "frame.png"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_THAT(missing.err, HasSubstr("no sequence file 7"));
+}
+
+TEST_F(E2eTest, HelpAndBadOptions) {
+  const Rv3Result help = RunRv3(dir.path(), {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, HasSubstr("--render-frame N T FILE.png [--size WxH] [--bits 16|32]"));
+  EXPECT_THAT(help.out, HasSubstr("--dump-frame N T"));
+  const Rv3Result bad = RunRv3(dir.path(), {"--fast"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_THAT(bad.err, HasSubstr("unknown option: --fast"));
+  const Rv3Result notOffered = RunRv3(dir.path(), {"--start", "--windowed", "333x222"});
+  EXPECT_EQ(notOffered.status, 2);
+  EXPECT_THAT(notOffered.err, HasSubstr("window size 333x222 is not offered"));
+}
+
+}  // namespace
+}  // namespace rv3::testing

@@ -356,6 +356,60 @@ TEST_P(GlLighting, VertexColoursFollowDirect3DsLightingFormula) {
   }
 }
 
+TEST_P(GlLighting, PointAndSpotLightsAttenuateByDistanceAngleAndRange) {
+  // A quad at depth 2 whose corners all lie sqrt(12) from the eye, at 54.7
+  // degrees off the view axis; the light sits at the eye.
+  const float corner = 2.0f / std::sqrt(12.0f);  // N.L and cos(angle) at every corner
+  struct Case {
+    const char* what;
+    D3DLIGHTTYPE type;
+    float range, a0, a1, theta, phi;
+    float expected;  // factor on Md * Ld
+  };
+  const float cosTheta = std::cos(0.5f * 1.75f), cosPhi = std::cos(0.5f * 2.0944f);
+  const Case cases[] = {
+      {"point, constant attenuation", D3DLIGHT_POINT, 100, 1, 0, 0, 0, corner},
+      {"point, linear attenuation", D3DLIGHT_POINT, 100, 0, 0.5f, 0, 0, corner / (0.5f * std::sqrt(12.0f))},
+      {"point, out of range", D3DLIGHT_POINT, 3, 1, 0, 0, 0, 0},
+      {"spot, between cones", D3DLIGHT_SPOT, 100, 1, 0, 1.75f, 2.0944f,
+       corner * (corner - cosPhi) / (cosTheta - cosPhi)},
+      {"spot, inside the inner cone", D3DLIGHT_SPOT, 100, 1, 0, 2.0f, 2.2f, corner},
+      {"spot, outside the outer cone", D3DLIGHT_SPOT, 100, 1, 0, 1.0f, 1.5f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GlDeviceFixture g;
+    ASSERT_TRUE(g.Open(GetParam()));
+    IDirect3DDevice8* d = g.dev();
+    g.SetPerspective(1, 100);
+    d->SetRenderState(D3DRS_LIGHTING, 1);
+    d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_MATERIAL);
+    D3DMATERIAL8 m{};
+    m.Diffuse = {1, 0.5f, 0.25f, 1};
+    d->SetMaterial(&m);
+    D3DLIGHT8 l{};
+    l.Type = c.type;
+    l.Diffuse = {1, 1, 1, 1};
+    l.Position = {0, 0, 0};
+    l.Direction = {0, 0, 1};
+    l.Range = c.range;
+    l.Attenuation0 = c.a0;
+    l.Attenuation1 = c.a1;
+    l.Falloff = 1;
+    l.Theta = c.theta;
+    l.Phi = c.phi;
+    d->SetLight(0, &l);
+    d->LightEnable(0, 1);
+    std::vector<MainVertex> quad;
+    for (auto [x, y] : {std::pair{-2.f, 2.f}, {2.f, 2.f}, {-2.f, -2.f}, {2.f, -2.f}})
+      quad.push_back({x, y, 2, 0, 0, -1, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0});
+    g.ClearTo(0);
+    ASSERT_EQ(g.Draw(D3DPT_TRIANGLESTRIP, quad, 2, kMainFvf), D3D_OK);
+    float f = c.expected;
+    EXPECT_TRUE(g.Near(g.Pixel(8, 8), f, 0.5f * f, 0.25f * f));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, GlLighting, Values(D3DFMT_X8R8G8B8, D3DFMT_R5G6B5), FormatParamName);
 
 // --- rasterisation: shading, fill mode, culling, depth ---
@@ -476,6 +530,54 @@ TEST_P(GlRaster, DepthTestAndDepthWrites) {
   EXPECT_TRUE(gl_.Near(gl_.Pixel(8, 8), 0, 0, 0));
   gl_.FillQuad(red, 0.4f);
   EXPECT_TRUE(gl_.Near(gl_.Pixel(8, 8), 1, 0, 0));
+}
+
+TEST_P(GlRaster, WorldViewProjectionUseRowVectorsAndDepthZeroToOne) {
+  gl_.SetPerspective(1, 100);
+  dev()->SetRenderState(D3DRS_POINTSIZE, F(1));
+  auto translation = [](float x, float y, float z) {
+    D3DMATRIX m{};
+    for (int i = 0; i < 4; ++i) m.m[i][i] = 1;
+    m.m[3][0] = x;
+    m.m[3][1] = y;
+    m.m[3][2] = z;
+    return m;
+  };
+  std::vector<ColorVertex> pt = {{0, 0, 0, 0xFFFFFFFF, 0, 0}};
+  // World (1, -1, 4): clip (0.25, -0.25), Direct3D pixel (10, 10).
+  D3DMATRIX world = translation(1, -1, 4);
+  dev()->SetTransform(D3DTS_WORLD, &world);
+  gl_.ClearTo(0);
+  gl_.Draw(D3DPT_POINTLIST, pt, 1, kColorFvf);
+  EXPECT_EQ(gl_.LitPixels(), 1);
+  EXPECT_GT(gl_.Pixel(10, 10).r, 128);
+  // The view moves it back to the middle: world then view.
+  D3DMATRIX view = translation(-1, 1, 0);
+  dev()->SetTransform(D3DTS_VIEW, &view);
+  gl_.ClearTo(0);
+  gl_.Draw(D3DPT_POINTLIST, pt, 1, kColorFvf);
+  EXPECT_GT(gl_.Pixel(8, 8).r, 128);
+  // Depth through the projection: the nearer quad wins in either order.
+  D3DMATRIX id = translation(0, 0, 0);
+  dev()->SetTransform(D3DTS_WORLD, &id);
+  dev()->SetTransform(D3DTS_VIEW, &id);
+  dev()->SetRenderState(D3DRS_ZENABLE, 1);
+  auto quad = [&](float z, D3DCOLOR c) {
+    std::vector<ColorVertex> q = {
+        {-z, z, z, c, 0, 0}, {z, z, z, c, 0, 0}, {-z, -z, z, c, 0, 0}, {z, -z, z, c, 0, 0}};
+    gl_.Draw(D3DPT_TRIANGLESTRIP, q, 2, kColorFvf);
+  };
+  for (bool nearFirst : {false, true}) {
+    gl_.ClearTo(0);
+    if (nearFirst) quad(2, Argb(255, 0, 255, 0));
+    quad(5, Argb(255, 255, 0, 0));
+    if (!nearFirst) quad(2, Argb(255, 0, 255, 0));
+    EXPECT_TRUE(gl_.Near(gl_.Pixel(8, 8), 0, 1, 0)) << nearFirst;
+  }
+  // Beyond the far plane nothing is drawn.
+  gl_.ClearTo(0);
+  quad(150, Argb(255, 255, 0, 0));
+  EXPECT_EQ(gl_.LitPixels(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, GlRaster, Values(D3DFMT_X8R8G8B8, D3DFMT_R5G6B5), FormatParamName);

@@ -159,13 +159,18 @@ bool TryReadReal(std::string_view text, T& value) {
   } else {
     auto res =
         std::from_chars(normal.data(), normal.data() + normal.size(), result, std::chars_format::general);
-    if (res.ec == std::errc::result_out_of_range) {
-      if (leadExp10 > 0) return false;  // too large for the type
-      result = 0;                       // too small: rounds to zero
-    } else if (res.ec != std::errc() || res.ptr != normal.data() + normal.size()) {
-      return false;
+    const bool outOfRange = res.ec == std::errc::result_out_of_range || std::isinf(result);
+    if (res.ec != std::errc() && res.ec != std::errc::result_out_of_range) return false;
+    if (res.ptr != normal.data() + normal.size()) return false;
+    if (outOfRange && leadExp10 <= 0) {
+      result = 0;  // too small: rounds to zero
+    } else if (outOfRange) {
+      // FixedText may round the largest values up past the type's range
+      // (3,403E+38 for the largest single): up to the next power of ten
+      // they read as the largest value; beyond, they are refused.
+      if (leadExp10 > std::numeric_limits<T>::max_exponent10) return false;
+      result = std::numeric_limits<T>::max();
     }
-    if (std::isinf(result)) return false;
   }
   value = negative ? -result : result;
   return true;

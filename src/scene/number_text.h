@@ -22,8 +22,11 @@ std::string FixedText(double value, int precision, int decimals);
 // A float line: blanks (codes 32 and below) before and after; an optional
 // sign, digits with at most one comma (at least one digit in all), then
 // optionally E or e, an optional sign and digits. A point is refused.
-// The result is correctly rounded; a magnitude beyond the type's range is
-// refused, one below its smallest value becomes zero.
+// The result is correctly rounded. A magnitude of 10^39 or more (10^309 for
+// a double) is refused; one beyond the largest value but below that power of
+// ten reads as the largest value (FixedText may round up to it: the largest
+// single with precision 4 is "3,403E+38"); one below the smallest value
+// becomes zero.
 bool TryReadFloat(std::string_view text, float& value);
 bool TryReadDouble(std::string_view text, double& value);
 

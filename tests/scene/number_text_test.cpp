@@ -8,6 +8,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -172,6 +173,21 @@ TEST(ReadFloat, AcceptsTheCommaFormAndRefusesEverythingElse) {
   double d = 0;
   EXPECT_TRUE(TryReadDouble("1E300", d));
   EXPECT_FALSE(TryReadDouble("1E400", d));
+  EXPECT_FALSE(TryReadDouble("1E309", d));
+  float big = 0;
+  EXPECT_FALSE(TryReadFloat("1E39", big));
+}
+
+TEST(ReadFloat, TheLargestValuesRoundedUpByFixedTextReadAsTheLargestValue) {
+  float f = 0;
+  ASSERT_EQ(FixedText(std::numeric_limits<float>::max(), 4, 4), "3,403E+38");
+  ASSERT_TRUE(TryReadFloat("3,403E+38", f));
+  EXPECT_EQ(f, std::numeric_limits<float>::max());
+  ASSERT_TRUE(TryReadFloat("-9,99E+38", f));
+  EXPECT_EQ(f, -std::numeric_limits<float>::max());
+  double d = 0;
+  ASSERT_TRUE(TryReadDouble(FixedText(-1.7641180529122117e+308, 2, 2), d));
+  EXPECT_EQ(d, -std::numeric_limits<double>::max());
 }
 
 TEST(ReadFloat, DoesNotDependOnTheProcessLocale) {

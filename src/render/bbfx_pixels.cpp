@@ -36,13 +36,16 @@ void BandShift(const BbfxArea& a, uint64_t bandRows, uint32_t interval, uint32_t
   const uint64_t shiftBytes = Units(a, shiftPixels) * 4;
   if (shiftBytes == 0) return;
   const uint64_t total = a.Bytes();
-  for (uint64_t b = interval; b <= bands; b += interval) {
-    const uint64_t dst = (b - 1) * bandBytes;
+  auto slide = [&](uint64_t dst, uint64_t length) {
     const uint64_t src = dst + shiftBytes;
-    const uint64_t moved = src < total ? std::min(bandBytes, total - src) : 0;
+    const uint64_t moved = src < total ? std::min(length, total - src) : 0;
     std::memmove(a.Bits + dst, a.Bits + src, moved);
-    std::memset(a.Bits + dst + moved, 0, bandBytes - moved);
-  }
+    std::memset(a.Bits + dst + moved, 0, length - moved);
+  };
+  // Each band reads only pixels that no earlier band has moved, so when every
+  // band takes part they slide together as one block.
+  if (interval == 1) return slide(0, bands * bandBytes);
+  for (uint64_t b = interval; b <= bands; b += interval) slide((b - 1) * bandBytes, bandBytes);
 }
 
 // The first pixels of every interval-th row take the byte value. A fill
@@ -57,34 +60,49 @@ void Bars(const BbfxArea& a, uint64_t pixels, uint32_t interval, uint8_t value) 
   }
 }
 
-void FillUnits(uint8_t* p, uint64_t count, uint64_t strideBytes, uint32_t v) {
-  if (strideBytes == 4) {
-    for (uint64_t i = 0; i < count; ++i) Store(p + 4 * i, v);
-  } else {
-    for (uint64_t i = 0; i < count; ++i) Store(p + strideBytes * i, v);
-  }
+// Stores v into count units, eight at a time where it can; the caller allows
+// the last chunk to run up to seven units past the end.
+inline void FillChunks(uint8_t* p, uint64_t count, uint32_t v) {
+  uint32_t chunk[8];
+  for (uint32_t& c : chunk) c = v;
+  for (uint64_t i = 0; i < count; i += 8) std::memcpy(p + 4 * i, chunk, sizeof chunk);
 }
 
 // Every (width div value)-th step takes a new unit; the steps between repeat
 // it. A value above the width (interval 0) samples at every step, as a value
 // equal to the width does: the picture stays as it is.
+//
+// The sampled units are never changed before they are read, so run r (the
+// every - 1 steps before the r-th sample) repeats the unit sampled before it.
 void Smear(const BbfxArea& a, uint32_t span, uint32_t value) {
   const uint64_t n = UnitCount(a) / span;
   const uint64_t every = a.Width / value;
   if (every <= 1 || n == 0) return;
   const uint64_t stride = uint64_t{span} * 4;
-  uint32_t held = Load(a.Bits);
-  uint64_t s = 1;
-  while (s <= n) {
-    const uint64_t sample = (s + every - 1) / every * every;
-    const uint64_t lastCopy = std::min(n, sample - 1);
-    if (lastCopy >= s) {
-      FillUnits(a.Bits + (s - 1) * stride, lastCopy - s + 1, stride, held);
-      s = lastCopy + 1;
+  uint8_t* const bits = a.Bits;  // a local copy: the stores could alias a.Bits itself
+  uint32_t held = Load(bits);
+  uint64_t s = 0;  // steps done
+  if (stride == 4 && every >= 8) {
+    // Whole runs with chunked stores: a chunk may spill over the sample after
+    // the run (put back at once) and into the next run (filled next).
+    const uint64_t run = every - 1, spill = (run + 7) / 8 * 8;
+    while (s + std::max(spill, every) <= n) {
+      uint8_t* p = bits + 4 * s;
+      const uint32_t sample = Load(p + 4 * run);
+      FillChunks(p, run, held);
+      Store(p + 4 * run, sample);
+      held = sample;
+      s += every;
     }
-    if (s <= n) {
-      held = Load(a.Bits + (s - 1) * stride);
-      ++s;
+  }
+  uint64_t sinceSample = s % every;
+  for (; s < n; ++s) {
+    uint8_t* p = bits + s * stride;
+    if (++sinceSample == every) {
+      sinceSample = 0;
+      held = Load(p);
+    } else {
+      Store(p, held);
     }
   }
 }
@@ -126,12 +144,20 @@ void Brighten(const BbfxArea& a, uint32_t span, uint32_t interval, uint32_t valu
 void Threshold(const BbfxArea& a, uint32_t span, uint32_t interval, uint32_t value) {
   const uint64_t n = UnitCount(a) / span;
   const uint32_t bright = XRGB(value, value, value), dark = XRGB(0, 0, 0);
+  // Unsigned comparison through signed ones, and a mask instead of a branch,
+  // so that the walk over consecutive units runs in vector registers.
+  const int32_t limit = static_cast<int32_t>(interval ^ 0x80000000u);
+  const uint32_t lift = bright - dark;
+  auto pick = [&](uint32_t u) {
+    const uint32_t above = static_cast<int32_t>(u ^ 0x80000000u) > limit ? ~0u : 0u;
+    return dark + (above & lift);
+  };
   const uint64_t stride = uint64_t{span} * 4;
+  uint8_t* const bits = a.Bits;  // a local copy: the stores could alias a.Bits itself
   if (stride == 4) {
-    for (uint64_t i = 0; i < n; ++i) Store(a.Bits + 4 * i, Load(a.Bits + 4 * i) > interval ? bright : dark);
+    for (uint64_t i = 0; i < n; ++i) Store(bits + 4 * i, pick(Load(bits + 4 * i)));
   } else {
-    for (uint64_t i = 0; i < n; ++i)
-      Store(a.Bits + stride * i, Load(a.Bits + stride * i) > interval ? bright : dark);
+    for (uint64_t i = 0; i < n; ++i) Store(bits + stride * i, pick(Load(bits + stride * i)));
   }
 }
 

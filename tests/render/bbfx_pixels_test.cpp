@@ -161,6 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                            // smear: short and long streaks, interval 1, value above the width (interval 0)
                            OracleCase{4, 0, 1, 10}, OracleCase{4, 0, 3, 3}, OracleCase{4, 0, 1, 40},
                            OracleCase{4, 0, 1, 41}, OracleCase{4, 0, 0, 0}, OracleCase{4, 0, 7, 65535},
+                           OracleCase{4, 0, 1, 5}, OracleCase{4, 0, 1, 4}, OracleCase{4, 0, 1, 2},
+                           OracleCase{4, 0, 1, 1},
                            // brighten: ramps with halves (50, odd intervals), strided walks
                            OracleCase{5, 0, 1, 0}, OracleCase{5, 50, 1, 10}, OracleCase{5, 3, 1, 255},
                            OracleCase{5, 150, 2, 300}, OracleCase{5, 65535, 1, 1}, OracleCase{5, 7, 13, 99},
@@ -264,6 +266,19 @@ TEST(BackBufferFxPixels, LargeAreaBrightenMatchesTheOracle) {
     auto expected = Oracle(pic.Bytes(), 200, 30, 4, 5, interval, 1, 40);
     ApplyBackBufferFx(pic.Area(), 5, interval, 1, 40);
     EXPECT_TRUE(pic.Bytes() == expected) << interval;
+  }
+}
+
+TEST(BackBufferFxPixels, LargeAreaSmearMatchesTheOracle) {
+  // Runs of every length around the chunk size, ending anywhere in the walk.
+  for (uint16_t value : {1, 2, 3, 7, 9, 10, 11, 13, 16, 17, 25, 40, 41, 80, 200}) {
+    for (uint32_t pixelBytes : {2u, 4u}) {
+      Picture pic(200, 7, pixelBytes, value);
+      auto expected = Oracle(pic.Bytes(), 200, 7, pixelBytes, 4, 0, 1, value);
+      ApplyBackBufferFx(pic.Area(), 4, 0, 1, value);
+      EXPECT_TRUE(pic.Bytes() == expected) << value << " " << pixelBytes;
+      EXPECT_TRUE(pic.GuardsIntact());
+    }
   }
 }
 

@@ -296,3 +296,34 @@ TEST_F(RecordingTest, LogRecordsArgumentsAndObjectIdsReadably) {
 
 }  // namespace
 }  // namespace rv3::gfx::recording
+
+namespace rv3::gfx::recording {
+namespace {
+
+TEST_F(RecordingTest, SpriteCallsAreLoggedWithEveryArgument) {
+  auto dev = MakeDevice(Params(8, 4, D3DFMT_X8R8G8B8, true));
+  ComPtr<ID3DXSprite> sprite;
+  ComPtr<IDirect3DTexture8> tex;
+  dev->CreateSprite(sprite.Put());
+  dev->CreateTexture(4, 4, 1, 0, D3DFMT_A1R5G5B5, D3DPOOL_DEFAULT, tex.Put());
+  rec->ClearCalls();
+  D3DXVECTOR2 scaling{2, 3}, center{4, 5}, translation{6, 7};
+  RECT src{1, 2, 3, 4};
+  EXPECT_EQ(sprite->Begin(), D3D_OK);
+  EXPECT_EQ(sprite->Begin(), D3DERR_INVALIDCALL);
+  sprite->Draw(tex.Get(), nullptr, &scaling, &center, 0.5f, &translation, 0x80FFFFFF);
+  sprite->Draw(tex.Get(), &src, nullptr, nullptr, 0, nullptr, 0);
+  EXPECT_EQ(sprite->End(), D3D_OK);
+  EXPECT_EQ(sprite->End(), D3DERR_INVALIDCALL);
+  double t = static_cast<double>(rec->IdOf(tex.Get()));
+  auto draws = rec->CallsNamed("Sprite.Draw");
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0].object, rec->IdOf(sprite.Get()));
+  EXPECT_EQ(draws[0].args,
+            (std::vector<double>{t, 0, 0, 0, 0, 0, 1, 2, 3, 1, 4, 5, 0.5, 1, 6, 7, 0x80FFFFFF}));
+  EXPECT_EQ(draws[1].args, (std::vector<double>{t, 1, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(sprite->Draw(nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0), D3DERR_INVALIDCALL);
+}
+
+}  // namespace
+}  // namespace rv3::gfx::recording

@@ -80,10 +80,20 @@
 // locking what is locked or unlocking what is not; lock rectangles outside
 // the surface; locking a back buffer that was not created lockable;
 // BeginScene inside a scene and EndScene outside one; render-target textures
-// outside the default pool; a render target that is not one; Clear without
-// flags, of the stencil (D16 has none) or of the depth buffer while none is
-// bound (SetRenderTarget(..., null) unbinds it, as in Direct3D); a draw that reads past the end of the
-// bound vertex buffer or without one.
+// outside the default pool; a render target that is not one; a viewport
+// outside the render target; Clear without flags, of the stencil (D16 has
+// none) or of the depth buffer while none is bound (SetRenderTarget with a
+// null depth surface unbinds it, as in Direct3D; the whole Clear then fails);
+// a draw that reads past the end of the bound vertex buffer or without one;
+// CreateDevice with a windowed format other than the desktop's, a fullscreen
+// mode the adapter does not list, or a depth format other than D16.
+//
+// Where it is simpler than Direct3D: nothing is rasterised (only Clear and
+// locks change pixels); the depth buffer has no memory; every texture level
+// is lockable, whatever its pool; pitches have no padding; Present neither
+// flips nor discards; lock flags are ignored; Sprite calls change no device
+// state; only stream 0 exists; there are no depth-stencil surface objects;
+// AddRef and Release are not logged (only the final "Destroy").
 #pragma once
 
 #include <array>

@@ -19,7 +19,9 @@ void TForm1::BackBufferFx(uint8_t BbfxMode, uint16_t BbfxInterval, float BbfxSpa
   if (gfx::FAILED(backBuffer->LockRect(&locked, &area, 0)) || !locked.pBits)
     FatalStop("Cannot lock backbuffer!");
 
-  const uint32_t pixelBytes = BackBufferFormat == gfx::D3DFMT_R5G6B5 ? 2 : 4;
+  // Every 16-bit format counts as two bytes (not only R5G6B5): taking four
+  // would walk twice the locked memory.
+  const uint32_t pixelBytes = gfx::BytesPerPixel(BackBufferFormat) == 2 ? 2 : 4;
   ApplyBackBufferFx({static_cast<uint8_t*>(locked.pBits), ScreenWidth, ScreenHeight, pixelBytes}, BbfxMode,
                     BbfxInterval, span, value);
   backBuffer->UnlockRect();

@@ -36,7 +36,7 @@ class RecordingEngine {
     pp.BackBufferCount = 1;
     pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
     pp.hDeviceWindow = host.window.Handle();
-    pp.Windowed = 1;
+    pp.Windowed = size.format == D3DFMT_X8R8G8B8 ? 1 : 0;  // other formats: a listed fullscreen mode
     pp.EnableAutoDepthStencil = 1;
     pp.AutoDepthStencilFormat = D3DFMT_D16;
     pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;

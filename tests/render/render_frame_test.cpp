@@ -512,6 +512,17 @@ TEST_F(RenderFrameTest, BbfxLockFailure) {
   EXPECT_EQ(engine.host.messages.at(0).text, "Cannot lock backbuffer!");
 }
 
+TEST(BackBufferFxDevice, SixteenBitBackBufferIsWalkedInTwoBytePixels) {
+  RecordingEngine engine{{640, 480, 60, gfx::D3DFMT_R5G6B5, 1}};
+  engine.form.BackBufferFx(2, 1, 100, 0x11);  // bars over every whole row of the picture
+  std::vector<uint8_t> pixels = gfx::recording::SurfaceContents(engine.Device().BackBuffer());
+  ASSERT_EQ(pixels.size(), 640u * 480 * 2);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const size_t row = i / (640 * 2);
+    ASSERT_EQ(pixels[i], row >= 60 && row < 420 ? 0x11 : 0) << "byte " << i;
+  }
+}
+
 TEST_F(RenderFrameTest, GeometryIsRebuiltFromTheShapeFields) {
   TScene1Frame f = QuietFrame();
   f.ShapeKind = 5;

@@ -60,12 +60,21 @@ void Bars(const BbfxArea& a, uint64_t pixels, uint32_t interval, uint8_t value) 
   }
 }
 
-// Stores v into count units, eight at a time where it can; the caller allows
-// the last chunk to run up to seven units past the end.
-inline void FillChunks(uint8_t* p, uint64_t count, uint32_t v) {
-  uint32_t chunk[8];
-  for (uint32_t& c : chunk) c = v;
-  for (uint64_t i = 0; i < count; i += 8) std::memcpy(p + 4 * i, chunk, sizeof chunk);
+// Stores v into count (at least 2) units with 16-byte (or, for short runs,
+// 8-byte) stores, the last one ending exactly at the end of the run, so
+// nothing past it is written.
+inline void FillRun(uint8_t* p, uint64_t count, uint32_t v) {
+  const uint64_t bytes = 4 * count;
+  if (count >= 4) {
+    using Quad = uint32_t __attribute__((vector_size(16)));  // GCC and Clang vector type
+    const Quad quad = {v, v, v, v};
+    for (uint64_t off = 0; off + 16 < bytes; off += 16) std::memcpy(p + off, &quad, 16);
+    std::memcpy(p + bytes - 16, &quad, 16);
+  } else {
+    const uint64_t pair = v * 0x0000000100000001ull;
+    std::memcpy(p, &pair, 8);
+    std::memcpy(p + bytes - 8, &pair, 8);
+  }
 }
 
 // Every (width div value)-th step takes a new unit; the steps between repeat
@@ -82,18 +91,15 @@ void Smear(const BbfxArea& a, uint32_t span, uint32_t value) {
   uint8_t* const bits = a.Bits;  // a local copy: the stores could alias a.Bits itself
   uint32_t held = Load(bits);
   uint64_t s = 0;  // steps done
-  if (stride == 4 && every >= 8) {
-    // Whole runs with chunked stores: a chunk may spill over the sample after
-    // the run (put back at once) and into the next run (filled next).
-    const uint64_t run = every - 1, spill = (run + 7) / 8 * 8;
-    while (s + std::max(spill, every) <= n) {
-      uint8_t* p = bits + 4 * s;
-      const uint32_t sample = Load(p + 4 * run);
-      FillChunks(p, run, held);
-      Store(p + 4 * run, sample);
-      held = sample;
-      s += every;
+  if (stride == 4 && every >= 3) {
+    // Whole runs of block stores; the sample after each run is only read.
+    const uint64_t run = every - 1, runs = n / every;
+    uint8_t* p = bits;
+    for (uint64_t r = 0; r < runs; ++r, p += 4 * every) {
+      FillRun(p, run, held);
+      held = Load(p + 4 * run);
     }
+    s = runs * every;
   }
   uint64_t sinceSample = s % every;
   for (; s < n; ++s) {

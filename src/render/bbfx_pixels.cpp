@@ -114,30 +114,29 @@ void Smear(const BbfxArea& a, uint32_t span, uint32_t value) {
 }
 
 // Step s adds XRGB(v, v, v) plus round(interval * s / 100), halves to even.
-// With s = 100m + j the ramp is interval*m plus a part that depends on j
-// alone and, at the halves, on the parity of interval*m: two small tables.
+// With s = 1000m + j the ramp is 10 * interval * m, an even number, plus
+// round(interval * j / 100): one table of 1000 entries serves every block.
 void Brighten(const BbfxArea& a, uint32_t span, uint32_t interval, uint32_t value) {
+  constexpr uint64_t kBlock = 1000;
   const uint64_t n = UnitCount(a) / span;
   const uint32_t colour = XRGB(value, value, value);
-  std::array<std::array<uint32_t, 100>, 2> ramp;
-  for (uint32_t j = 0; j < 100; ++j) {
-    const uint64_t x = uint64_t{interval} * j;
-    const uint64_t q = x / 100, r = x % 100;
-    for (uint32_t parity = 0; parity < 2; ++parity) {
-      const bool up = r > 50 || (r == 50 && ((q + parity) & 1));
-      ramp[parity][j] = static_cast<uint32_t>(q + up);
-    }
+  std::array<uint32_t, kBlock> ramp;
+  uint64_t q = 0, r = 0;  // interval * j = 100q + r
+  for (uint64_t j = 0; j < kBlock; ++j) {
+    ramp[j] = static_cast<uint32_t>(q + (r > 50 || (r == 50 && (q & 1))));
+    q += interval / 100;
+    r += interval % 100;
+    if (r >= 100) r -= 100, ++q;
   }
   const uint64_t stride = uint64_t{span} * 4;
-  for (uint64_t m = 0; 100 * m <= n; ++m) {
-    const uint64_t base = uint64_t{interval} * m;
-    const uint32_t add = colour + static_cast<uint32_t>(base);
-    const uint32_t* table = ramp[base & 1].data();
+  uint8_t* const bits = a.Bits;  // a local copy: the stores could alias a.Bits itself
+  for (uint64_t m = 0; kBlock * m <= n; ++m) {
+    const uint32_t add = colour + static_cast<uint32_t>(10 * uint64_t{interval} * m);
     const uint64_t first = m == 0 ? 1 : 0;
-    const uint64_t last = std::min<uint64_t>(99, n - 100 * m);
+    const uint64_t last = std::min<uint64_t>(kBlock - 1, n - kBlock * m);
     if (last < first) continue;
-    uint8_t* p = a.Bits + (100 * m + first - 1) * stride;  // the unit of the block's first step
-    const uint32_t* t = table + first;
+    uint8_t* p = bits + (kBlock * m + first - 1) * stride;  // the unit of the block's first step
+    const uint32_t* t = ramp.data() + first;
     const uint64_t count = last - first + 1;
     if (stride == 4) {
       for (uint64_t j = 0; j < count; ++j) Store(p + 4 * j, Load(p + 4 * j) + add + t[j]);

@@ -98,6 +98,12 @@ class GlDeviceFixture {
 
   ~GlDeviceFixture() { Close(); }
 
+  // Destroys the window while the device still lives.
+  void DestroyWindow() {
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+
   IDirect3DDevice8* dev() const { return dev_.Get(); }
   D3DFORMAT format() const { return format_; }
 

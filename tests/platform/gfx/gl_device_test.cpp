@@ -465,6 +465,28 @@ TEST_P(GlDevice, AWarmedUpFrameCompilesNoShaderAndReusesRenderTargets) {
   EXPECT_EQ(device->context()->pooled_textures(), pooled);
 }
 
+TEST_P(GlDevice, ObjectsOutlivingTheWindowFailCleanlyAndRelease) {
+  ComPtr<IDirect3DTexture8> tex, rt;
+  ASSERT_EQ(dev()->CreateTexture(4, 4, 1, 0, D3DFMT_A1R5G5B5, D3DPOOL_DEFAULT, tex.Put()), D3D_OK);
+  ASSERT_EQ(dev()->CreateTexture(8, 4, 1, D3DUSAGE_RENDERTARGET, GetParam(), D3DPOOL_DEFAULT, rt.Put()),
+            D3D_OK);
+  ComPtr<ID3DXSprite> sprite;
+  dev()->CreateSprite(sprite.Put());
+  dev()->AddRef();
+  auto keep = ComPtr<IDirect3DDevice8>::Attach(dev());
+  gl_.DestroyWindow();
+  EXPECT_NE(keep->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0), D3D_OK);
+  EXPECT_NE(keep->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  D3DLOCKED_RECT lr;
+  ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+  EXPECT_NE(tex->UnlockRect(0), D3D_OK);
+  gl_.Close();
+  sprite.Reset();
+  rt.Reset();
+  tex.Reset();
+  keep.Reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, GlDevice, Values(D3DFMT_X8R8G8B8, D3DFMT_R5G6B5), FormatParamName);
 
 }  // namespace

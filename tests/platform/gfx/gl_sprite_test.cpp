@@ -24,6 +24,11 @@ class GlSprite : public GlFormatTest {
     ASSERT_TRUE(tex_);
     gl_.ClearTo(0);
   }
+  void TearDown() override {
+    sprite_.Reset();
+    tex_.Reset();
+    GlFormatTest::TearDown();
+  }
   HRESULT Draw(D3DXVECTOR2 scale, D3DXVECTOR2 center, float rotation, D3DXVECTOR2 pos,
                D3DCOLOR color = 0xFFFFFFFF, IDirect3DTexture8* tex = nullptr) {
     sprite_->Begin();

@@ -267,11 +267,11 @@ GlDevice::GlDevice(SharedContext context, const D3DPRESENT_PARAMETERS& params)
     : context_(std::move(context)), params_(params) {}
 
 GlDevice::~GlDevice() {
-  context_->MakeCurrent();
   render_target_.Reset();
   back_buffer_surface_.Reset();
   stream_.Reset();
   texture_.Reset();
+  if (!context_->MakeCurrent()) return;  // the window is gone; the context takes the objects with it
   glDeleteFramebuffers(1, &target_fbo_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &uniform_buffer_);
@@ -284,7 +284,7 @@ bool GlDevice::Init() {
       (params_.BackBufferFormat != D3DFMT_X8R8G8B8 && params_.BackBufferFormat != D3DFMT_R5G6B5) ||
       !GlFormatOf(params_.BackBufferFormat, &gf))
     return false;
-  context_->MakeCurrent();
+  if (!context_->MakeCurrent()) return false;
   auto bb = std::make_shared<GlBackBuffer>();
   bb->context = context_;
   bb->width = params_.BackBufferWidth;
@@ -385,8 +385,8 @@ void GlDevice::SetDefaults() {
 }
 
 void GlDevice::InvalidateStateCache() {
-  context_->MakeCurrent();
   gl_ = GlStateCache{};
+  if (!context_->MakeCurrent()) return;
   // State that never changes while the device draws, set again because
   // others may have changed it.
   glBindVertexArray(vao_);
@@ -422,8 +422,7 @@ void GlDevice::InvalidateStateCache() {
 // --- caps ---
 
 HRESULT GlDevice::GetDeviceCaps(D3DCAPS8* caps) {
-  if (!caps) return D3DERR_INVALIDCALL;
-  context_->MakeCurrent();
+  if (!caps || !context_->MakeCurrent()) return D3DERR_INVALIDCALL;
   *caps = D3DCAPS8{};
   caps->DeviceType = D3DDEVTYPE_HAL;
   caps->Caps2 = D3DCAPS2_CANRENDERWINDOWED;
@@ -462,8 +461,7 @@ HRESULT GlDevice::GetDeviceCaps(D3DCAPS8* caps) {
 // --- frame ---
 
 HRESULT GlDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD) {
-  if (count > 0 && !rects) return D3DERR_INVALIDCALL;
-  context_->MakeCurrent();
+  if ((count > 0 && !rects) || !context_->MakeCurrent()) return D3DERR_INVALIDCALL;
   if (!gl_.valid) InvalidateStateCache();
   ApplyTarget();
   GLbitfield mask = 0;
@@ -518,7 +516,7 @@ HRESULT GlDevice::EndScene() {
 }
 
 HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const void*) {
-  context_->MakeCurrent();
+  if (!context_->MakeCurrent()) return D3DERR_INVALIDCALL;
   if (!gl_.valid) InvalidateStateCache();
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(context_->window(), &dw, &dh);
@@ -732,7 +730,7 @@ HRESULT GlDevice::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE, IDirect3DSurface
 
 HRESULT GlDevice::CreateVertexBuffer(UINT length, DWORD, DWORD fvf, D3DPOOL,
                                      IDirect3DVertexBuffer8** buffer) {
-  if (!buffer || length == 0) return D3DERR_INVALIDCALL;
+  if (!buffer || length == 0 || !context_->MakeCurrent()) return D3DERR_INVALIDCALL;
   *buffer = new GlVertexBuffer(context_, length, fvf);
   return D3D_OK;
 }
@@ -742,7 +740,7 @@ HRESULT GlDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD usag
   if (!texture) return D3DERR_INVALIDCALL;
   *texture = nullptr;
   GLint maxTex = 0;
-  context_->MakeCurrent();
+  if (!context_->MakeCurrent()) return D3DERR_INVALIDCALL;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
   if (width > static_cast<UINT>(maxTex) || height > static_cast<UINT>(maxTex)) return D3DERR_INVALIDCALL;
   // Render targets must be drawable: the back buffer's format.
@@ -1024,7 +1022,7 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT pr
   // Only whole primitives that lie inside the buffer are drawn.
   UINT count = std::min(primitiveCount, PrimitivesIn(type, available - startVertex));
   if (count == 0) return primitiveCount == 0 ? D3D_OK : D3DERR_INVALIDCALL;
-  context_->MakeCurrent();
+  if (!context_->MakeCurrent()) return D3DERR_INVALIDCALL;
   if (!gl_.valid) InvalidateStateCache();
   ApplyTarget();
   ApplyFixedState();

@@ -69,7 +69,7 @@ class GlDevice final : public IDirect3DDevice8 {
   HRESULT CreateSprite(ID3DXSprite** sprite) override;
 
   // Backend-only operations.
-  void MakeCurrent() { context_->MakeCurrent(); }
+  bool MakeCurrent() { return context_->MakeCurrent(); }
   void InvalidateStateCache();
   GlTexture* texture0() const { return texture_.Get(); }
   IDirect3DVertexBuffer8* stream_buffer() const { return stream_.Get(); }

@@ -108,7 +108,7 @@ class GlDirect3D final : public IDirect3D8 {
     SDL_GLContext ctx = SDL_GL_CreateContext(window);
     if (!ctx) return D3DERR_NOTAVAILABLE;
     auto context = std::make_shared<GlContext>(window, ctx);
-    context->MakeCurrent();
+    if (!context->MakeCurrent()) return D3DERR_NOTAVAILABLE;
     if (epoxy_gl_version() < 33 ||
         (hardware && IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))))
       return D3DERR_NOTAVAILABLE;  // the context goes with `context`

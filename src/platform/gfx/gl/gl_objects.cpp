@@ -47,14 +47,23 @@ bool ResolveRect(const RECT* rect, UINT width, UINT height, RECT* out) {
 // --- GlContext ---
 
 GlContext::~GlContext() {
-  MakeCurrent();
-  for (auto& t : texture_pool_) glDeleteTextures(1, &t.name);
-  for (auto& b : buffer_pool_) glDeleteBuffers(1, &b.name);
-  SDL_GL_DeleteContext(context_);
+  if (MakeCurrent()) {
+    for (auto& t : texture_pool_) glDeleteTextures(1, &t.name);
+    for (auto& b : buffer_pool_) glDeleteBuffers(1, &b.name);
+  }
+  SDL_GL_DeleteContext(context_);  // takes every GL object of the context with it
 }
 
-void GlContext::MakeCurrent() {
-  if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+SDL_Window* GlContext::window() const {
+  // Looked up by id: a destroyed window must not be touched.
+  SDL_Window* w = SDL_GetWindowFromID(window_id_);
+  return w == window_ ? w : nullptr;
+}
+
+bool GlContext::MakeCurrent() {
+  if (SDL_GL_GetCurrentContext() == context_) return true;
+  SDL_Window* w = window();
+  return w && SDL_GL_MakeCurrent(w, context_) == 0;
 }
 
 GLuint GlContext::TakeRenderTexture(UINT width, UINT height, UINT levels, D3DFORMAT format) {
@@ -71,8 +80,7 @@ GLuint GlContext::TakeRenderTexture(UINT width, UINT height, UINT levels, D3DFOR
 
 void GlContext::GiveRenderTexture(UINT width, UINT height, UINT levels, D3DFORMAT format, GLuint name) {
   if (texture_pool_.size() == kTexturePoolSize) {
-    MakeCurrent();
-    glDeleteTextures(1, &texture_pool_.front().name);
+    if (MakeCurrent()) glDeleteTextures(1, &texture_pool_.front().name);
     texture_pool_.erase(texture_pool_.begin());
   }
   texture_pool_.push_back({width, height, levels, format, name});
@@ -91,16 +99,14 @@ GLuint GlContext::TakeBuffer(UINT length) {
 
 void GlContext::GiveBuffer(UINT length, GLuint name) {
   if (buffer_pool_.size() == kBufferPoolSize) {
-    MakeCurrent();
-    glDeleteBuffers(1, &buffer_pool_.front().name);
+    if (MakeCurrent()) glDeleteBuffers(1, &buffer_pool_.front().name);
     buffer_pool_.erase(buffer_pool_.begin());
   }
   buffer_pool_.push_back({length, name});
 }
 
 GlBackBuffer::~GlBackBuffer() {
-  if (!context) return;
-  context->MakeCurrent();
+  if (!context || !context->MakeCurrent()) return;
   glDeleteFramebuffers(1, &readFramebuffer);
   glDeleteRenderbuffers(1, &depthBuffer);
   glDeleteTextures(1, &colorTexture);
@@ -110,7 +116,7 @@ GlBackBuffer::~GlBackBuffer() {
 
 GlVertexBuffer::GlVertexBuffer(SharedContext context, UINT length, DWORD fvf)
     : context_(std::move(context)), length_(length), fvf_(fvf), shadow_(length) {
-  context_->MakeCurrent();
+  if (!context_->MakeCurrent()) return;
   name_ = context_->TakeBuffer(length);
   if (!name_) {
     glGenBuffers(1, &name_);
@@ -119,7 +125,9 @@ GlVertexBuffer::GlVertexBuffer(SharedContext context, UINT length, DWORD fvf)
   }
 }
 
-GlVertexBuffer::~GlVertexBuffer() { context_->GiveBuffer(length_, name_); }
+GlVertexBuffer::~GlVertexBuffer() {
+  if (name_) context_->GiveBuffer(length_, name_);
+}
 
 HRESULT GlVertexBuffer::Lock(UINT offset, UINT size, uint8_t** data, DWORD flags) {
   if (!data || locked_ || offset > length_) return D3DERR_INVALIDCALL;
@@ -136,7 +144,7 @@ HRESULT GlVertexBuffer::Unlock() {
   if (!locked_) return D3DERR_INVALIDCALL;
   locked_ = false;
   if (lock_size_ == 0) return D3D_OK;
-  context_->MakeCurrent();
+  if (!context_->MakeCurrent()) return D3DERR_INVALIDCALL;
   glBindBuffer(GL_ARRAY_BUFFER, name_);
   glBufferSubData(GL_ARRAY_BUFFER, lock_offset_, lock_size_, shadow_.data() + lock_offset_);
   return D3D_OK;
@@ -164,7 +172,7 @@ GlTexture::GlTexture(SharedContext context, UINT width, UINT height, UINT levels
       format_(format),
       pool_(pool),
       locks_(levels) {
-  context_->MakeCurrent();
+  if (!context_->MakeCurrent()) return;
   if (is_render_target()) name_ = context_->TakeRenderTexture(width, height, levels, format);
   if (!is_render_target()) {
     shadow_.resize(levels);
@@ -191,10 +199,10 @@ GlTexture::GlTexture(SharedContext context, UINT width, UINT height, UINT levels
 }
 
 GlTexture::~GlTexture() {
+  if (!name_) return;
   if (is_render_target()) {
     context_->GiveRenderTexture(width_, height_, levels_, format_, name_);
-  } else {
-    context_->MakeCurrent();
+  } else if (context_->MakeCurrent()) {
     glDeleteTextures(1, &name_);
   }
 }
@@ -239,7 +247,7 @@ HRESULT GlTexture::UnlockRect(UINT level) {
   GlFormatOf(format_, &gf);
   UINT bpp = BytesPerPixel(format_);
   const RECT& r = lock.rect;
-  context_->MakeCurrent();
+  if (!context_->MakeCurrent()) return D3DERR_INVALIDCALL;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, name_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -290,7 +298,7 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flag
   UINT w = static_cast<UINT>(r.right - r.left), h = static_cast<UINT>(r.bottom - r.top);
   lock_pixels_.resize(size_t{w} * h * bpp);
   // Our targets keep Direct3D's top row as GL row 0, so rows come out top first.
-  back_buffer_->context->MakeCurrent();
+  if (!back_buffer_->context->MakeCurrent()) return D3DERR_INVALIDCALL;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, back_buffer_->readFramebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -311,7 +319,7 @@ HRESULT GlSurface::UnlockRect() {
   if (lock_flags_ & D3DLOCK_READONLY) return D3D_OK;
   GlFormat gf;
   GlFormatOf(back_buffer_->format, &gf);
-  back_buffer_->context->MakeCurrent();
+  if (!back_buffer_->context->MakeCurrent()) return D3DERR_INVALIDCALL;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, back_buffer_->colorTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

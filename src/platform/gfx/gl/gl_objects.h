@@ -26,14 +26,17 @@ bool GlFormatOf(D3DFORMAT f, GlFormat* out);
 // render-target textures and vertex buffers are pooled here for reuse.
 class GlContext {
  public:
-  GlContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+  GlContext(SDL_Window* window, SDL_GLContext context)
+      : window_(window), window_id_(SDL_GetWindowID(window)), context_(context) {}
   ~GlContext();
   GlContext(const GlContext&) = delete;
   GlContext& operator=(const GlContext&) = delete;
 
-  // Makes the context current; cheap when it already is.
-  void MakeCurrent();
-  SDL_Window* window() const { return window_; }
+  // Makes the context current; cheap when it already is. False when that
+  // is impossible (the window is gone): then no GL call may be made.
+  bool MakeCurrent();
+  // The window, or null once the caller has destroyed it.
+  SDL_Window* window() const;
 
   // A texture of this size, format and level count from the pool, or 0.
   GLuint TakeRenderTexture(UINT width, UINT height, UINT levels, D3DFORMAT format);
@@ -56,6 +59,7 @@ class GlContext {
   static constexpr size_t kBufferPoolSize = 8;
 
   SDL_Window* window_;
+  Uint32 window_id_;
   SDL_GLContext context_;
   std::vector<PooledTexture> texture_pool_;
   std::vector<PooledBuffer> buffer_pool_;

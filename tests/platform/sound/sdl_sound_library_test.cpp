@@ -158,7 +158,7 @@ TEST_F(SdlSoundTest, FlushRestartsFromTheFirstSample) {
   const size_t before = WrittenFrames();
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   lib->BASS_Update();
-  ASSERT_TRUE(WaitForDiskOutput(output, before + 8192));
+  ASSERT_TRUE(WaitForDiskOutput(output, before + 8192 + kLeadMargin));
   const auto out = FreeAndReadOutput();
 
   const size_t lead = FirstSoundingFrame(out);

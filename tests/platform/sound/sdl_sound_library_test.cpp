@@ -230,7 +230,7 @@ TEST_F(SdlSoundTest, EndOfFileThenRestart) {
   const size_t afterEnd = WrittenFrames();
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Update());
-  ASSERT_TRUE(WaitForDiskOutput(output, afterEnd + length + 1024));
+  ASSERT_TRUE(WaitForDiskOutput(output, afterEnd + length + kLeadMargin));
   const auto out = FreeAndReadOutput();
 
   const size_t lead = FirstSoundingFrame(out);

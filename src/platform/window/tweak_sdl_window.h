@@ -7,7 +7,9 @@
 #include <SDL.h>
 
 #include <deque>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/window/tweak_file_dialog.h"
 #include "platform/window/tweak_window.h"
@@ -46,6 +48,7 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   void Open();
   void Close();
   void Draw();
+  void RunActions();
   void DrawTree();
   void DrawEditor();
   void DrawRandomiser();
@@ -56,6 +59,7 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   // Ends the text box being typed in, so that it shows the model's text.
   void DropTextFocus();
   bool DropDownOpen();
+  void Later(std::function<void()> action) { actions_.push_back(std::move(action)); }
   bool ModalOpen() const { return !messages_.empty() || dialog_.IsOpen(); }
 
   TForm1& form1_;
@@ -72,6 +76,7 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   bool messagePopupOpen_ = false;
   TweakFileDialog dialog_;
   int pendingSelect_ = -1;
+  std::vector<std::function<void()>> actions_;
   int pendingToggle_ = -1;
 };
 

@@ -287,6 +287,7 @@ void SdlTweakWindow::Update() {
   inputSinceDraw_ = false;
   lastDraw_ = now;
   Draw();
+  RunActions();
 }
 
 void SdlTweakWindow::Draw() {
@@ -324,14 +325,25 @@ void SdlTweakWindow::Draw() {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   SDL_GL_SwapWindow(window_);
 
-  // Tree clicks change the tree, so they are applied once it is drawn.
+  // The user's actions run once the picture is complete and the show's
+  // context is back: they may change what was drawn, and a fatal stop must
+  // not leave a frame half built.
   if (pendingToggle_ >= 0) {
     const int n = pendingToggle_;
-    form2_.UserSetExpanded(n, !form2_.TreeView1.Node(n).Expanded);
+    Later([this, n] { form2_.UserSetExpanded(n, !form2_.TreeView1.Node(n).Expanded); });
   }
-  if (pendingSelect_ >= 0) form2_.UserSelectNode(pendingSelect_);
-  if (pendingToggle_ >= 0 || pendingSelect_ >= 0) inputSinceDraw_ = true;
+  if (pendingSelect_ >= 0) {
+    const int n = pendingSelect_;
+    Later([this, n] { form2_.UserSelectNode(n); });
+  }
   pendingToggle_ = pendingSelect_ = -1;
+}
+
+void SdlTweakWindow::RunActions() {
+  std::vector<std::function<void()>> actions;
+  actions.swap(actions_);
+  if (!actions.empty()) inputSinceDraw_ = true;
+  for (auto& action : actions) action();
 }
 
 void SdlTweakWindow::DrawTree() {
@@ -398,7 +410,7 @@ bool SdlTweakWindow::Button(TButton& button, float width, bool enabled) {
   std::string label = button.Caption + "##" + std::to_string(reinterpret_cast<uintptr_t>(&button));
   bool clicked = ImGui::Button(label.c_str(), ImVec2(width, 0));
   ImGui::EndDisabled();
-  if (clicked) form2_.UserClick(button);
+  if (clicked) Later([this, &button] { form2_.UserClick(button); });
   return clicked;
 }
 
@@ -417,7 +429,8 @@ void SdlTweakWindow::DrawEditor() {
                             : "";
   if (ImGui::BeginCombo("##OscFormular", preview)) {
     for (int i = 0; i < int(form2_.OscFormular.Items.size()); ++i)
-      if (ImGui::Selectable(form2_.OscFormular.Items[i].c_str(), i == chosen)) form2_.UserChooseFormula(i);
+      if (ImGui::Selectable(form2_.OscFormular.Items[i].c_str(), i == chosen))
+        Later([this, i] { form2_.UserChooseFormula(i); });
     ImGui::EndCombo();
   }
   ImGui::EndDisabled();
@@ -471,7 +484,8 @@ void SdlTweakWindow::DrawRandomiser() {
   if (ImGui::BeginListBox("##RandCategories", ImVec2(listWidth, listHeight))) {
     for (int i = 0; i < int(list.Items.size()); ++i) {
       std::string label = list.Items[i] + "##category" + std::to_string(i);
-      if (ImGui::Selectable(label.c_str(), list.Selected[i])) form2_.UserToggleCategory(i);
+      if (ImGui::Selectable(label.c_str(), list.Selected[i]))
+        Later([this, i] { form2_.UserToggleCategory(i); });
     }
     ImGui::EndListBox();
   }
@@ -489,16 +503,19 @@ void SdlTweakWindow::DrawRandomiser() {
     int position = bar.Position;
     ImGui::SetNextItemWidth(-1);
     ImGui::BeginDisabled(!bar.Enabled);
-    if (ImGui::SliderInt(id, &position, bar.Min, bar.Max, "%d%%")) form2_.UserSetPosition(bar, position);
+    if (ImGui::SliderInt(id, &position, bar.Min, bar.Max, "%d%%"))
+      Later([this, &bar, position] { form2_.UserSetPosition(bar, position); });
     ImGui::EndDisabled();
   };
   percentBar("p:", "##Possibility", form2_.Possibility);
   percentBar("v:", "##variation", form2_.variation);
   bool randOsc = form2_.RandOsc.Checked;
-  if (ImGui::Checkbox(form2_.RandOsc.Caption.c_str(), &randOsc)) form2_.UserToggleCheck(form2_.RandOsc);
+  if (ImGui::Checkbox(form2_.RandOsc.Caption.c_str(), &randOsc))
+    Later([this] { form2_.UserToggleCheck(form2_.RandOsc); });
   ImGui::SameLine();
   bool skip = form2_.SkipLowFps.Checked;
-  if (ImGui::Checkbox(form2_.SkipLowFps.Caption.c_str(), &skip)) form2_.UserToggleCheck(form2_.SkipLowFps);
+  if (ImGui::Checkbox(form2_.SkipLowFps.Caption.c_str(), &skip))
+    Later([this] { form2_.UserToggleCheck(form2_.SkipLowFps); });
   Button(form2_.Button1, -1);
   EndGroupBox();
 }
@@ -525,7 +542,8 @@ void SdlTweakWindow::DrawFiles() {
                                             ? presets.Items[chosen].c_str()
                                             : "")) {
     for (int i = 0; i < int(presets.Items.size()); ++i)
-      if (ImGui::Selectable(presets.Items[i].c_str(), i == chosen)) form2_.UserChoosePreset(i);
+      if (ImGui::Selectable(presets.Items[i].c_str(), i == chosen))
+        Later([this, i] { form2_.UserChoosePreset(i); });
     ImGui::EndCombo();
   }
   ImGui::SameLine();
@@ -533,7 +551,7 @@ void SdlTweakWindow::DrawFiles() {
   ImGui::SameLine();
   bool refresh = form2_.Scene1PresetRefresh.Checked;
   if (ImGui::Checkbox(form2_.Scene1PresetRefresh.Caption.c_str(), &refresh))
-    form2_.UserToggleCheck(form2_.Scene1PresetRefresh);
+    Later([this] { form2_.UserToggleCheck(form2_.Scene1PresetRefresh); });
   ImGui::SetCursorPosX(labelWidth);
   const float half = (ImGui::GetContentRegionAvail().x - spacing) / 2;
   Button(form2_.save, half);
@@ -547,7 +565,7 @@ void SdlTweakWindow::DrawFiles() {
   ImGui::SetNextItemWidth(-1);
   ImGui::BeginDisabled(!bar.Enabled);
   if (ImGui::SliderInt("##TimeScale", &position, bar.Min, bar.Max, "%d ms"))
-    form2_.UserSetPosition(bar, position);
+    Later([this, &bar, position] { form2_.UserSetPosition(bar, position); });
   ImGui::EndDisabled();
   Button(form2_.TimeReset, -1);
   EndGroupBox();

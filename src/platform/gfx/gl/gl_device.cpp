@@ -271,7 +271,10 @@ GlDevice::~GlDevice() {
   back_buffer_surface_.Reset();
   stream_.Reset();
   texture_.Reset();
-  if (!context_->MakeCurrent()) return;  // the window is gone; the context takes the objects with it
+  if (!context_->MakeCurrent()) {  // the window is gone; the context takes the objects with it
+    shaders_.Abandon();
+    return;
+  }
   glDeleteFramebuffers(1, &target_fbo_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &uniform_buffer_);

@@ -27,6 +27,8 @@ class ShaderCache {
   // The program for key, or 0 when it does not compile (the error is logged once).
   GLuint Program(const FfpKey& key);
   size_t size() const { return programs_.size(); }
+  // Forgets every program without GL calls (the context is gone and took them).
+  void Abandon() { programs_.clear(); }
   size_t compiles() const { return compiles_; }
 
  private:

@@ -58,6 +58,44 @@ TEST(GlDirect3D, CreateDeviceRefusesAWindowWithoutOpenGL) {
   SDL_DestroyWindow(w);
 }
 
+TEST(GlDirect3D, HardwareFirstThenAnyContext) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  auto d3d = ComPtr<IDirect3D8>::Attach(CreateOpenGLDirect3D8());
+  ASSERT_TRUE(d3d);
+  SDL_Window* w = SDL_CreateWindow("hw", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  ASSERT_NE(w, nullptr);
+  D3DPRESENT_PARAMETERS pp{};
+  pp.BackBufferWidth = pp.BackBufferHeight = 16;
+  pp.BackBufferFormat = D3DFMT_R5G6B5;
+  pp.Windowed = 1;
+  pp.EnableAutoDepthStencil = 1;
+  pp.AutoDepthStencilFormat = D3DFMT_D16;
+  ComPtr<IDirect3DDevice8> dev;
+  HRESULT hw = d3d->CreateDevice(0, D3DDEVTYPE_HAL, w, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, dev.Put());
+  if (FAILED(hw)) {
+    // A software renderer (as here on Mesa's llvmpipe) is refused for hardware
+    // vertex processing and accepted for software vertex processing.
+    EXPECT_FALSE(dev);
+    EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, w, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, dev.Put()),
+              D3D_OK);
+  }
+  ASSERT_TRUE(dev);
+  ComPtr<IDirect3DSurface8> bb;
+  ASSERT_EQ(dev->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, bb.Put()), D3D_OK);
+  D3DSURFACE_DESC desc;
+  bb->GetDesc(&desc);
+  EXPECT_EQ(desc.Format, D3DFMT_R5G6B5);
+  EXPECT_EQ(desc.Width, 16u);
+  // Formats the back buffer cannot have are refused.
+  pp.BackBufferFormat = D3DFMT_A1R5G5B5;
+  ComPtr<IDirect3DDevice8> bad;
+  EXPECT_NE(d3d->CreateDevice(0, D3DDEVTYPE_HAL, w, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, bad.Put()),
+            D3D_OK);
+  bb.Reset();
+  dev.Reset();
+  SDL_DestroyWindow(w);
+}
+
 using GlDevice = GlFormatTest;
 
 TEST_P(GlDevice, CapsCoverEverythingTheEngineChecks) {

@@ -136,7 +136,10 @@ std::string ChooseFrameSettings(TForm1& form, const RenderFrameRequest& r) {
 }  // namespace
 
 int RunRenderFrame(const std::vector<std::string>& args, const RenderFrameRequest& request) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  // The OpenGL library is loaded once and kept to the end of the process:
+  // the driver's allocations then stay attributable (leak checkers cannot
+  // name a library that was unloaded at SDL_Quit).
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
     std::fprintf(stderr, "rv3: cannot start the video system: %s\n", SDL_GetError());
     return 1;
   }

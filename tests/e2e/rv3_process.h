@@ -61,6 +61,11 @@ inline Rv3Result RunRv3(const std::filesystem::path& folder, const std::vector<s
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("RV3_BATCH", "1", 1);
+    // Under the leak checker, its list of used suppressions would mix with the
+    // program's own standard error.
+    const char* lsan = getenv("LSAN_OPTIONS");
+    setenv("LSAN_OPTIONS",
+           ((lsan ? std::string(lsan) + ":" : std::string()) + "print_suppressions=0").c_str(), 1);
     std::vector<char*> argv{const_cast<char*>(RV3_BINARY)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

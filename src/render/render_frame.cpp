@@ -122,8 +122,10 @@ void TForm1::RenderFrame(TScene1Frame Frame) {
   }
 
   if (f.CinemaBorders != 0) dev.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, kBlack, 1.0f, 0);
-  const gfx::DWORD clearFlags =
-      (f.ClearTarget != 0 ? gfx::D3DCLEAR_TARGET : 0) | (f.ClearZBuffer != 0 ? gfx::D3DCLEAR_ZBUFFER : 0);
+  // The switches are multiplied into the flags as they stand: a static switch
+  // of 2 asks for the depth clear, as scenes made with it expect.
+  const gfx::DWORD clearFlags = (gfx::DWORD(f.ClearTarget) * gfx::D3DCLEAR_TARGET) |
+                                (gfx::DWORD(f.ClearZBuffer) * gfx::D3DCLEAR_ZBUFFER);
   dev.Clear(0, nullptr, clearFlags, ColorARGB(255, f.ClearRed, f.ClearGreen, f.ClearBlue), 1.0f, 0);
 
   dev.BeginScene();

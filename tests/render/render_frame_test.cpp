@@ -187,9 +187,9 @@ TEST_F(RenderFrameTest, ClearsAndTheLetterboxPreClear) {
   ASSERT_EQ(clears.size(), 1u);
   EXPECT_EQ(clears[0][1], 0);  // both off: the entry draws over what is there
   engine.rec->ClearCalls();
-  f.ClearTarget = 2;  // a switch of 2 is on like 1
+  f.ClearTarget = 3;  // a static switch passes its value on: 3 x TARGET = TARGET | ZBUFFER
   form.RenderFrame(f);
-  EXPECT_EQ(ArgsOf(*engine.rec, "Clear")[0][1], 1);
+  EXPECT_EQ(ArgsOf(*engine.rec, "Clear")[0][1], 3);
 }
 
 TEST_F(RenderFrameTest, TextureCoordinateModesAreLimited) {

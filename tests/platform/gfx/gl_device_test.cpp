@@ -358,8 +358,14 @@ TEST_P(GlDevice, RenderTargetTexturesDrawWithoutDepthAndReturnToThePool) {
   dev()->GetViewport(&vp);
   EXPECT_EQ(vp.Width, 16u);
 
+  // The back buffer has no depth buffer now: a clear that asks for one fails
+  // whole and leaves the colour alone, as in Direct3D.
+  gl_.FillQuad(Argb(255, 255, 255, 255), 0.5f, -1, -1, 1, 1);
+  EXPECT_EQ(dev()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3DERR_INVALIDCALL);
+  EXPECT_TRUE(gl_.Near(gl_.Pixel(9, 3), 1, 1, 1));
+
   // Lay the target on the back buffer with a sprite, one texel per pixel.
-  gl_.ClearTo(0);
+  dev()->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
   ComPtr<ID3DXSprite> sprite;
   ASSERT_EQ(dev()->CreateSprite(sprite.Put()), D3D_OK);
   D3DXVECTOR2 scale{1, 1}, center{0, 0}, pos{0, 0};

@@ -465,6 +465,9 @@ HRESULT GlDevice::GetDeviceCaps(D3DCAPS8* caps) {
 
 HRESULT GlDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD) {
   if ((count > 0 && !rects) || !context_->MakeCurrent()) return D3DERR_INVALIDCALL;
+  // As in Direct3D, asking to clear a depth buffer that is not bound fails the
+  // whole call: the colour is not cleared either.
+  if ((flags & D3DCLEAR_ZBUFFER) && !depth_attached_) return D3DERR_INVALIDCALL;
   if (!gl_.valid) InvalidateStateCache();
   ApplyTarget();
   GLbitfield mask = 0;
@@ -476,8 +479,7 @@ HRESULT GlDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
     gl_.colorMask = 0xF;
     mask |= GL_COLOR_BUFFER_BIT;
   }
-  // Without a depth buffer bound there is nothing to clear; the colour still is.
-  if ((flags & D3DCLEAR_ZBUFFER) && depth_attached_) {
+  if (flags & D3DCLEAR_ZBUFFER) {
     glClearDepth(std::clamp(z, 0.0f, 1.0f));
     glDepthMask(GL_TRUE);
     gl_.depthWrite = true;

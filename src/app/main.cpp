@@ -73,9 +73,9 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
           launcher = std::make_unique<LauncherView>(host.window(), form);
           host.Show();
         }
-        AppLoop loop{form, host, launcher.get(), tweak.get()};
-        loop.beforeFrame = [&form] { gfx::MakeDeviceCurrent(form.D3DDevice.Get()); };
-        loop.closeLauncher = [&launcher] { launcher.reset(); };
+        AppLoop loop{form, host, launcher.get(), tweak.get(),
+                     [&form] { gfx::MakeDeviceCurrent(form.D3DDevice.Get()); },
+                     [&launcher] { launcher.reset(); }};
         loop.Run();
       }
     } catch (const FatalStopped&) {

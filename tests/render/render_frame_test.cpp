@@ -235,7 +235,7 @@ TEST_F(RenderFrameTest, ShellsThenTheTexturedObjectAtScaleOne) {
   EXPECT_EQ(draws[3], (std::vector<double>{gfx::D3DPT_TRIANGLESTRIP, 0, 209}));
   std::vector<double> worldScales;
   for (const Call& c : engine.rec->CallsNamed("SetTransform"))
-    if (c.args[0] == gfx::D3DTS_WORLD) worldScales.push_back(c.args[1]);
+    if (c.args[0] == double(gfx::D3DTS_WORLD)) worldScales.push_back(c.args[1]);
   EXPECT_EQ(worldScales, (std::vector<double>{1.5, 2.5, 3.5, 1}));
   auto textures = ArgsOf(*engine.rec, "SetTexture");
   ASSERT_EQ(textures.size(), 2u);  // before the object (step 17) and again before copies (step 19)

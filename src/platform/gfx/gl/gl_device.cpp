@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gfx/d3d8_defaults.h"
+
 namespace rv3::gfx::gl {
 
 ID3DXSprite* CreateGlSprite(GlDevice* device);  // gl_sprite.cpp
@@ -55,7 +57,6 @@ constexpr std::array<uint8_t, D3DRS_COUNT> MakeStateUse() {
 constexpr auto kStateUse = MakeStateUse();
 
 float AsFloat(DWORD v) { return std::bit_cast<float>(v); }
-DWORD AsDword(float f) { return std::bit_cast<DWORD>(f); }
 
 void ColorToFloats(D3DCOLOR c, float out[4]) {
   out[0] = static_cast<float>((c >> 16) & 0xFF) / 255.0f;
@@ -210,22 +211,7 @@ GLenum PrimitiveMode(D3DPRIMITIVETYPE t) {
   }
 }
 
-// Vertices that n primitives of a type need, and how many whole primitives
-// fit in v vertices.
-UINT VerticesFor(D3DPRIMITIVETYPE t, UINT n) {
-  switch (t) {
-    case D3DPT_POINTLIST:
-      return n;
-    case D3DPT_LINELIST:
-      return 2 * n;
-    case D3DPT_LINESTRIP:
-      return n + 1;
-    case D3DPT_TRIANGLELIST:
-      return 3 * n;
-    default:
-      return n + 2;
-  }
-}
+// How many whole primitives of a type fit in v vertices.
 UINT PrimitivesIn(D3DPRIMITIVETYPE t, UINT v) {
   switch (t) {
     case D3DPT_POINTLIST:
@@ -334,51 +320,8 @@ bool GlDevice::Init() {
 }
 
 void GlDevice::SetDefaults() {
-  rs_.fill(0);
-  rs_[D3DRS_ZENABLE] = params_.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
-  rs_[D3DRS_FILLMODE] = D3DFILL_SOLID;
-  rs_[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
-  rs_[D3DRS_ZWRITEENABLE] = 1;
-  rs_[D3DRS_LASTPIXEL] = 1;
-  rs_[D3DRS_SRCBLEND] = D3DBLEND_ONE;
-  rs_[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
-  rs_[D3DRS_CULLMODE] = D3DCULL_CCW;
-  rs_[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
-  rs_[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
-  rs_[D3DRS_FOGEND] = AsDword(1.0f);
-  rs_[D3DRS_FOGDENSITY] = AsDword(1.0f);
-  rs_[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFFu;
-  rs_[D3DRS_CLIPPING] = 1;
-  rs_[D3DRS_LIGHTING] = 1;
-  rs_[D3DRS_COLORVERTEX] = 1;
-  rs_[D3DRS_LOCALVIEWER] = 1;
-  rs_[D3DRS_DIFFUSEMATERIALSOURCE] = D3DMCS_COLOR1;
-  rs_[D3DRS_SPECULARMATERIALSOURCE] = D3DMCS_COLOR2;
-  rs_[D3DRS_AMBIENTMATERIALSOURCE] = D3DMCS_MATERIAL;
-  rs_[D3DRS_EMISSIVEMATERIALSOURCE] = D3DMCS_MATERIAL;
-  rs_[D3DRS_POINTSIZE] = AsDword(1.0f);
-  rs_[D3DRS_POINTSIZE_MIN] = AsDword(0.0f);
-  rs_[D3DRS_POINTSCALE_A] = AsDword(1.0f);
-  rs_[D3DRS_POINTSIZE_MAX] = AsDword(64.0f);
-  rs_[D3DRS_COLORWRITEENABLE] = 0xF;
-  rs_[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
-  for (DWORD s = 0; s < tss_.size(); ++s) {
-    auto& t = tss_[s];
-    t.fill(0);
-    t[D3DTSS_COLOROP] = s == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
-    t[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
-    t[D3DTSS_COLORARG2] = D3DTA_CURRENT;
-    t[D3DTSS_ALPHAOP] = s == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
-    t[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
-    t[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
-    t[D3DTSS_TEXCOORDINDEX] = s;
-    t[D3DTSS_ADDRESSU] = t[D3DTSS_ADDRESSV] = t[D3DTSS_ADDRESSW] = D3DTADDRESS_WRAP;
-    t[D3DTSS_MAGFILTER] = D3DTEXF_POINT;
-    t[D3DTSS_MINFILTER] = D3DTEXF_POINT;
-    t[D3DTSS_MIPFILTER] = D3DTEXF_NONE;
-    t[D3DTSS_MAXANISOTROPY] = 1;
-    t[D3DTSS_COLORARG0] = t[D3DTSS_ALPHAARG0] = t[D3DTSS_RESULTARG] = D3DTA_CURRENT;
-  }
+  rs_ = DefaultRenderStates(params_.EnableAutoDepthStencil != 0);
+  for (DWORD s = 0; s < tss_.size(); ++s) tss_[s] = DefaultStageStates(s);
   world_ = view_ = projection_ = Identity();
   light0_ = {};
   light0_.Type = D3DLIGHT_DIRECTIONAL;

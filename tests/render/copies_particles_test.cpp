@@ -69,7 +69,7 @@ class DrawTest : public ::testing::Test {
   std::vector<std::vector<double>> States(D3DRENDERSTATETYPE state) {
     std::vector<std::vector<double>> out;
     for (const auto& c : engine.rec->CallsNamed("SetRenderState"))
-      if (c.args[0] == state) out.push_back(c.args);
+      if (c.args[0] == double(state)) out.push_back(c.args);
     return out;
   }
   RecordingEngine engine;

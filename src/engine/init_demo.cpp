@@ -6,6 +6,7 @@
 
 #include "engine/errors.h"
 #include "engine/form1.h"
+#include "geometry/vertex_formats.h"
 #include "platform/gfx/d3dx.h"
 
 namespace rv3 {
@@ -14,8 +15,6 @@ namespace {
 using namespace gfx;
 
 constexpr D3DCOLOR kOpaqueBlack = 0xFF000000u;
-
-D3DCOLOR Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 
 }  // namespace
 
@@ -74,23 +73,23 @@ void TForm1::InitDemo() {
 
     LogLine("setting default renderstates");
     IDirect3DDevice8& d = *D3DDevice.Get();
-    d.SetRenderState(D3DRS_ZENABLE, 0);
+    d.SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     d.SetRenderState(D3DRS_LIGHTING, 0);
-    d.SetTextureStageState(0, D3DTSS_COLORARG1, 1);    // current
-    d.SetTextureStageState(0, D3DTSS_COLORARG2, 2);    // texture
-    d.SetTextureStageState(0, D3DTSS_COLOROP, 12);     // blend by diffuse alpha
-    d.SetTextureStageState(0, D3DTSS_MINFILTER, 0);    // none
-    d.SetTextureStageState(0, D3DTSS_MAGFILTER, 1);    // point
-    d.SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, 2);  // colour 2
-    d.SetRenderState(D3DRS_SPECULARMATERIALSOURCE, 0);
-    d.SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, 2);
-    d.SetRenderState(D3DRS_EMISSIVEMATERIALSOURCE, 0);
-    d.SetRenderState(D3DRS_AMBIENT, Argb(50, 150, 140, 130));
+    d.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_CURRENT);
+    d.SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TEXTURE);
+    d.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_BLENDDIFFUSEALPHA);
+    d.SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_NONE);
+    d.SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+    d.SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR2);
+    d.SetRenderState(D3DRS_SPECULARMATERIALSOURCE, D3DMCS_MATERIAL);
+    d.SetRenderState(D3DRS_AMBIENTMATERIALSOURCE, D3DMCS_COLOR2);
+    d.SetRenderState(D3DRS_EMISSIVEMATERIALSOURCE, D3DMCS_MATERIAL);
+    d.SetRenderState(D3DRS_AMBIENT, ColorARGB(50, 150, 140, 130));
     d.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    d.SetRenderState(D3DRS_CULLMODE, 1);  // none
+    d.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     d.SetRenderState(D3DRS_ALPHATESTENABLE, 0);
     d.SetRenderState(D3DRS_ALPHAREF, 128);
-    d.SetRenderState(D3DRS_ALPHAFUNC, 8);  // always
+    d.SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_ALWAYS);
 
     LogLine("setting material stuff");
     D3DMATERIAL8 material{};

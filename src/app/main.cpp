@@ -16,6 +16,7 @@
 #include "engine/errors.h"
 #include "engine/form1.h"
 #include "platform/gfx/gl/gl_direct3d.h"
+#include "platform/gfx/gl/gl_driver.h"
 #include "platform/sound/sdl_sound_library.h"
 #include "platform/window/app_loop.h"
 #include "platform/window/launcher_view.h"
@@ -32,10 +33,7 @@ bool BatchFromEnvironment() {
 
 int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
   SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
-  // The OpenGL library is loaded once and kept to the end of the process:
-  // the driver's allocations then stay attributable (leak checkers cannot
-  // name a library that was unloaded at SDL_Quit).
-  if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !gfx::PinOpenGLDriver()) {
     std::fprintf(stderr, "rv3: cannot start the video system: %s\n", SDL_GetError());
     return 1;
   }

@@ -15,6 +15,7 @@
 #include "engine/errors.h"
 #include "engine/form1.h"
 #include "platform/gfx/gl/gl_direct3d.h"
+#include "platform/gfx/gl/gl_driver.h"
 #include "platform/sound/sdl_sound_library.h"
 #include "platform/window/sdl_host.h"
 
@@ -136,10 +137,7 @@ std::string ChooseFrameSettings(TForm1& form, const RenderFrameRequest& r) {
 }  // namespace
 
 int RunRenderFrame(const std::vector<std::string>& args, const RenderFrameRequest& request) {
-  // The OpenGL library is loaded once and kept to the end of the process:
-  // the driver's allocations then stay attributable (leak checkers cannot
-  // name a library that was unloaded at SDL_Quit).
-  if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_GL_LoadLibrary(nullptr) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !gfx::PinOpenGLDriver()) {
     std::fprintf(stderr, "rv3: cannot start the video system: %s\n", SDL_GetError());
     return 1;
   }

@@ -13,7 +13,6 @@
 #include "platform/gfx/d3dx.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "support/fake_host.h"
-#include "support/gl_driver.h"
 
 namespace rv3 {
 namespace {
@@ -30,7 +29,6 @@ class GlRender : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    rv3::testing::KeepGlDriverLoaded();
     form.D3D = ComPtr<IDirect3D8>::Attach(CreateOpenGLDirect3D8());
     ASSERT_TRUE(form.D3D) << SDL_GetError();
     window = SDL_CreateWindow("render test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/gfx/gl/gl_driver.h"
+
 namespace rv3 {
 
 SdlHost::SdlHost(SdlHostSettings settings) : settings_(std::move(settings)) {}
@@ -12,6 +14,7 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Open(std::string& error) {
+  gfx::PinOpenGLDriver();  // a missing driver is reported when the device is made
   window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              settings_.width, settings_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window_) error = std::string("cannot open the window: ") + SDL_GetError();

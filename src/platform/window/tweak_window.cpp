@@ -15,6 +15,7 @@
 #include "imgui_impl_sdl.h"
 #include "imgui_internal.h"
 #include "platform/gfx/gl/gl_direct3d.h"
+#include "platform/gfx/gl/gl_driver.h"
 #include "platform/window/launcher_view.h"
 #include "platform/window/tweak_sdl_window.h"
 
@@ -125,6 +126,7 @@ void SdlTweakWindow::Open() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+  gfx::PinOpenGLDriver();
   window_ = SDL_CreateWindow(form2_.Caption.c_str(), x, y, kWidth, kHeight,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_) gl_ = SDL_GL_CreateContext(window_);

@@ -60,11 +60,6 @@ class GlDeviceFixture {
     format_ = format;
     d3d_ = ComPtr<IDirect3D8>::Attach(CreateOpenGLDirect3D8());
     if (!d3d_) return false;
-    // Keep the GL driver loaded for the whole run: SDL would unload it with the
-    // last window, and leak reports from an unloaded driver cannot be told
-    // apart from ours.
-    static const bool kept = SDL_GL_LoadLibrary(nullptr) == 0;
-    (void)kept;
     window_ = SDL_CreateWindow("gl test", 0, 0, static_cast<int>(w), static_cast<int>(h),
                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window_) return false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gfx/gl/gl_device.h"
+#include "platform/gfx/gl/gl_driver.h"
 
 namespace rv3::gfx {
 namespace gl {
@@ -141,6 +142,7 @@ class GlDirect3D final : public IDirect3D8 {
 
 IDirect3D8* CreateOpenGLDirect3D8() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  PinOpenGLDriver();  // devices made later may still fail, with their own error
   return new gl::GlDirect3D();
 }
 

@@ -21,9 +21,6 @@ class LauncherViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    // Kept loaded past SDL_Quit, as the program does, so that leak reports
-    // can still name the driver.
-    SDL_GL_LoadLibrary(nullptr);
     dir.Write("data/sceneseq0.txt", "a show\r\n");
     SdlHostSettings settings;
     settings.batch = true;

@@ -12,7 +12,6 @@
 #include "platform/gfx/recording/recording.h"
 #include "platform/window/tweak_sdl_window.h"
 #include "support/fake_host.h"
-#include "support/gl_driver.h"
 #include "support/temp_dir.h"
 
 namespace rv3::testing {
@@ -24,7 +23,6 @@ class TweakShowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    KeepGlDriverLoaded();
     fs::copy(fs::path(RV3_SOURCE_DIR) / "data", dir.path() / "data", fs::copy_options::recursive);
     host.d3dFactory = [this] { return gfx::recording::CreateDirect3D8(recorder); };
     form.FormCreate({"-d"});

@@ -8,7 +8,6 @@
 #include "engine/form1.h"
 #include "platform/window/tweak_sdl_window.h"
 #include "support/fake_host.h"
-#include "support/gl_driver.h"
 
 namespace rv3::testing {
 namespace {
@@ -17,7 +16,6 @@ class TweakWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    KeepGlDriverLoaded();
     form1.TweakMode = true;
     for (int i = 0; i < kParamCount; ++i) {
       form1.ParamBorders[i] = {"sing value " + std::to_string(i), 0, 10, i < 50 ? "first" : "second"};

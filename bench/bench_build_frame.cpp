@@ -26,8 +26,8 @@ rv3::TScene1ParamIArray TypicalPreset(int seed) {
 void BM_BuildFrame(benchmark::State& state) {
   rv3::ConsoleHost host;
   rv3::TForm1 form(host);
-  form.ScenePresets = {TypicalPreset(0), TypicalPreset(1)};
-  form.PresetCount = 2;
+  form.Show.ScenePresets = {TypicalPreset(0), TypicalPreset(1)};
+  form.Show.PresetCount = 2;
   rv3::TScene1SeqEntry entry;
   entry.PresetIndex = 1;
   entry.WindowEnd = 60000;
@@ -40,7 +40,7 @@ void BM_BuildFrame(benchmark::State& state) {
   uint32_t running = 0;
   for (auto _ : state) {
     const rv3::EntryTimes times = rv3::ComputeEntryTimes(entry, running);
-    form.EntryTime = times.EntryTime;
+    form.Clock.EntryTime = times.EntryTime;
     form.BuildFrame(entry.PresetIndex, entry.WindowStart, entry.WindowEnd, times.SceneTime, frame);
     benchmark::DoNotOptimize(frame);
     running += 16;

@@ -25,7 +25,7 @@ struct BenchEngine {
     using namespace gfx;
     host.window.clientWidth = 640;
     host.window.clientHeight = 480;
-    form.D3D = ComPtr<IDirect3D8>::Attach(recording::CreateDirect3D8(rec));
+    form.Device.D3D = ComPtr<IDirect3D8>::Attach(recording::CreateDirect3D8(rec));
     D3DPRESENT_PARAMETERS pp{};
     pp.BackBufferWidth = 640;
     pp.BackBufferHeight = 480;
@@ -37,25 +37,25 @@ struct BenchEngine {
     pp.EnableAutoDepthStencil = 1;
     pp.AutoDepthStencilFormat = D3DFMT_D16;
     pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    form.D3D->CreateDevice(0, D3DDEVTYPE_HAL, pp.hDeviceWindow, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
-                           form.D3DDevice.Put());
-    form.BackBufferFormat = D3DFMT_X8R8G8B8;
-    form.ScreenWidth = 640;
-    form.CinemaBorderHeight = 60;
-    form.ScreenHeight = 360;
-    form.DefaultViewport = {0, 60, 640, 360, 0, 1};
-    form.R2TWidth = 512;
-    form.R2THeight = 256;
-    D3DXCreateSprite(form.D3DDevice.Get(), form.Sprite.Put());
+    form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, pp.hDeviceWindow, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
+                           form.Device.D3DDevice.Put());
+    form.Screen.BackBufferFormat = D3DFMT_X8R8G8B8;
+    form.Screen.ScreenWidth = 640;
+    form.Screen.CinemaBorderHeight = 60;
+    form.Screen.ScreenHeight = 360;
+    form.Screen.DefaultViewport = {0, 60, 640, 360, 0, 1};
+    form.Screen.R2TWidth = 512;
+    form.Screen.R2THeight = 256;
+    D3DXCreateSprite(form.Device.D3DDevice.Get(), form.Device.Sprite.Put());
     for (int i = 0; i < 4; ++i) {
       ComPtr<IDirect3DTexture8> t;
-      D3DXCreateTexture(form.D3DDevice.Get(), 64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, t.Put());
-      form.Textures.push_back(t);
+      D3DXCreateTexture(form.Device.D3DDevice.Get(), 64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, t.Put());
+      form.Device.Textures.push_back(t);
     }
-    form.TextureCount = 4;
-    D3DXCreateTexture(form.D3DDevice.Get(), 512, 256, 0, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8,
-                      D3DPOOL_DEFAULT, form.R2TTexture.Put());
-    form.ParamBorders[47].MaxVal = 9;
+    form.Show.TextureCount = 4;
+    D3DXCreateTexture(form.Device.D3DDevice.Get(), 512, 256, 0, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8,
+                      D3DPOOL_DEFAULT, form.Device.R2TTexture.Put());
+    form.Show.ParamBorders[47].MaxVal = 9;
     form.Controls.bbfx.Checked = true;
     form.Controls.Sound.Checked = false;
     std::string message;
@@ -150,7 +150,7 @@ void BM_RenderFrame(benchmark::State& state) {
   BenchEngine engine;
   const TScene1Frame frame = BusyFrame();
   for (auto _ : state) {
-    engine.form.runningTime += 16;
+    engine.form.Clock.runningTime += 16;
     engine.form.RenderFrame(frame);
     engine.rec->ClearCalls();
   }

@@ -209,7 +209,7 @@ std::string ApplyStartOptions(TForm1& form, const StartOptions& o) {
     if (o.FullScreen) ChooseFullScreen(form);
     Size size = o.FullScreen.value_or(Size{});
     if (!o.FullScreen && c.DisplayBox.ItemIndex >= 0) {
-      const TDisplayModeEntry& m = form.FullscreenModes[size_t(c.DisplayBox.ItemIndex)];
+      const TDisplayModeEntry& m = form.Controls.FullscreenModes[size_t(c.DisplayBox.ItemIndex)];
       size = {m.Width, m.Height};
     }
     const int bits = o.Bits.value_or(32);

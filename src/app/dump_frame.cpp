@@ -5,12 +5,12 @@
 #include <iostream>
 
 #include "app/console_host.h"
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "engine/form1.h"
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"
 #include "scene/number_text.h"
-#include "scene/scene_types.h"
+#include "core/scene_types.h"
 #include "scene/text_lines.h"
 
 namespace rv3 {
@@ -41,15 +41,15 @@ int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::o
   ConsoleHost host(err);
   TForm1 form(host);
   try {
-    form.TextureCount = static_cast<uint8_t>(CountTextureFiles("data/texture"));
+    form.Show.TextureCount = static_cast<uint8_t>(CountTextureFiles("data/texture"));
     if (!form.LoadParamBorders("data/sceneparamborders")) {
       err << "Loading Error: Something's wrong with the scene1 param border file!" << std::endl;
       return 1;
     }
-    form.PresetCount = form.LoadScenePresets("data/scene");
-    if (form.PresetCount == 0) form.BuildDefaultWorkingPreset();
-    form.SeqEntryCount = form.LoadSceneSeq("data/sceneseq" + std::to_string(seq));
-    if (form.SeqEntryCount == 0) {
+    form.Show.PresetCount = form.LoadScenePresets("data/scene");
+    if (form.Show.PresetCount == 0) form.BuildDefaultWorkingPreset();
+    form.Show.SeqEntryCount = form.LoadSceneSeq("data/sceneseq" + std::to_string(seq));
+    if (form.Show.SeqEntryCount == 0) {
       err << "Loading Error: no scene1 presets sequence found!" << std::endl;
       return 1;
     }
@@ -60,11 +60,11 @@ int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::o
     return 1;  // its message box has been written to err
   }
 
-  form.runningTime = static_cast<uint32_t>(time);
-  for (std::size_t i = 0; i < form.SceneSeq.size(); ++i) {
-    const TScene1SeqEntry& e = form.SceneSeq[i];
-    const EntryTimes times = ComputeEntryTimes(e, form.runningTime);
-    form.EntryTime = times.EntryTime;
+  form.Clock.runningTime = static_cast<uint32_t>(time);
+  for (std::size_t i = 0; i < form.Show.SceneSeq.size(); ++i) {
+    const TScene1SeqEntry& e = form.Show.SceneSeq[i];
+    const EntryTimes times = ComputeEntryTimes(e, form.Clock.runningTime);
+    form.Clock.EntryTime = times.EntryTime;
     TScene1Frame frame;
     try {
       form.BuildFrame(e.PresetIndex, e.WindowStart, e.WindowEnd, times.SceneTime, frame);

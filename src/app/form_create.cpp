@@ -48,11 +48,11 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   LogLine("rv-3 version: v1.00.5b");
   // A5
   const std::string first = args.empty() ? std::string() : Lower(args.front());
-  TweakMode = first == "-d";
-  LogLine(TweakMode ? "global mode: d" : "global mode: p");
+  Show.TweakMode = first == "-d";
+  LogLine(Show.TweakMode ? "global mode: d" : "global mode: p");
   // A6
-  D3D = gfx::ComPtr<gfx::IDirect3D8>::Attach(host.Direct3DCreate8(120));
-  if (!D3D) FatalStop("Not possible to create D3D8 interface(install a recent DirectX version)!");
+  Device.D3D = gfx::ComPtr<gfx::IDirect3D8>::Attach(host.Direct3DCreate8(120));
+  if (!Device.D3D) FatalStop("Not possible to create D3D8 interface(install a recent DirectX version)!");
   // A7 to A9
   FillAdapterList();
   ReadDisplayModes();
@@ -60,7 +60,7 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   LogLine("Number of added windowed modes: " + std::to_string(Controls.DisplayBoxWindowed.Items.size()));
   FillSceneSeqList();
   // A10
-  if (TweakMode) {
+  if (Show.TweakMode) {
     Controls.stats.Checked = true;
     Controls.FullScreen.Checked = false;
     Controls.Windowed.Checked = true;

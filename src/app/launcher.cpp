@@ -39,10 +39,10 @@ void TForm1::FillAdapterList() {
   LogLine("looking for gfx adapters");
   ListControl& box = Controls.AdapterBox;
   box.Items.clear();
-  const gfx::UINT count = D3D->GetAdapterCount();
+  const gfx::UINT count = Device.D3D->GetAdapterCount();
   for (gfx::UINT a = 0; a < count; ++a) {
     gfx::D3DADAPTER_IDENTIFIER8 id{};
-    D3D->GetAdapterIdentifier(a, 0, &id);
+    Device.D3D->GetAdapterIdentifier(a, 0, &id);
     id.Description[sizeof(id.Description) - 1] = '\0';
     box.Items.push_back(id.Description);
     LogLine(std::string("adapter found: ") + id.Description);
@@ -56,20 +56,20 @@ void TForm1::ReadDisplayModes() {
   LogLine("display mode reading for chosen gfx adapter");
   const int adapterIndex = Controls.AdapterBox.ItemIndex;
   const gfx::UINT adapter = adapterIndex < 0 ? 0 : gfx::UINT(adapterIndex);
-  const gfx::UINT n = adapterIndex < 0 ? 0 : D3D->GetAdapterModeCount(adapter);
-  FullscreenModes.assign(n, TDisplayModeEntry{});
+  const gfx::UINT n = adapterIndex < 0 ? 0 : Device.D3D->GetAdapterModeCount(adapter);
+  Controls.FullscreenModes.assign(n, TDisplayModeEntry{});
   ListControl& box = Controls.DisplayBox;
   box.Items.clear();
   size_t accepted = 0;
   int defaultIndex = 0;
   for (gfx::UINT m = 0; m < n; ++m) {
     gfx::D3DDISPLAYMODE mode{};
-    if (gfx::FAILED(D3D->EnumAdapterModes(adapter, m, &mode))) continue;
+    if (gfx::FAILED(Device.D3D->EnumAdapterModes(adapter, m, &mode))) continue;
     bool listed = false;
     for (size_t i = 0; i < accepted; ++i)
-      listed |= FullscreenModes[i].Height == int32_t(mode.Height) && FullscreenModes[i].Format == mode.Format;
+      listed |= Controls.FullscreenModes[i].Height == int32_t(mode.Height) && Controls.FullscreenModes[i].Format == mode.Format;
     if (listed || !AcceptedMode(mode)) continue;
-    FullscreenModes[accepted] = {int32_t(mode.Width), int32_t(mode.Height), mode.Format};
+    Controls.FullscreenModes[accepted] = {int32_t(mode.Width), int32_t(mode.Height), mode.Format};
     if (mode.Width == 640 && mode.Height == 480) defaultIndex = int(accepted);
     const std::string label = ModeLabel(mode);
     box.Items.push_back(label);
@@ -77,7 +77,7 @@ void TForm1::ReadDisplayModes() {
     ++accepted;
   }
   box.ItemIndex = box.Items.empty() ? -1 : defaultIndex;
-  FullscreenModes.resize(accepted);
+  Controls.FullscreenModes.resize(accepted);
   if (box.Items.size() == 1) box.Enabled = false;
   LogLine("number of display modes: " + std::to_string(box.Items.size()));
 
@@ -87,11 +87,11 @@ void TForm1::ReadDisplayModes() {
   ListControl& windowed = Controls.DisplayBoxWindowed;
   const int keep = windowed.ItemIndex;
   windowed.Items.clear();
-  WindowedModes.clear();
+  Controls.WindowedModes.clear();
   static constexpr TWindowedModeEntry kSizes[] = {{320, 240}, {512, 384}, {640, 480}};
   for (size_t i = 0; i < count; ++i) {
     const std::string label = std::to_string(kSizes[i].Width) + "x" + std::to_string(kSizes[i].Height);
-    WindowedModes.push_back(kSizes[i]);
+    Controls.WindowedModes.push_back(kSizes[i]);
     windowed.Items.push_back(label);
     LogLine("added windowed mode: " + label);
   }
@@ -148,8 +148,8 @@ void TForm1::ApplyLauncherChoices() {
     LogLine("windowed mode: enlarge and re-center window");
     window.SetToolWindowBorder();
     const int i = Controls.DisplayBoxWindowed.ItemIndex;
-    if (i >= 0 && size_t(i) < WindowedModes.size())
-      window.SetClientSize(WindowedModes[size_t(i)].Width, WindowedModes[size_t(i)].Height);
+    if (i >= 0 && size_t(i) < Controls.WindowedModes.size())
+      window.SetClientSize(Controls.WindowedModes[size_t(i)].Width, Controls.WindowedModes[size_t(i)].Height);
     window.CenterOnDesktop();
   } else {
     window.SetNoBorder();

@@ -1,5 +1,5 @@
 // The log, the fatal stop and the orderly shutdown: the one way every run ends.
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "engine/form1.h"
 
 namespace rv3 {
@@ -20,15 +20,7 @@ void TForm1::FatalStop(const std::string& message) {
 void TForm1::Shutdown() {
   if (ShutdownDone) return;
   ShutdownDone = true;
-  R2TSurface.Reset();
-  BackBufferSurface.Reset();
-  R2TTexture.Reset();
-  Textures.clear();
-  Sprite.Reset();
-  MainVertexBuffer.Reset();
-  ParticleVertexBuffer.Reset();
-  D3DDevice.Reset();
-  D3D.Reset();
+  Device.Release();
   if (Controls.FullScreen.Checked) host.Window().SetToolWindowBorder();
   if (Controls.Sound.Checked) {
     host.Sound().BASS_Stop();

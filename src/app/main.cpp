@@ -13,7 +13,7 @@
 #include "app/dump_frame.h"
 #include "app/launcher_actions.h"
 #include "app/main_render_frame.h"
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "engine/form1.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "platform/gfx/gl/gl_driver.h"
@@ -72,7 +72,7 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
           host.Show();
         }
         AppLoop loop{form, host, launcher.get(), tweak.get(),
-                     [&form] { gfx::MakeDeviceCurrent(form.D3DDevice.Get()); },
+                     [&form] { gfx::MakeDeviceCurrent(form.Device.D3DDevice.Get()); },
                      [&launcher] { launcher.reset(); }};
         loop.Run();
       }

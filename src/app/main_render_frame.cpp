@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/launcher_actions.h"
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "engine/form1.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "platform/gfx/gl/gl_driver.h"
@@ -126,7 +126,7 @@ std::string ChooseFrameSettings(TForm1& form, const RenderFrameRequest& r) {
   auto it = std::find(items.begin(), items.end(), label);
   if (it == items.end()) {
     items.push_back(label);
-    form.WindowedModes.push_back({r.FrameSize.Width, r.FrameSize.Height});
+    form.Controls.WindowedModes.push_back({r.FrameSize.Width, r.FrameSize.Height});
     it = items.end() - 1;
   }
   c.DisplayBoxWindowed.ItemIndex = int(it - items.begin());
@@ -161,13 +161,13 @@ int RunRenderFrame(const std::vector<std::string>& args, const RenderFrameReques
       form.FormCreate(args);
       if (std::string e = ChooseFrameSettings(form, request); !e.empty()) throw std::runtime_error(e);
       form.ApplyLauncherChoices();
-      MakeDeviceCurrent(form.D3DDevice.Get());
-      form.runningTime = request.Time;
-      form.D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+      MakeDeviceCurrent(form.Device.D3DDevice.Get());
+      form.Clock.runningTime = request.Time;
+      form.Device.D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
       form.DrawSequenceEntries();
       std::vector<uint8_t> rgb;
       UINT width = 0, height = 0;
-      if (!ReadBackBuffer(form.D3DDevice.Get(), rgb, width, height, error) ||
+      if (!ReadBackBuffer(form.Device.D3DDevice.Get(), rgb, width, height, error) ||
           !WritePng(request.File, rgb, width, height, error))
         throw std::runtime_error(error);
       form.Shutdown();

@@ -21,60 +21,60 @@ std::string TForm1::CreateDemoDevice() {
   const std::string kInitFailed = "Not possible to init adapter with d3dpp settings!";
   const UINT adapter = static_cast<UINT>(Controls.AdapterBox.ItemIndex);
   D3DDISPLAYMODE desktop{};
-  if (!D3D || FAILED(D3D->GetAdapterDisplayMode(adapter, &desktop)))
+  if (!Device.D3D || FAILED(Device.D3D->GetAdapterDisplayMode(adapter, &desktop)))
     return "Not possible to read settings from default display adapter!";
 
   const bool windowed = Controls.Windowed.Checked;
   // An empty mode list (an adapter without a usable mode) leaves nothing to
   // create a device for; only the list of the chosen kind is read.
-  const TDisplayModeEntry* fullscreen = Selected(FullscreenModes, Controls.DisplayBox.ItemIndex);
-  const TWindowedModeEntry* window = Selected(WindowedModes, Controls.DisplayBoxWindowed.ItemIndex);
+  const TDisplayModeEntry* fullscreen = Selected(Controls.FullscreenModes, Controls.DisplayBox.ItemIndex);
+  const TWindowedModeEntry* window = Selected(Controls.WindowedModes, Controls.DisplayBoxWindowed.ItemIndex);
   if (windowed ? window == nullptr : fullscreen == nullptr) return kInitFailed;
 
-  PresentParams = {};
-  PresentParams.BackBufferCount = 1;
-  PresentParams.MultiSampleType = D3DMULTISAMPLE_NONE;
-  PresentParams.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  PresentParams.hDeviceWindow = nullptr;  // the focus window is used
-  PresentParams.EnableAutoDepthStencil = 1;
-  PresentParams.AutoDepthStencilFormat = D3DFMT_D16;
-  PresentParams.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;  // the back-buffer effects lock it
-  PresentParams.BackBufferFormat = desktop.Format;
+  Device.PresentParams = {};
+  Device.PresentParams.BackBufferCount = 1;
+  Device.PresentParams.MultiSampleType = D3DMULTISAMPLE_NONE;
+  Device.PresentParams.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  Device.PresentParams.hDeviceWindow = nullptr;  // the focus window is used
+  Device.PresentParams.EnableAutoDepthStencil = 1;
+  Device.PresentParams.AutoDepthStencilFormat = D3DFMT_D16;
+  Device.PresentParams.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;  // the back-buffer effects lock it
+  Device.PresentParams.BackBufferFormat = desktop.Format;
   if (fullscreen) {
-    PresentParams.BackBufferWidth = static_cast<UINT>(fullscreen->Width);
-    PresentParams.BackBufferHeight = static_cast<UINT>(fullscreen->Height);
+    Device.PresentParams.BackBufferWidth = static_cast<UINT>(fullscreen->Width);
+    Device.PresentParams.BackBufferHeight = static_cast<UINT>(fullscreen->Height);
   }
   if (windowed) {
-    PresentParams.Windowed = 1;
-    PresentParams.BackBufferWidth = static_cast<UINT>(window->Width);
-    PresentParams.BackBufferHeight = static_cast<UINT>(window->Height);
+    Device.PresentParams.Windowed = 1;
+    Device.PresentParams.BackBufferWidth = static_cast<UINT>(window->Width);
+    Device.PresentParams.BackBufferHeight = static_cast<UINT>(window->Height);
   } else {
-    PresentParams.Windowed = 0;
-    PresentParams.BackBufferFormat = fullscreen->Format;
+    Device.PresentParams.Windowed = 0;
+    Device.PresentParams.BackBufferFormat = fullscreen->Format;
   }
 
   host.Window().HideCursor();
 
-  BackBufferFormat = PresentParams.BackBufferFormat;
-  ScreenWidth = static_cast<uint16_t>(PresentParams.BackBufferWidth);
-  ScreenHeight = static_cast<uint16_t>(PresentParams.BackBufferHeight);
+  Screen.BackBufferFormat = Device.PresentParams.BackBufferFormat;
+  Screen.ScreenWidth = static_cast<uint16_t>(Device.PresentParams.BackBufferWidth);
+  Screen.ScreenHeight = static_cast<uint16_t>(Device.PresentParams.BackBufferHeight);
 
-  D3DDevice.Reset();
+  Device.D3DDevice.Reset();
   HWND focus = host.Window().Handle();
-  if (SUCCEEDED(D3D->CreateDevice(adapter, D3DDEVTYPE_HAL, focus, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                  &PresentParams, D3DDevice.Put())))
+  if (SUCCEEDED(Device.D3D->CreateDevice(adapter, D3DDEVTYPE_HAL, focus, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                  &Device.PresentParams, Device.D3DDevice.Put())))
     return "";
   LogLine("no hardware vertex processing possibe, trying it in software");
-  if (SUCCEEDED(D3D->CreateDevice(adapter, D3DDEVTYPE_HAL, focus, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                  &PresentParams, D3DDevice.Put())))
+  if (SUCCEEDED(Device.D3D->CreateDevice(adapter, D3DDEVTYPE_HAL, focus, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                  &Device.PresentParams, Device.D3DDevice.Put())))
     return "";
   return kInitFailed;
 }
 
 std::string TForm1::CheckDeviceCaps() {
-  if (!D3DDevice || FAILED(D3DDevice->GetDeviceCaps(&DevCaps)))
+  if (!Device.D3DDevice || FAILED(Device.D3DDevice->GetDeviceCaps(&Device.DevCaps)))
     FatalStop("init error: can't get d3d caps for this device!");
-  const D3DCAPS8& c = DevCaps;
+  const D3DCAPS8& c = Device.DevCaps;
   std::string missing;
   auto require = [&missing](bool present, const std::string& text) {
     if (!present) missing += text;

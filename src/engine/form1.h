@@ -10,37 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/host.h"
-#include "engine/launcher_controls.h"
-#include "platform/gfx/device.h"
-#include "render/scene_frame.h"
-#include "scene/scene_types.h"
+#include "core/device_objects.h"
+#include "core/engine_clock.h"
+#include "core/engine_sink.h"
+#include "core/host.h"
+#include "core/launcher_controls.h"
+#include "core/scene_frame.h"
+#include "core/screen_state.h"
+#include "core/show_data.h"
 
 namespace rv3 {
 
-struct TDisplayModeEntry {
-  int32_t Width = 0;
-  int32_t Height = 0;
-  gfx::D3DFORMAT Format = gfx::D3DFMT_UNKNOWN;
-};
-
-struct TWindowedModeEntry {
-  int32_t Width = 0;
-  int32_t Height = 0;
-};
-
-// The arguments of the last geometry build; empty until the first build.
-struct TGeometryArgs {
-  bool Valid = false;
-  uint8_t ShapeKind = 0;
-  float P1 = 0, P2 = 0, P3 = 0;
-  uint8_t BoxMode = 0;
-};
-
-class TForm1 {
+class TForm1 : public EngineSink {
  public:
   explicit TForm1(Host& host);
-  ~TForm1();
+  ~TForm1() = default;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
@@ -49,67 +33,24 @@ class TForm1 {
   // ---- Launcher controls ----
   LauncherControls Controls;
 
-  // ---- Engine fields ----
-  gfx::D3DPRESENT_PARAMETERS PresentParams{};
+  // ---- Engine state, by owner ----
+  ShowData Show;
+  EngineClock Clock;
+  ScreenState Screen;
+  DeviceObjects Device;
   std::ofstream LogFile;
-  uint32_t DemoLength = 0;
-  float ScreenCinemaWidthRatio = 0;
-  std::string MusicFileName;
-  uint32_t afps = 0;
-  uint32_t fps = 0;
-  uint32_t renderedFrames = 0;
-  uint32_t startTime = 0;
-  uint32_t runningTime = 0;
-  uint32_t EntryTime = 0;
-  uint32_t TimePerFrame = 0;
-  uint32_t FrameTimeStart = 0;
-  TScene1ParamIArray ScenePreset;
-  std::vector<TScene1ParamIArray> ScenePresets;
-  std::vector<TScene1SeqEntry> SceneSeq;
-  TScene1ParamBorders ParamBorders;
-  TScene1TimingEvents TimingEvents;
-  uint8_t TextureCount = 0;
-  uint8_t PresetCount = 0;
-  uint8_t SeqEntryCount = 0;
-  bool TweakMode = false;
-
-  // ---- Engine globals ----
-  gfx::ComPtr<gfx::IDirect3D8> D3D;
-  gfx::ComPtr<gfx::IDirect3DDevice8> D3DDevice;
-  gfx::ComPtr<gfx::IDirect3DVertexBuffer8> MainVertexBuffer;
-  gfx::ComPtr<gfx::IDirect3DVertexBuffer8> ParticleVertexBuffer;
-  gfx::ComPtr<gfx::ID3DXSprite> Sprite;
-  std::vector<gfx::ComPtr<gfx::IDirect3DTexture8>> Textures;
-  gfx::ComPtr<gfx::IDirect3DTexture8> R2TTexture;
-  gfx::ComPtr<gfx::IDirect3DSurface8> BackBufferSurface;
-  gfx::ComPtr<gfx::IDirect3DSurface8> R2TSurface;
-  gfx::D3DVIEWPORT8 DefaultViewport{};
-  gfx::D3DCAPS8 DevCaps{};
   sound::HSTREAM MusicStream = 0;
-  uint16_t ScreenWidth = 0;
-  uint16_t ScreenHeight = 0;
-  uint16_t CinemaBorderHeight = 0;
-  gfx::D3DFORMAT BackBufferFormat = gfx::D3DFMT_UNKNOWN;
-  uint16_t R2TWidth = 0;
-  uint16_t R2THeight = 0;
-  uint16_t R2TCurrentWidth = 0;
-  uint16_t R2TCurrentHeight = 0;
-  TGeometryArgs LastGeometryArgs;
-  std::vector<TDisplayModeEntry> FullscreenModes;
-  std::vector<TWindowedModeEntry> WindowedModes;
 
   // ---- Application state ----
   std::mt19937 Random;                // seeded from the clock at creation
   bool IdleHandlerInstalled = false;  // MainLoopIdle runs while set
   bool TerminateRequested = false;    // the message loop ends at its next turn
   bool ShutdownDone = false;          // Shutdown acts at most once
-  uint32_t AbandonedFrames = 0;       // frames dropped for an out-of-range value
 
   // ---- Start, log, fatal stop, shutdown (app) ----
   void FormCreate(const std::vector<std::string>& args);
-  void LogLine(const std::string& text);
-  // Logs, shows the message, shuts down, then throws FatalStopped.
-  [[noreturn]] void FatalStop(const std::string& message);
+  void LogLine(const std::string& text) override;
+  [[noreturn]] void FatalStop(const std::string& message) override;
   void Shutdown();
   void FormClose();
   void DemoExitClick();

@@ -4,7 +4,7 @@
 // is a fatal stop.
 #include <cmath>
 
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "engine/form1.h"
 #include "geometry/vertex_formats.h"
 #include "platform/gfx/d3dx.h"
@@ -39,23 +39,23 @@ void TForm1::InitDemo() {
     }
 
     LogLine("show loading message (if any)");
-    D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kOpaqueBlack, 1.0f, 0);
+    Device.D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kOpaqueBlack, 1.0f, 0);
 
     LogLine("loading textures");
-    TextureCount = LoadTextures("data/texture");
-    if (TextureCount == 0) FatalStop("Loading Error: no textures found!");
+    Show.TextureCount = LoadTextures("data/texture");
+    if (Show.TextureCount == 0) FatalStop("Loading Error: no textures found!");
 
     LogLine("loading param border file");
     if (!LoadParamBorders("data/sceneparamborders"))
       FatalStop("Loading Error: Something's wrong with the scene1 param border file!");
 
     LogLine("loading scene presets");
-    PresetCount = LoadScenePresets("data/scene");
-    if (PresetCount == 0) BuildDefaultWorkingPreset();
+    Show.PresetCount = LoadScenePresets("data/scene");
+    if (Show.PresetCount == 0) BuildDefaultWorkingPreset();
 
     LogLine("loading seq file");
-    SeqEntryCount = LoadSceneSeq("data/sceneseq" + position);
-    if (SeqEntryCount == 0) FatalStop("Loading Error: no scene1 presets sequence found!");
+    Show.SeqEntryCount = LoadSceneSeq("data/sceneseq" + position);
+    if (Show.SeqEntryCount == 0) FatalStop("Loading Error: no scene1 presets sequence found!");
 
     LogLine("initing geometry");
     std::string geometryMessage;
@@ -63,8 +63,8 @@ void TForm1::InitDemo() {
     if (!geometryMessage.empty()) FatalStop("Geometry Init Error: " + geometryMessage);
 
     LogLine("creating sprite");
-    Sprite.Reset();
-    if (FAILED(D3DXCreateSprite(D3DDevice.Get(), Sprite.Put())))
+    Device.Sprite.Reset();
+    if (FAILED(D3DXCreateSprite(Device.D3DDevice.Get(), Device.Sprite.Put())))
       FatalStop("Sprite Init Error: could not create sprite!");
 
     LogLine("loading timing events file");
@@ -72,7 +72,7 @@ void TForm1::InitDemo() {
       LogLine("Loading Error: Something's wrong with the scene1 timing events file! Ignoring script timing");
 
     LogLine("setting default renderstates");
-    IDirect3DDevice8& d = *D3DDevice.Get();
+    IDirect3DDevice8& d = *Device.D3DDevice.Get();
     d.SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     d.SetRenderState(D3DRS_LIGHTING, 0);
     d.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_CURRENT);
@@ -102,22 +102,22 @@ void TForm1::InitDemo() {
 
     LogLine("calc cinema borders + fill global screen info");
     // nearbyint rounds halves to even in the default rounding mode.
-    CinemaBorderHeight = uint16_t(std::nearbyint(double(ScreenHeight) / double(ScreenCinemaWidthRatio)));
-    ScreenHeight = uint16_t(ScreenHeight - 2 * CinemaBorderHeight);
-    DefaultViewport = {0, CinemaBorderHeight, ScreenWidth, ScreenHeight, 0.0f, 1.0f};
+    Screen.CinemaBorderHeight = uint16_t(std::nearbyint(double(Screen.ScreenHeight) / double(Show.ScreenCinemaWidthRatio)));
+    Screen.ScreenHeight = uint16_t(Screen.ScreenHeight - 2 * Screen.CinemaBorderHeight);
+    Screen.DefaultViewport = {0, Screen.CinemaBorderHeight, Screen.ScreenWidth, Screen.ScreenHeight, 0.0f, 1.0f};
 
     LogLine("set default viewport");
-    d.SetViewport(&DefaultViewport);
+    d.SetViewport(&Screen.DefaultViewport);
 
     LogLine("calc aproximation for r2t texture");
-    R2TWidth = ScreenWidth <= 400 ? 256 : ScreenWidth <= 640 ? 512 : 1024;
-    R2THeight = R2TWidth / 2;
-    LogLine("r2t texture width: " + std::to_string(R2TWidth) + ", " + "height: " + std::to_string(R2THeight));
+    Screen.R2TWidth = Screen.ScreenWidth <= 400 ? 256 : Screen.ScreenWidth <= 640 ? 512 : 1024;
+    Screen.R2THeight = Screen.R2TWidth / 2;
+    LogLine("r2t texture width: " + std::to_string(Screen.R2TWidth) + ", " + "height: " + std::to_string(Screen.R2THeight));
 
     LogLine("creating r2t texture");
-    R2TTexture.Reset();
-    if (FAILED(D3DXCreateTexture(&d, R2TWidth, R2THeight, 0, D3DUSAGE_RENDERTARGET, BackBufferFormat,
-                                 D3DPOOL_DEFAULT, R2TTexture.Put())))
+    Device.R2TTexture.Reset();
+    if (FAILED(D3DXCreateTexture(&d, Screen.R2TWidth, Screen.R2THeight, 0, D3DUSAGE_RENDERTARGET, Screen.BackBufferFormat,
+                                 D3DPOOL_DEFAULT, Device.R2TTexture.Put())))
       FatalStop("texture init error: cannot create r2t texture");
 
     if (Controls.Sound.Checked) {
@@ -128,9 +128,9 @@ void TForm1::InitDemo() {
     }
 
     LogLine("start timing");
-    renderedFrames = 0;
-    runningTime = 0;
-    startTime = host.GetTickCount();
+    Clock.renderedFrames = 0;
+    Clock.runningTime = 0;
+    Clock.startTime = host.GetTickCount();
     IdleHandlerInstalled = true;
   } catch (const ConversionError& e) {
     FatalStop(e.what());

@@ -3,7 +3,7 @@
 // the demo window's keys.
 #include <cmath>
 
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "engine/form1.h"
 #include "render/entry_time.h"
 
@@ -20,44 +20,44 @@ std::string Num(uint64_t v) { return std::to_string(v); }
 bool TForm1::MainLoopIdle() {
   sound::SoundLibrary& sound = host.Sound();
   if (Controls.Sound.Enabled) sound.BASS_Update();
-  ++renderedFrames;
+  ++Clock.renderedFrames;
 
-  if (int32_t(host.GetTickCount() - startTime) < 0)
+  if (int32_t(host.GetTickCount() - Clock.startTime) < 0)
     FatalStop(
         "Timing Fuckup. Congratulations. This is a REALLY rare error message (hopefully :-)). Just "
         "re-starting "
         "should help!");
-  runningTime = host.GetTickCount() - startTime;
-  FrameTimeStart = host.GetTickCount();
-  afps = uint32_t(std::nearbyint(double(renderedFrames) * 1000.0 / (double(runningTime) + 1.0)));
+  Clock.runningTime = host.GetTickCount() - Clock.startTime;
+  Clock.FrameTimeStart = host.GetTickCount();
+  Clock.afps = uint32_t(std::nearbyint(double(Clock.renderedFrames) * 1000.0 / (double(Clock.runningTime) + 1.0)));
 
   if (Controls.stats.Checked) {
     DemoWindow& window = host.Window();
     const double percent =
-        DemoLength ? std::nearbyint(double(runningTime) / double(DemoLength) * 100.0) : 0.0;
+        Show.DemoLength ? std::nearbyint(double(Clock.runningTime) / double(Show.DemoLength) * 100.0) : 0.0;
     std::string caption = "F.c: " + std::to_string(window.ClientWidth()) + "/" +
-                          std::to_string(window.ClientHeight()) + " A.s: " + Num(ScreenWidth) + "/" +
-                          Num(ScreenHeight) + " f: " + Num(renderedFrames) + " " + kDegree +
-                          " t: " + Num(runningTime) + " (" + Num(uint64_t(percent)) + "%) " + "ms " +
-                          kDegree + " fps: " + Num(fps) + " " + kDegree + " afps: " + Num(afps);
+                          std::to_string(window.ClientHeight()) + " A.s: " + Num(Screen.ScreenWidth) + "/" +
+                          Num(Screen.ScreenHeight) + " f: " + Num(Clock.renderedFrames) + " " + kDegree +
+                          " t: " + Num(Clock.runningTime) + " (" + Num(uint64_t(percent)) + "%) " + "ms " +
+                          kDegree + " fps: " + Num(Clock.fps) + " " + kDegree + " afps: " + Num(Clock.afps);
     if (Controls.Sound.Checked)
       caption +=
           std::string(" ") + kDegree + " mcpu: " + Num(uint64_t(std::nearbyint(sound.BASS_GetCPU()))) + "%";
     window.SetCaption(caption);
   }
 
-  D3DDevice->Clear(0, nullptr, gfx::D3DCLEAR_TARGET | gfx::D3DCLEAR_ZBUFFER, kOpaqueBlack, 1.0f, 0);
+  Device.D3DDevice->Clear(0, nullptr, gfx::D3DCLEAR_TARGET | gfx::D3DCLEAR_ZBUFFER, kOpaqueBlack, 1.0f, 0);
   try {
     DrawSequenceEntries();
   } catch (const RangeError& e) {
     // The frame is dropped unpresented; the next call starts a new one. The
     // first such frame of a run is logged so that the author finds the value.
-    if (AbandonedFrames++ == 0) LogLine(std::string("frame abandoned: ") + e.what());
+    if (Clock.AbandonedFrames++ == 0) LogLine(std::string("frame abandoned: ") + e.what());
     return false;
   }
-  D3DDevice->Present(nullptr, nullptr, nullptr, nullptr);
+  Device.D3DDevice->Present(nullptr, nullptr, nullptr, nullptr);
 
-  if (runningTime >= DemoLength) {
+  if (Clock.runningTime >= Show.DemoLength) {
     if (Controls.Loop.Checked) {
       RestartDemo();
     } else {
@@ -65,25 +65,25 @@ bool TForm1::MainLoopIdle() {
       Shutdown();
     }
   }
-  TimePerFrame = host.GetTickCount() - FrameTimeStart;
+  Clock.TimePerFrame = host.GetTickCount() - Clock.FrameTimeStart;
   // In 64 bits: a tick counter that stepped back one millisecond must not
   // divide by zero.
-  fps = uint32_t(1000u / (uint64_t(TimePerFrame) + 1u));
+  Clock.fps = uint32_t(1000u / (uint64_t(Clock.TimePerFrame) + 1u));
   return false;
 }
 
 void TForm1::DrawSequenceEntries() {
-  if (TweakMode) {
-    EntryTime = runningTime >> 1;
+  if (Show.TweakMode) {
+    Clock.EntryTime = Clock.runningTime >> 1;
     TScene1Frame frame{};
-    BuildFrame(0, 0, DemoLength, int32_t(EntryTime), frame);
+    BuildFrame(0, 0, Show.DemoLength, int32_t(Clock.EntryTime), frame);
     RenderFrame(frame);
     return;
   }
-  for (size_t i = 0; i < SeqEntryCount && i < SceneSeq.size(); ++i) {
-    const TScene1SeqEntry& e = SceneSeq[i];
-    const EntryTimes times = ComputeEntryTimes(e, runningTime);
-    EntryTime = times.EntryTime;
+  for (size_t i = 0; i < Show.SeqEntryCount && i < Show.SceneSeq.size(); ++i) {
+    const TScene1SeqEntry& e = Show.SceneSeq[i];
+    const EntryTimes times = ComputeEntryTimes(e, Clock.runningTime);
+    Clock.EntryTime = times.EntryTime;
     TScene1Frame frame{};
     BuildFrame(e.PresetIndex, e.WindowStart, e.WindowEnd, times.SceneTime, frame);
     RenderFrame(frame);
@@ -92,9 +92,9 @@ void TForm1::DrawSequenceEntries() {
 
 void TForm1::RestartDemo() {
   LogLine("reiniting demo: reset time");
-  startTime = host.GetTickCount();
-  renderedFrames = 0;
-  runningTime = 0;
+  Clock.startTime = host.GetTickCount();
+  Clock.renderedFrames = 0;
+  Clock.runningTime = 0;
   if (Controls.Sound.Checked) {
     LogLine("reiniting demo: restart sound");
     sound::SoundLibrary& sound = host.Sound();
@@ -107,13 +107,13 @@ void TForm1::RestartDemo() {
 
 void TForm1::FormKeyDown(int key) {
   if (key == 27) {
-    LogLine("[escape] runningTime (ms): " + Num(runningTime));
+    LogLine("[escape] runningTime (ms): " + Num(Clock.runningTime));
     Shutdown();
   } else if (key == 32) {
-    LogLine("[space] runningTime (ms): " + Num(runningTime) + ", afps: " + Num(afps) + ", fps: " + Num(fps) +
-            ", renderedFrames: " + Num(renderedFrames) + ", startTime: " + Num(startTime) +
-            ", TimePerFrame: " + Num(TimePerFrame) + ", getTickCount: " + Num(host.GetTickCount()) +
-            ", FrameTimeStart: " + Num(FrameTimeStart));
+    LogLine("[space] runningTime (ms): " + Num(Clock.runningTime) + ", afps: " + Num(Clock.afps) + ", fps: " + Num(Clock.fps) +
+            ", renderedFrames: " + Num(Clock.renderedFrames) + ", startTime: " + Num(Clock.startTime) +
+            ", TimePerFrame: " + Num(Clock.TimePerFrame) + ", getTickCount: " + Num(host.GetTickCount()) +
+            ", FrameTimeStart: " + Num(Clock.FrameTimeStart));
   }
 }
 

@@ -27,9 +27,9 @@ std::string TForm1::InitMusic() {
   if (!bass.BASS_Init(-1, 44100, flags, host.ForegroundWindow()))
     return "bass init failed (No soundcard? Other sound applications running? Fucked up soundcard drivers?)";
 
-  MusicStream = bass.BASS_StreamCreateFile(false, MusicFileName.c_str(), 0, 0, 0);
+  MusicStream = bass.BASS_StreamCreateFile(false, Show.MusicFileName.c_str(), 0, 0, 0);
   if (MusicStream == 0)
-    return "Stream creation failed (in other words: where is my mp3 file (" + MusicFileName + "), eh?!)";
+    return "Stream creation failed (in other words: where is my mp3 file (" + Show.MusicFileName + "), eh?!)";
 
   bass.BASS_StreamPreBuf(MusicStream);
   if (!bass.BASS_Start()) return "not possible to start digital output";

@@ -187,52 +187,52 @@ void ParticleVerticesFrom(const MainVertexArray& main, ParticleVertexArray& out)
 
 void TForm1::BuildGeometry(uint8_t ShapeKind, uint8_t BoxMode, float P1, float P2, float P3,
                            std::string& Message) {
-  const TGeometryArgs& last = LastGeometryArgs;
+  const TGeometryArgs& last = Device.LastGeometryArgs;
   if (last.Valid && last.ShapeKind == ShapeKind && last.P1 == P1 && last.P2 == P2 && last.P3 == P3 &&
       BoxMode == 0 && last.BoxMode == 0)
     return;
-  LastGeometryArgs = {true, ShapeKind, P1, P2, P3, BoxMode};
+  Device.LastGeometryArgs = {true, ShapeKind, P1, P2, P3, BoxMode};
 
-  MainVertexBuffer.Reset();
-  ParticleVertexBuffer.Reset();
+  Device.MainVertexBuffer.Reset();
+  Device.ParticleVertexBuffer.Reset();
 
   MainVertexArray mainVertices;
-  ComputeObjectVertices(ShapeKind, BoxMode, P1, P2, P3, runningTime, mainVertices);
+  ComputeObjectVertices(ShapeKind, BoxMode, P1, P2, P3, Clock.runningTime, mainVertices);
 
   // A failed build is tried again on the next call, even with the same
   // arguments: otherwise a passing failure would leave the object missing
   // for as long as the scene stands still.
   auto fail = [&](const char* text) {
     Message = text;
-    LastGeometryArgs.Valid = false;
+    Device.LastGeometryArgs.Valid = false;
   };
 
   Message.clear();
-  if (D3DDevice->CreateVertexBuffer(kMainVertexBufferBytes, 0, kMainVertexFVF, gfx::D3DPOOL_DEFAULT,
-                                    MainVertexBuffer.Put()) != gfx::D3D_OK ||
-      !MainVertexBuffer) {
-    MainVertexBuffer.Reset();
+  if (Device.D3DDevice->CreateVertexBuffer(kMainVertexBufferBytes, 0, kMainVertexFVF, gfx::D3DPOOL_DEFAULT,
+                                    Device.MainVertexBuffer.Put()) != gfx::D3D_OK ||
+      !Device.MainVertexBuffer) {
+    Device.MainVertexBuffer.Reset();
     return fail("Not able to create vertex buffer (main)");
   }
   uint8_t* data = nullptr;
-  if (MainVertexBuffer->Lock(0, kMainVertexBufferBytes, &data, 0) != gfx::D3D_OK || !data)
+  if (Device.MainVertexBuffer->Lock(0, kMainVertexBufferBytes, &data, 0) != gfx::D3D_OK || !data)
     return fail("not able to lock vertex buffer (main)");
   std::memcpy(data, mainVertices.data(), kMainVertexBufferBytes);
-  MainVertexBuffer->Unlock();
+  Device.MainVertexBuffer->Unlock();
 
-  if (D3DDevice->CreateVertexBuffer(kParticleVertexBufferBytes, 0, kParticleVertexFVF, gfx::D3DPOOL_DEFAULT,
-                                    ParticleVertexBuffer.Put()) != gfx::D3D_OK ||
-      !ParticleVertexBuffer) {
-    ParticleVertexBuffer.Reset();
+  if (Device.D3DDevice->CreateVertexBuffer(kParticleVertexBufferBytes, 0, kParticleVertexFVF, gfx::D3DPOOL_DEFAULT,
+                                    Device.ParticleVertexBuffer.Put()) != gfx::D3D_OK ||
+      !Device.ParticleVertexBuffer) {
+    Device.ParticleVertexBuffer.Reset();
     return fail("Not able to create vertex buffer (particles)");
   }
   ParticleVertexArray particleVertices;
   ParticleVerticesFrom(mainVertices, particleVertices);
   data = nullptr;
-  if (ParticleVertexBuffer->Lock(0, kParticleVertexBufferBytes, &data, 0) != gfx::D3D_OK || !data)
+  if (Device.ParticleVertexBuffer->Lock(0, kParticleVertexBufferBytes, &data, 0) != gfx::D3D_OK || !data)
     return fail("not able to lock vertex buffer (particles)");
   std::memcpy(data, particleVertices.data(), kParticleVertexBufferBytes);
-  ParticleVertexBuffer->Unlock();
+  Device.ParticleVertexBuffer->Unlock();
 }
 
 }  // namespace rv3

@@ -65,19 +65,19 @@ void TForm1::DrawSprite(gfx::IDirect3DTexture8* Texture, gfx::D3DXVECTOR2 Scalin
                         gfx::D3DXVECTOR2 Translation, gfx::D3DXVECTOR2 RotationCenter, float Rotation,
                         gfx::D3DCOLOR Color, std::string& Message) {
   Message.clear();
-  Sprite->Begin();
-  if (gfx::FAILED(Sprite->Draw(Texture, nullptr, &Scaling, &RotationCenter, Rotation, &Translation, Color)))
+  Device.Sprite->Begin();
+  if (gfx::FAILED(Device.Sprite->Draw(Texture, nullptr, &Scaling, &RotationCenter, Rotation, &Translation, Color)))
     Message = "cannot draw sprite";
-  Sprite->End();
+  Device.Sprite->End();
 }
 
 void TForm1::DrawOverlay(uint8_t Mode, uint8_t TextureIndex, uint8_t Alpha, float Period, float ScaleX,
                          float ScaleY, float PosX, float PosY, float Speed, int32_t Time) {
-  if (TextureIndex > TextureCount - 1) TextureIndex = 0;
-  gfx::IDirect3DTexture8* texture = LoadedTexture(Textures, TextureIndex);
+  if (TextureIndex > Show.TextureCount - 1) TextureIndex = 0;
+  gfx::IDirect3DTexture8* texture = LoadedTexture(Device.Textures, TextureIndex);
   OverlaySprites sprites =
       OverlayLayerSprites({Mode, TextureIndex, Alpha, Period, ScaleX, ScaleY, PosX, PosY, Speed, Time},
-                          {ScreenWidth, ScreenHeight, CinemaBorderHeight});
+                          {Screen.ScreenWidth, Screen.ScreenHeight, Screen.CinemaBorderHeight});
   std::string message;  // a sprite that fails is missing from this frame only
   for (int n = 0; n < sprites.Count; ++n) {
     const SpriteDraw& s = sprites.Sprites[n];

@@ -141,12 +141,12 @@ void ForEachScreenCopy(const ScreenCopyPattern& pattern, PictureSize picture, ui
 }
 
 void TForm1::DrawScreenCopies(uint8_t Mode, uint16_t Count, float Rotation, float Speed, int32_t Time) {
-  const uint8_t limit = ScreenCopyModeLimit(ParamBorders[47].MaxVal);
+  const uint8_t limit = ScreenCopyModeLimit(Show.ParamBorders[47].MaxVal);
   if (Mode > limit) Mode = limit;
   std::string message;  // a copy that fails is missing from this frame only
-  ForEachScreenCopy({Mode, Count, Rotation, Speed, Time}, {ScreenWidth, ScreenHeight, CinemaBorderHeight},
-                    R2TCurrentWidth, R2TCurrentHeight, [&](const SpriteDraw& s) {
-                      DrawSprite(R2TTexture.Get(), s.Scaling, s.Translation, s.RotationCenter, s.Rotation,
+  ForEachScreenCopy({Mode, Count, Rotation, Speed, Time}, {Screen.ScreenWidth, Screen.ScreenHeight, Screen.CinemaBorderHeight},
+                    Screen.R2TCurrentWidth, Screen.R2TCurrentHeight, [&](const SpriteDraw& s) {
+                      DrawSprite(Device.R2TTexture.Get(), s.Scaling, s.Translation, s.RotationCenter, s.Rotation,
                                  s.Color, message);
                     });
 }

@@ -12,17 +12,17 @@ void TForm1::BackBufferFx(uint8_t BbfxMode, uint16_t BbfxInterval, float BbfxSpa
   const uint16_t value = BbfxWord(BbfxValue, "value");
 
   gfx::ComPtr<gfx::IDirect3DSurface8> backBuffer;
-  if (gfx::FAILED(D3DDevice->GetBackBuffer(0, gfx::D3DBACKBUFFER_TYPE_MONO, backBuffer.Put())) || !backBuffer)
+  if (gfx::FAILED(Device.D3DDevice->GetBackBuffer(0, gfx::D3DBACKBUFFER_TYPE_MONO, backBuffer.Put())) || !backBuffer)
     FatalStop("cannot get backbuffer!");
-  const gfx::RECT area{0, CinemaBorderHeight, ScreenWidth, CinemaBorderHeight + ScreenHeight};
+  const gfx::RECT area{0, Screen.CinemaBorderHeight, Screen.ScreenWidth, Screen.CinemaBorderHeight + Screen.ScreenHeight};
   gfx::D3DLOCKED_RECT locked{};
   if (gfx::FAILED(backBuffer->LockRect(&locked, &area, 0)) || !locked.pBits)
     FatalStop("Cannot lock backbuffer!");
 
   // Every 16-bit format counts as two bytes (not only R5G6B5): taking four
   // would walk twice the locked memory.
-  const uint32_t pixelBytes = gfx::BytesPerPixel(BackBufferFormat) == 2 ? 2 : 4;
-  ApplyBackBufferFx({static_cast<uint8_t*>(locked.pBits), ScreenWidth, ScreenHeight, pixelBytes}, BbfxMode,
+  const uint32_t pixelBytes = gfx::BytesPerPixel(Screen.BackBufferFormat) == 2 ? 2 : 4;
+  ApplyBackBufferFx({static_cast<uint8_t*>(locked.pBits), Screen.ScreenWidth, Screen.ScreenHeight, pixelBytes}, BbfxMode,
                     BbfxInterval, span, value);
   backBuffer->UnlockRect();
 }

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "render/back_buffer_fx.h"
 
 namespace rv3 {

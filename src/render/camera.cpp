@@ -64,11 +64,11 @@ void TForm1::SetCamera(gfx::D3DXVECTOR3 Eye, gfx::D3DXVECTOR3 At, gfx::D3DXVECTO
                        float ZFar, float AspectBias) {
   gfx::D3DXMATRIX view, projection;
   gfx::D3DXMatrixLookAtLH(&view, &Eye, &At, &Up);
-  D3DDevice->SetTransform(gfx::D3DTS_VIEW, &view);
+  Device.D3DDevice->SetTransform(gfx::D3DTS_VIEW, &view);
   constexpr float kPi = 3.1415927f;
   float aspect = ProjectionAspect(host.Window().OuterWidth(), host.Window().OuterHeight(), AspectBias);
   gfx::D3DXMatrixPerspectiveFovLH(&projection, kPi / 4, aspect, ZNear, ZFar);
-  D3DDevice->SetTransform(gfx::D3DTS_PROJECTION, &projection);
+  Device.D3DDevice->SetTransform(gfx::D3DTS_PROJECTION, &projection);
 }
 
 void TForm1::MoveCamera(uint8_t CameraPath, int32_t SceneTime, float AspectBias) {
@@ -79,7 +79,7 @@ void TForm1::MoveCamera(uint8_t CameraPath, int32_t SceneTime, float AspectBias)
 void TForm1::SetWorld(float ScaleX, float ScaleY, float ScaleZ, float MoveX, float MoveY, float MoveZ,
                       float TurnX, float TurnY, float TurnZ) {
   gfx::D3DXMATRIX world = WorldMatrix(ScaleX, ScaleY, ScaleZ, MoveX, MoveY, MoveZ, TurnX, TurnY, TurnZ);
-  D3DDevice->SetTransform(gfx::D3DTS_WORLD, &world);
+  Device.D3DDevice->SetTransform(gfx::D3DTS_WORLD, &world);
 }
 
 }  // namespace rv3

@@ -89,13 +89,13 @@ void TForm1::DrawCopies(uint16_t CopyCount, uint32_t SceneTime, float CopyScale,
       SetWorld(world->ScaleX, world->ScaleY, world->ScaleZ, world->MoveX, world->MoveY, world->MoveZ,
                world->TurnX, world->TurnY, world->TurnZ);
     CopyBlend blend = CopyBlendFactors(CopyBlendMode, k, SceneTime, SrcBlend, DestBlend);
-    if (blend.Src) D3DDevice->SetRenderState(gfx::D3DRS_SRCBLEND, *blend.Src);
-    if (blend.Dest) D3DDevice->SetRenderState(gfx::D3DRS_DESTBLEND, *blend.Dest);
-    D3DDevice->DrawPrimitive(static_cast<gfx::D3DPRIMITIVETYPE>(ObjectPrimitiveType), 0, primitives);
+    if (blend.Src) Device.D3DDevice->SetRenderState(gfx::D3DRS_SRCBLEND, *blend.Src);
+    if (blend.Dest) Device.D3DDevice->SetRenderState(gfx::D3DRS_DESTBLEND, *blend.Dest);
+    Device.D3DDevice->DrawPrimitive(static_cast<gfx::D3DPRIMITIVETYPE>(ObjectPrimitiveType), 0, primitives);
   }
   if (CopyBlendMode != 0) {
-    D3DDevice->SetRenderState(gfx::D3DRS_SRCBLEND, SrcBlend);
-    D3DDevice->SetRenderState(gfx::D3DRS_DESTBLEND, DestBlend);
+    Device.D3DDevice->SetRenderState(gfx::D3DRS_SRCBLEND, SrcBlend);
+    Device.D3DDevice->SetRenderState(gfx::D3DRS_DESTBLEND, DestBlend);
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "scene/scene_types.h"
+#include "core/scene_types.h"
 
 namespace rv3 {
 

@@ -33,7 +33,7 @@ void TForm1::DrawParticles(uint8_t ParticleSrcBlend, uint8_t ParticleDestBlend, 
                            uint8_t ParticleTexture, uint16_t ParticleLayerCount, float ParticleScaleOffset,
                            uint8_t ParticleSpread, float ParticleWaveX, float ParticleWaveY,
                            float ParticleWaveZ, uint8_t ZEnable, uint8_t SrcBlend, uint8_t DestBlend) {
-  gfx::IDirect3DDevice8& dev = *D3DDevice.Get();
+  gfx::IDirect3DDevice8& dev = *Device.D3DDevice.Get();
   auto bits = [](double v) { return std::bit_cast<gfx::DWORD>(static_cast<float>(v)); };
 
   dev.SetTexture(0, nullptr);
@@ -47,11 +47,11 @@ void TForm1::DrawParticles(uint8_t ParticleSrcBlend, uint8_t ParticleDestBlend, 
   dev.SetRenderState(gfx::D3DRS_POINTSCALE_C, bits(0.1 * ParticleSize));
   dev.SetRenderState(gfx::D3DRS_SRCBLEND, ParticleSrcBlend);
   dev.SetRenderState(gfx::D3DRS_DESTBLEND, ParticleDestBlend);
-  dev.SetStreamSource(0, ParticleVertexBuffer.Get(), sizeof(TParticleVertex));
+  dev.SetStreamSource(0, Device.ParticleVertexBuffer.Get(), sizeof(TParticleVertex));
   dev.SetVertexShader(kParticleVertexFVF);
 
-  if (ParticleTexture > TextureCount - 1) ParticleTexture = 0;
-  if (gfx::FAILED(dev.SetTexture(0, LoadedTexture(Textures, ParticleTexture))))
+  if (ParticleTexture > Show.TextureCount - 1) ParticleTexture = 0;
+  if (gfx::FAILED(dev.SetTexture(0, LoadedTexture(Device.Textures, ParticleTexture))))
     FatalStop("texture draw fuckup!");
 
   const uint8_t spread = ParticleSpread > 3 ? 3 : ParticleSpread;
@@ -69,7 +69,7 @@ void TForm1::DrawParticles(uint8_t ParticleSrcBlend, uint8_t ParticleDestBlend, 
   // turns it off): otherwise one particle layer would leave the object and
   // every later scene without depth writes for the rest of the run.
   dev.SetRenderState(gfx::D3DRS_ZWRITEENABLE, 1);
-  dev.SetStreamSource(0, MainVertexBuffer.Get(), sizeof(TMainVertex));
+  dev.SetStreamSource(0, Device.MainVertexBuffer.Get(), sizeof(TMainVertex));
   dev.SetVertexShader(kMainVertexFVF);
   dev.SetRenderState(gfx::D3DRS_SRCBLEND, SrcBlend);
   dev.SetRenderState(gfx::D3DRS_DESTBLEND, DestBlend);

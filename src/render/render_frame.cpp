@@ -61,21 +61,21 @@ uint16_t RenderTextureWidth(uint8_t sizeExponent, uint16_t largest) {
 }  // namespace
 
 void TForm1::PlainBlendStates() {
-  D3DDevice->SetRenderState(D3DRS_BLENDOP, gfx::D3DBLENDOP_ADD);
-  D3DDevice->SetRenderState(D3DRS_FOGENABLE, 0);
-  D3DDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+  Device.D3DDevice->SetRenderState(D3DRS_BLENDOP, gfx::D3DBLENDOP_ADD);
+  Device.D3DDevice->SetRenderState(D3DRS_FOGENABLE, 0);
+  Device.D3DDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
 }
 
 void TForm1::RestoreBlendStates(const TScene1Frame& Frame) {
-  D3DDevice->SetRenderState(D3DRS_BLENDOP, Frame.BlendOp);
-  D3DDevice->SetRenderState(D3DRS_FOGENABLE, Frame.FogEnable);
-  D3DDevice->SetRenderState(D3DRS_ALPHATESTENABLE, Frame.AlphaTestEnable);
+  Device.D3DDevice->SetRenderState(D3DRS_BLENDOP, Frame.BlendOp);
+  Device.D3DDevice->SetRenderState(D3DRS_FOGENABLE, Frame.FogEnable);
+  Device.D3DDevice->SetRenderState(D3DRS_ALPHATESTENABLE, Frame.AlphaTestEnable);
 }
 
 void TForm1::RenderFrame(TScene1Frame Frame) {
   TScene1Frame& f = Frame;
-  if (runningTime < f.WindowStart || runningTime > f.WindowEnd) return;
-  gfx::IDirect3DDevice8& dev = *D3DDevice.Get();
+  if (Clock.runningTime < f.WindowStart || Clock.runningTime > f.WindowEnd) return;
+  gfx::IDirect3DDevice8& dev = *Device.D3DDevice.Get();
   ClampFrame(f);
 
   dev.SetRenderState(gfx::D3DRS_ZENABLE, f.ZEnable);
@@ -108,17 +108,17 @@ void TForm1::RenderFrame(TScene1Frame Frame) {
 
   if (f.RenderToTexture != 0) {
     // Released and created anew for every entry that draws into it.
-    R2TTexture.Reset();
-    R2TCurrentWidth = RenderTextureWidth(f.RenderTextureSize, R2TWidth);
-    R2TCurrentHeight = R2TCurrentWidth / 2;
-    if (gfx::FAILED(gfx::D3DXCreateTexture(&dev, R2TCurrentWidth, R2TCurrentHeight, 0,
-                                           gfx::D3DUSAGE_RENDERTARGET, BackBufferFormat, gfx::D3DPOOL_DEFAULT,
-                                           R2TTexture.Put())) ||
-        !R2TTexture)
+    Device.R2TTexture.Reset();
+    Screen.R2TCurrentWidth = RenderTextureWidth(f.RenderTextureSize, Screen.R2TWidth);
+    Screen.R2TCurrentHeight = Screen.R2TCurrentWidth / 2;
+    if (gfx::FAILED(gfx::D3DXCreateTexture(&dev, Screen.R2TCurrentWidth, Screen.R2TCurrentHeight, 0,
+                                           gfx::D3DUSAGE_RENDERTARGET, Screen.BackBufferFormat, gfx::D3DPOOL_DEFAULT,
+                                           Device.R2TTexture.Put())) ||
+        !Device.R2TTexture)
       FatalStop("texture init error: cannot re-create r2t texture");
-    dev.GetRenderTarget(BackBufferSurface.Put());
-    R2TTexture->GetSurfaceLevel(0, R2TSurface.Put());
-    dev.SetRenderTarget(R2TSurface.Get(), nullptr);
+    dev.GetRenderTarget(Device.BackBufferSurface.Put());
+    Device.R2TTexture->GetSurfaceLevel(0, Device.R2TSurface.Put());
+    dev.SetRenderTarget(Device.R2TSurface.Get(), nullptr);
   }
 
   if (f.CinemaBorders != 0) dev.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, kBlack, 1.0f, 0);
@@ -129,7 +129,7 @@ void TForm1::RenderFrame(TScene1Frame Frame) {
   dev.Clear(0, nullptr, clearFlags, ColorARGB(255, f.ClearRed, f.ClearGreen, f.ClearBlue), 1.0f, 0);
 
   dev.BeginScene();
-  dev.SetStreamSource(0, MainVertexBuffer.Get(), sizeof(TMainVertex));
+  dev.SetStreamSource(0, Device.MainVertexBuffer.Get(), sizeof(TMainVertex));
   dev.SetVertexShader(kMainVertexFVF);
   MoveCamera(f.CameraPath, f.SceneTime, f.AspectBias);
 
@@ -177,13 +177,13 @@ void TForm1::RenderFrame(TScene1Frame Frame) {
   const auto objectType = static_cast<gfx::D3DPRIMITIVETYPE>(f.ObjectPrimitiveType);
   const gfx::UINT objectPrimitives = PrimitivesThatFit(f.ObjectPrimitiveType, kObjectPrimitiveCount);
   auto bindObjectTexture = [&] {
-    if (gfx::FAILED(dev.SetTexture(0, LoadedTexture(Textures, f.ObjectTexture))))
+    if (gfx::FAILED(dev.SetTexture(0, LoadedTexture(Device.Textures, f.ObjectTexture))))
       FatalStop("texture draw fuckup!");
   };
 
   overlay1();
 
-  if (f.ObjectTexture > TextureCount - 1) f.ObjectTexture = 0;
+  if (f.ObjectTexture > Show.TextureCount - 1) f.ObjectTexture = 0;
   if (f.ObjectVisible != 0) {
     for (uint32_t k = 1; k <= f.ShellCount; ++k) {
       const float s = static_cast<float>(k + static_cast<double>(f.ShellScaleOffset));
@@ -201,21 +201,21 @@ void TForm1::RenderFrame(TScene1Frame Frame) {
   if (f.Overlay2Enable != 0) overlay2();
 
   if (f.RenderToTexture != 0) {
-    dev.SetRenderTarget(BackBufferSurface.Get(), nullptr);
+    dev.SetRenderTarget(Device.BackBufferSurface.Get(), nullptr);
     dev.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, kBlack, 1.0f, 0);
     // Switching the target left the viewport on the whole back buffer.
-    if (f.CinemaBorders != 0) dev.SetViewport(&DefaultViewport);
+    if (f.CinemaBorders != 0) dev.SetViewport(&Screen.DefaultViewport);
     DrawScreenCopies(f.ScreenCopyMode, f.ScreenCopyCount, f.ScreenCopyRotation, f.ScreenCopySpeed,
                      f.SceneTime);
-    dev.SetTexture(0, R2TTexture.Get());
+    dev.SetTexture(0, Device.R2TTexture.Get());
     if (f.TextureOnObject != 0) {
       SetWorld(1, 1, 1, 0, 0, 0, 0, 0, 0);
-      dev.SetTexture(0, R2TTexture.Get());
+      dev.SetTexture(0, Device.R2TTexture.Get());
       dev.DrawPrimitive(objectType, 0, objectPrimitives);
       dev.SetTexture(0, nullptr);
     }
     if (f.ParticleLayerCount > 0 && (f.ParticlesOnScreen & 1)) particles();
-    dev.SetTexture(0, R2TTexture.Get());
+    dev.SetTexture(0, Device.R2TTexture.Get());
     if (f.CopyCount > 0 && (f.CopiesOnScreen & 1)) copies();
     if (f.Overlay2OnScreen != 0) overlay2();
   }

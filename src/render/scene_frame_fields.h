@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/scene_frame.h"
+#include "core/scene_frame.h"
 
 namespace rv3 {
 

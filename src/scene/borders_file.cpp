@@ -44,7 +44,7 @@ bool TForm1::LoadParamBorders(const std::string& prefix) {
   const int code = ReadTextFile(fileName, text);
   LogLine("reading comment headers");
   if (code != 0) return false;
-  ParseParamBorders(text, fileName, TextureCount, ParamBorders);
+  ParseParamBorders(text, fileName, Show.TextureCount, Show.ParamBorders);
   LogLine("finished loading params border file");
   return true;
 }

@@ -22,14 +22,14 @@ void TForm1::BuildDefaultWorkingPreset() {
                    MessageIcon::None);
   LogLine("No presets found: random param settings");
   for (int i = 0; i < kParamCount; ++i) {
-    const TScene1ParamBorder& border = ParamBorders[i];
+    const TScene1ParamBorder& border = Show.ParamBorders[i];
     const double r = UniformUnit(Random);
     float value =
         static_cast<float>(border.MinVal + r * (static_cast<double>(border.MaxVal) - border.MinVal));
     // Rounding to single precision may land on the upper border itself.
     if (value == border.MaxVal && border.MaxVal != border.MinVal)
       value = std::nextafter(value, border.MinVal);
-    TScene1ParamInterface& param = ScenePreset[i];
+    TScene1ParamInterface& param = Show.ScenePreset[i];
     param.Label = border.Label;
     param.BaseVal = value;
     param.OscForm = 0;

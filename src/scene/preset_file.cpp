@@ -9,7 +9,7 @@
 
 #include "engine/form1.h"
 #include "scene/number_text.h"
-#include "scene/param_model.h"
+#include "core/param_model.h"
 #include "scene/text_lines.h"
 
 namespace rv3 {
@@ -96,8 +96,8 @@ int WriteScenePresetFile(const std::string& file, const TScene1ParamIArray& pres
 }
 
 uint8_t TForm1::LoadScenePresets(const std::string& prefix) {
-  ScenePresets.clear();
-  ScenePresets.reserve(kMaxPresets);
+  Show.ScenePresets.clear();
+  Show.ScenePresets.reserve(kMaxPresets);
   LogLine("loading presets");
   std::string text;
   // Preset numbers stop at 254: a data/scene255.txt is not read.
@@ -112,8 +112,8 @@ uint8_t TForm1::LoadScenePresets(const std::string& prefix) {
     LogLine("reading comment headers");
     if (code != 0)
       FatalStop("Load Error: Scene(" + std::to_string(n) + ") fukked; Error Code:" + std::to_string(code));
-    ScenePresets.emplace_back();
-    ParseScenePresetBlocks(text, fileName, ParamBorders, ScenePresets.back());
+    Show.ScenePresets.emplace_back();
+    ParseScenePresetBlocks(text, fileName, Show.ParamBorders, Show.ScenePresets.back());
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "scene/scene_types.h"
+#include "core/scene_types.h"
 
 namespace rv3 {
 

@@ -55,8 +55,8 @@ void ParseSceneSeq(std::string_view text, const std::string& fileName,
 }
 
 uint8_t TForm1::LoadSceneSeq(const std::string& prefix) {
-  SceneSeq.clear();
-  SceneSeq.reserve(kMaxSeqEntries);
+  Show.SceneSeq.clear();
+  Show.SceneSeq.reserve(kMaxSeqEntries);
   const std::string fileName = prefix + ".txt";
   if (!FileExists(fileName)) return 0;
   const ListControl& box = Controls.SceneSeqBox;
@@ -77,12 +77,12 @@ uint8_t TForm1::LoadSceneSeq(const std::string& prefix) {
   } catch (const SeqSettingError& e) {
     FatalStop(e.what());
   }
-  DemoLength = file.DemoLength;
-  ScreenCinemaWidthRatio = file.ScreenCinemaWidthRatio;
-  MusicFileName = std::move(file.MusicFileName);
-  SceneSeq = std::move(file.Entries);
-  LogLine("number of seqs: " + std::to_string(SceneSeq.size()));
-  return static_cast<uint8_t>(SceneSeq.size());
+  Show.DemoLength = file.DemoLength;
+  Show.ScreenCinemaWidthRatio = file.ScreenCinemaWidthRatio;
+  Show.MusicFileName = std::move(file.MusicFileName);
+  Show.SceneSeq = std::move(file.Entries);
+  LogLine("number of seqs: " + std::to_string(Show.SceneSeq.size()));
+  return static_cast<uint8_t>(Show.SceneSeq.size());
 }
 
 }  // namespace rv3

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/scene_types.h"
+#include "core/scene_types.h"
 
 namespace rv3 {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "scene/number_text.h"
 
 namespace rv3 {

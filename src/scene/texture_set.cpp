@@ -13,12 +13,12 @@ namespace rv3 {
 // ended there.
 
 uint8_t TForm1::LoadTextures(const std::string& prefix) {
-  Textures.resize(size_t{kMaxTextures});
+  Device.Textures.resize(size_t{kMaxTextures});
   for (size_t n = 0;; ++n) {
     const std::string fileName = prefix + std::to_string(n) + ".bmp";
     std::error_code ec;
     if (n == size_t{kMaxTextures} || !std::filesystem::exists(fileName, ec)) {
-      Textures.resize(n);
+      Device.Textures.resize(n);
       LogLine("loaded textures: " + std::to_string(n));
       return static_cast<uint8_t>(n);
     }
@@ -29,11 +29,11 @@ uint8_t TForm1::LoadTextures(const std::string& prefix) {
 
 std::string TForm1::LoadTexture(const std::string& fileName, uint8_t slot) {
   LogLine("init texture: " + fileName);
-  if (Textures.size() <= slot) Textures.resize(size_t{slot} + 1);
-  gfx::ComPtr<gfx::IDirect3DTexture8>& texture = Textures[slot];
+  if (Device.Textures.size() <= slot) Device.Textures.resize(size_t{slot} + 1);
+  gfx::ComPtr<gfx::IDirect3DTexture8>& texture = Device.Textures[slot];
   texture.Reset();
   if (gfx::FAILED(gfx::D3DXCreateTextureFromFileExA(
-          D3DDevice.Get(), fileName.c_str(), 0, 0, 0, 0, gfx::D3DFMT_A1R5G5B5, gfx::D3DPOOL_DEFAULT,
+          Device.D3DDevice.Get(), fileName.c_str(), 0, 0, 0, 0, gfx::D3DFMT_A1R5G5B5, gfx::D3DPOOL_DEFAULT,
           gfx::D3DX_FILTER_NONE, gfx::D3DX_FILTER_NONE, 0xFF000000u, nullptr, nullptr, texture.Put())))
     return "cannot load texture (" + fileName + ")";
   return "";

@@ -42,7 +42,7 @@ bool TForm1::LoadTimingEvents(const std::string& prefix) {
   const int code = ReadTextFile(fileName, text);
   LogLine("reading comment headers");
   if (code != 0) FatalStop("Load Error: Scene timing file fukked" + std::to_string(code));
-  ParseTimingEvents(text, fileName, TimingEvents);
+  ParseTimingEvents(text, fileName, Show.TimingEvents);
   LogLine("finished loading scene timing file");
   return true;
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "engine/form1.h"
 #include "scene/preset_file.h"
 #include "scene/text_lines.h"
@@ -34,29 +34,29 @@ int SavePresetWhole(const std::string& file, const TScene1ParamIArray& preset) {
 
 void TForm2::FillPresetList() {
   PresetList.Items.clear();
-  for (int n = 0; n < Form1.PresetCount; ++n) PresetList.Items.push_back("scene" + std::to_string(n));
+  for (int n = 0; n < Form1.Show.PresetCount; ++n) PresetList.Items.push_back("scene" + std::to_string(n));
 }
 
 void TForm2::PresetListChange() {
   if (PresetList.ItemIndex < 0) PresetList.ItemIndex = 0;
   int n = PresetList.ItemIndex;
-  if (n >= static_cast<int>(PresetList.Items.size()) || n >= static_cast<int>(Form1.ScenePresets.size()))
+  if (n >= static_cast<int>(PresetList.Items.size()) || n >= static_cast<int>(Form1.Show.ScenePresets.size()))
     return;
-  Form1.ScenePreset = Form1.ScenePresets[n];
+  Form1.Show.ScenePreset = Form1.Show.ScenePresets[n];
   ScenePresetFile.SetText("scene" + std::to_string(n) + ".txt");
   FillParamTree(true, false);
 }
 
 void TForm2::Button5Click() {
   int n = PresetList.ItemIndex;
-  if (n < 0 || n >= static_cast<int>(Form1.ScenePresets.size())) return;
-  Form1.ScenePreset = Form1.ScenePresets[n];
+  if (n < 0 || n >= static_cast<int>(Form1.Show.ScenePresets.size())) return;
+  Form1.Show.ScenePreset = Form1.Show.ScenePresets[n];
   FillParamTree(true, false);
 }
 
 void TForm2::saveClick() {
   std::string file = ScenePresetPath.Text + ScenePresetFile.Text;
-  int code = SavePresetWhole(file, Form1.ScenePreset);
+  int code = SavePresetWhole(file, Form1.Show.ScenePreset);
   if (code != 0) {
     host.ShowMessage("Save Error: " + std::to_string(code));
     return;
@@ -69,18 +69,18 @@ void TForm2::saveClick() {
   PresetList.Items.clear();
   PresetList.ItemIndex = -1;
   // A preset file that fails to read leaves the loaded set as it was.
-  auto keptPresets = Form1.ScenePresets;
-  uint8_t keptCount = Form1.PresetCount;
+  auto keptPresets = Form1.Show.ScenePresets;
+  uint8_t keptCount = Form1.Show.PresetCount;
   try {
-    Form1.PresetCount = Form1.LoadScenePresets("data/scene");
+    Form1.Show.PresetCount = Form1.LoadScenePresets("data/scene");
   } catch (const ConversionError&) {
-    Form1.ScenePresets = std::move(keptPresets);
-    Form1.PresetCount = keptCount;
+    Form1.Show.ScenePresets = std::move(keptPresets);
+    Form1.Show.PresetCount = keptCount;
     FillPresetList();
     PresetList.ItemIndex = noted < static_cast<int>(PresetList.Items.size()) ? noted : -1;
     throw;
   }
-  if (Form1.PresetCount == 0)
+  if (Form1.Show.PresetCount == 0)
     host.ShowMessage("Loading Error: no scene1 presets found! Using default settings");
   FillPresetList();
   PresetList.ItemIndex = noted < static_cast<int>(PresetList.Items.size()) ? noted : -1;
@@ -93,7 +93,7 @@ void TForm2::openClick() {
     host.ShowMessage(" Load Error: File not found");
     return;
   }
-  int code = ReadScenePresetFile(file, Form1.ScenePreset);
+  int code = ReadScenePresetFile(file, Form1.Show.ScenePreset);
   if (code != 0)
     host.ShowMessage("Load Error: " + std::to_string(code));
   else
@@ -113,7 +113,7 @@ void TForm2::Button4Click() {
 void TForm2::TimeScaleChange() { TimeReset.Caption = "reset: " + std::to_string(TimeScale.Position) + "ms"; }
 
 void TForm2::TimeResetClick() {
-  Form1.startTime -= static_cast<uint32_t>(TimeScale.Position) - Form1.runningTime;
+  Form1.Clock.startTime -= static_cast<uint32_t>(TimeScale.Position) - Form1.Clock.runningTime;
 }
 
 }  // namespace rv3

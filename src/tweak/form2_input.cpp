@@ -2,15 +2,15 @@
 // the undo history that every change of the working preset goes through.
 #include "engine/form1.h"
 #include "scene/number_text.h"
-#include "scene/param_model.h"
+#include "core/param_model.h"
 #include "tweak/form2.h"
 
 namespace rv3 {
 
 void TForm2::Tracked(const std::string& coalesceKey, const std::function<void()>& action) {
-  TScene1ParamIArray before = Form1.ScenePreset;
+  TScene1ParamIArray before = Form1.Show.ScenePreset;
   Guarded(action);
-  if (!SamePreset(before, Form1.ScenePreset))
+  if (!SamePreset(before, Form1.Show.ScenePreset))
     history_.Record(before, coalesceKey);
   else if (coalesceKey.empty() || coalesceKey != history_.LastKey())
     history_.Break();
@@ -101,13 +101,13 @@ void TForm2::Idle(uint32_t now) {
 }
 
 void TForm2::Undo() {
-  if (!history_.Undo(Form1.ScenePreset)) return;
+  if (!history_.Undo(Form1.Show.ScenePreset)) return;
   FillParamTree(true, false);
   ShowSelectedQuietly();
 }
 
 void TForm2::Redo() {
-  if (!history_.Redo(Form1.ScenePreset)) return;
+  if (!history_.Redo(Form1.Show.ScenePreset)) return;
   FillParamTree(true, false);
   ShowSelectedQuietly();
 }
@@ -117,7 +117,7 @@ void TForm2::ShowSelectedQuietly() {
   if (i < 0) return;
   const auto& text = TreeView1.Node(TreeView1.Selected()).Text;
   TextFormat shown = SelectedFormat(TypeTagOf(text.size() > 4 ? text.substr(4, 4) : ""));
-  const auto& p = Form1.ScenePreset[i];
+  const auto& p = Form1.Show.ScenePreset[i];
   BaseVal.ShowText(FixedText(p.BaseVal, shown.precision, shown.decimals));
   bool oscillates = p.OscForm != 0;
   Osc1.Enabled = Osc2.Enabled = oscillates;

@@ -38,8 +38,8 @@ bool TForm2::RandomChance() {
 
 void TForm2::RandomizeParams() {
   for (int i = 0; i < kParamCount; ++i) {
-    const auto& row = Form1.ParamBorders[i];
-    auto& p = Form1.ScenePreset[i];
+    const auto& row = Form1.Show.ParamBorders[i];
+    auto& p = Form1.Show.ScenePreset[i];
     bool chosen = false;
     for (size_t item = 0; item < RandCategories.Items.size(); ++item)
       if (RandCategories.Selected[item] && RandCategories.Items[item] == row.Category) chosen = true;
@@ -72,7 +72,7 @@ void TForm2::Button1Click() {
   if (!SkipLowFps.Checked) return;
   TimeScale.Enabled = false;
   Button1.Enabled = false;
-  LowFpsFrames = Form1.renderedFrames;
+  LowFpsFrames = Form1.Clock.renderedFrames;
   LowFpsActive = true;
   Timer1.Enabled = true;
 }
@@ -80,7 +80,7 @@ void TForm2::Button1Click() {
 void TForm2::Timer1Timer() {
   // Unsigned: a show that restarted (fewer frames than at the last look)
   // counts as plenty and ends the watch.
-  uint32_t frames = Form1.runningTime < 1000 ? 20u : Form1.renderedFrames - LowFpsFrames;
+  uint32_t frames = Form1.Clock.runningTime < 1000 ? 20u : Form1.Clock.renderedFrames - LowFpsFrames;
   if (frames >= 10) {
     Timer1.Enabled = false;
     TimeScale.Enabled = true;
@@ -88,7 +88,7 @@ void TForm2::Timer1Timer() {
     return;
   }
   if (LowFpsActive) RandomizeParams();
-  LowFpsFrames = Form1.renderedFrames;
+  LowFpsFrames = Form1.Clock.renderedFrames;
 }
 
 void TForm2::PossibilityChange() {

@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "scene/scene_types.h"
+#include "core/scene_types.h"
 
 namespace rv3 {
 

@@ -43,7 +43,7 @@ class GlobalMode : public LauncherTest, public ::testing::WithParamInterface<Mod
 TEST_P(GlobalMode, OnlyAFirstArgumentOfDashDInAnyCaseIsTweakMode) {
   WriteShow(dir);
   form.FormCreate(GetParam().args);
-  EXPECT_EQ(form.TweakMode, GetParam().tweak);
+  EXPECT_EQ(form.Show.TweakMode, GetParam().tweak);
   EXPECT_EQ(Log()[2], GetParam().tweak ? "global mode: d" : "global mode: p");
 }
 

@@ -42,9 +42,9 @@ TEST_F(LauncherTest, SixFortyByFourEightyInBothDepthsGivesTwoEntriesLastSelected
   EXPECT_THAT(form.Controls.DisplayBox.Items,
               ElementsAre("320x240, 32bit", "640x480, 16bit", "640x480, 32bit", "800x600, 32bit"));
   EXPECT_EQ(form.Controls.DisplayBox.ItemIndex, 2);
-  ASSERT_EQ(form.FullscreenModes.size(), 4u);
-  EXPECT_EQ(form.FullscreenModes[1].Format, D3DFMT_R5G6B5);
-  EXPECT_EQ(form.FullscreenModes[2].Width, 640);
+  ASSERT_EQ(form.Controls.FullscreenModes.size(), 4u);
+  EXPECT_EQ(form.Controls.FullscreenModes[1].Format, D3DFMT_R5G6B5);
+  EXPECT_EQ(form.Controls.FullscreenModes[2].Width, 640);
   EXPECT_THAT(
       LogBetween("display mode reading for chosen gfx adapter", "adding windowed modes"),
       ElementsAre("display mode reading for chosen gfx adapter", "added gfx adapter mode: 320x240, 32bit",
@@ -76,7 +76,7 @@ TEST_F(LauncherTest, AnAdapterWithoutModesLeavesTheListEmpty) {
   form.FormCreate({});
   EXPECT_THAT(form.Controls.DisplayBox.Items, IsEmpty());
   EXPECT_EQ(form.Controls.DisplayBox.ItemIndex, -1);
-  EXPECT_TRUE(form.FullscreenModes.empty());
+  EXPECT_TRUE(form.Controls.FullscreenModes.empty());
 }
 
 struct WindowSizesCase {
@@ -92,8 +92,8 @@ TEST_P(WindowSizes, DependOnTheDesktopWidthLargestSelected) {
   EXPECT_EQ(form.Controls.DisplayBoxWindowed.Items, GetParam().sizes);
   EXPECT_EQ(form.Controls.DisplayBoxWindowed.ItemIndex, int(GetParam().sizes.size()) - 1);
   EXPECT_FALSE(form.Controls.DisplayBoxWindowed.Enabled);
-  ASSERT_EQ(form.WindowedModes.size(), GetParam().sizes.size());
-  EXPECT_EQ(form.WindowedModes.back().Width,
+  ASSERT_EQ(form.Controls.WindowedModes.size(), GetParam().sizes.size());
+  EXPECT_EQ(form.Controls.WindowedModes.back().Width,
             std::stoi(GetParam().sizes.back().substr(0, GetParam().sizes.back().find('x'))));
   std::vector<std::string> expected{"adding windowed modes"};
   for (const std::string& s : GetParam().sizes) expected.push_back("added windowed mode: " + s);
@@ -118,10 +118,10 @@ TEST_F(LauncherTest, ChangingTheAdapterTwiceKeepsEachEntryOnceAndTheWindowSize) 
   EXPECT_THAT(form.Controls.DisplayBox.Items, ElementsAre("800x600, 16bit"));
   ChooseAdapter(form, 0);
   EXPECT_EQ(form.Controls.DisplayBox.Items.size(), 6u);  // 480, 600 and 768 lines in 16 and 32 bits
-  EXPECT_EQ(form.FullscreenModes.size(), form.Controls.DisplayBox.Items.size());
+  EXPECT_EQ(form.Controls.FullscreenModes.size(), form.Controls.DisplayBox.Items.size());
   EXPECT_THAT(form.Controls.DisplayBoxWindowed.Items, ElementsAre("320x240", "512x384", "640x480"));
   EXPECT_EQ(form.Controls.DisplayBoxWindowed.ItemIndex, 1);
-  EXPECT_EQ(form.WindowedModes.size(), 3u);
+  EXPECT_EQ(form.Controls.WindowedModes.size(), 3u);
   std::vector<std::string> log = Log();
   EXPECT_EQ(std::count(log.begin(), log.end(), "display adapter change; rereading display modes"), 2);
 }
@@ -210,7 +210,7 @@ TEST_F(LauncherTest, ExitAtTheLauncherShutsDownOnce) {
   form.FormClose();
   EXPECT_EQ(Log().back(), "exit at selection screen");
   EXPECT_TRUE(form.TerminateRequested);
-  EXPECT_FALSE(form.D3D);
+  EXPECT_FALSE(form.Device.D3D);
   // Music was ticked: the sound library is stopped and freed, once.
   EXPECT_THAT(host.sound.calls, ElementsAre("BASS_Stop", "BASS_Free"));
   EXPECT_THAT(host.window.calls, ElementsAre("SetToolWindowBorder"));

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "engine/form1.h"
 #include "platform/gfx/recording/recording.h"
 #include "support/fake_host.h"
@@ -38,12 +38,12 @@ class DeviceCreationTest : public ::testing::Test {
     config.adapters.push_back(second);
     form.LogFile.open(dir.path() / "debug.txt", std::ios::binary);
     form.Controls.AdapterBox = {{"Recording Adapter", "Second Adapter"}, 0, true};
-    form.FullscreenModes = {{640, 480, D3DFMT_R5G6B5}, {800, 600, D3DFMT_X8R8G8B8}};
+    form.Controls.FullscreenModes = {{640, 480, D3DFMT_R5G6B5}, {800, 600, D3DFMT_X8R8G8B8}};
     form.Controls.DisplayBox.ItemIndex = 1;
-    form.WindowedModes = {{320, 240}, {512, 384}, {640, 480}};
+    form.Controls.WindowedModes = {{320, 240}, {512, 384}, {640, 480}};
     form.Controls.DisplayBoxWindowed.ItemIndex = 2;
   }
-  void MakeD3D() { form.D3D = ComPtr<IDirect3D8>::Attach(recording::CreateDirect3D8(rec, config)); }
+  void MakeD3D() { form.Device.D3D = ComPtr<IDirect3D8>::Attach(recording::CreateDirect3D8(rec, config)); }
   void ChooseWindowed() {
     form.Controls.Windowed.Checked = true;
     form.Controls.FullScreen.Checked = false;
@@ -73,7 +73,7 @@ class DeviceCreationTest : public ::testing::Test {
 TEST_F(DeviceCreationTest, FullscreenUsesTheChosenModeAndItsFormat) {
   MakeD3D();
   ASSERT_EQ(form.CreateDemoDevice(), "");
-  const D3DPRESENT_PARAMETERS& p = form.PresentParams;
+  const D3DPRESENT_PARAMETERS& p = form.Device.PresentParams;
   EXPECT_EQ(p.BackBufferWidth, 800u);
   EXPECT_EQ(p.BackBufferHeight, 600u);
   EXPECT_EQ(p.BackBufferFormat, D3DFMT_X8R8G8B8);
@@ -87,11 +87,11 @@ TEST_F(DeviceCreationTest, FullscreenUsesTheChosenModeAndItsFormat) {
   EXPECT_EQ(p.Flags, D3DPRESENTFLAG_LOCKABLE_BACKBUFFER);
   EXPECT_EQ(p.FullScreen_RefreshRateInHz, 0u);
   EXPECT_EQ(p.FullScreen_PresentationInterval, 0u);
-  EXPECT_EQ(form.BackBufferFormat, D3DFMT_X8R8G8B8);
-  EXPECT_EQ(form.ScreenWidth, 800);
-  EXPECT_EQ(form.ScreenHeight, 600);
+  EXPECT_EQ(form.Screen.BackBufferFormat, D3DFMT_X8R8G8B8);
+  EXPECT_EQ(form.Screen.ScreenWidth, 800);
+  EXPECT_EQ(form.Screen.ScreenHeight, 600);
 
-  ASSERT_TRUE(form.D3DDevice);
+  ASSERT_TRUE(form.Device.D3DDevice);
   auto* device = rec->Device();
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(device->BehaviorFlags(), D3DCREATE_HARDWARE_VERTEXPROCESSING);
@@ -109,15 +109,15 @@ TEST_F(DeviceCreationTest, WindowedUsesTheWindowSizeAndTheDesktopFormat) {
   ChooseWindowed();
   form.Controls.AdapterBox.ItemIndex = 1;
   ASSERT_EQ(form.CreateDemoDevice(), "");
-  const D3DPRESENT_PARAMETERS& p = form.PresentParams;
+  const D3DPRESENT_PARAMETERS& p = form.Device.PresentParams;
   EXPECT_EQ(p.Windowed, 1);
   EXPECT_EQ(p.BackBufferWidth, 640u);
   EXPECT_EQ(p.BackBufferHeight, 480u);
   EXPECT_EQ(p.BackBufferFormat, D3DFMT_R5G6B5);
   EXPECT_EQ(p.Flags, D3DPRESENTFLAG_LOCKABLE_BACKBUFFER);
-  EXPECT_EQ(form.BackBufferFormat, D3DFMT_R5G6B5);
-  EXPECT_EQ(form.ScreenWidth, 640);
-  EXPECT_EQ(form.ScreenHeight, 480);
+  EXPECT_EQ(form.Screen.BackBufferFormat, D3DFMT_R5G6B5);
+  EXPECT_EQ(form.Screen.ScreenWidth, 640);
+  EXPECT_EQ(form.Screen.ScreenHeight, 480);
   EXPECT_EQ(rec->CallsNamed("GetAdapterDisplayMode")[0].args[0], 1);
   EXPECT_EQ(rec->CallsNamed("CreateDevice")[0].args[0], 1);
 }
@@ -128,7 +128,7 @@ TEST_F(DeviceCreationTest, HardwareFailureFallsBackToSoftwareWithOneLogLine) {
   ASSERT_EQ(form.CreateDemoDevice(), "");
   EXPECT_EQ(LogCount(kFallbackLine), 1u);
   EXPECT_TRUE(host.messages.empty());
-  ASSERT_TRUE(form.D3DDevice);
+  ASSERT_TRUE(form.Device.D3DDevice);
   EXPECT_EQ(rec->Device()->BehaviorFlags(), D3DCREATE_SOFTWARE_VERTEXPROCESSING);
   auto creates = rec->CallsNamed("CreateDevice");
   ASSERT_EQ(creates.size(), 2u);
@@ -144,7 +144,7 @@ TEST_F(DeviceCreationTest, BothVertexProcessingKindsFailing) {
   config.softwareVertexProcessingFails = true;
   MakeD3D();
   EXPECT_EQ(form.CreateDemoDevice(), kInitFailed);
-  EXPECT_FALSE(form.D3DDevice);
+  EXPECT_FALSE(form.Device.D3DDevice);
   EXPECT_EQ(LogCount(kFallbackLine), 1u);
 }
 
@@ -158,20 +158,20 @@ TEST_F(DeviceCreationTest, UnreadableDesktopModeStopsBeforeAnythingElse) {
 
 TEST_F(DeviceCreationTest, AnEmptyModeListCreatesNoDevice) {
   MakeD3D();
-  form.FullscreenModes.clear();
+  form.Controls.FullscreenModes.clear();
   form.Controls.DisplayBox.ItemIndex = -1;
   EXPECT_EQ(form.CreateDemoDevice(), kInitFailed);
   EXPECT_EQ(rec->Count("CreateDevice"), 0u);
   // Windowed only needs the window sizes.
   ChooseWindowed();
   EXPECT_EQ(form.CreateDemoDevice(), "");
-  EXPECT_EQ(form.PresentParams.BackBufferWidth, 640u);
+  EXPECT_EQ(form.Device.PresentParams.BackBufferWidth, 640u);
 }
 
 TEST_F(DeviceCreationTest, APreviousDeviceIsReleasedFirst) {
   MakeD3D();
   ASSERT_EQ(form.CreateDemoDevice(), "");
-  uint64_t first = rec->IdOf(form.D3DDevice.Get());
+  uint64_t first = rec->IdOf(form.Device.D3DDevice.Get());
   ASSERT_EQ(form.CreateDemoDevice(), "");
   auto calls = rec->Calls();
   size_t destroyedAt = 0, secondCreateAt = 0;
@@ -181,8 +181,8 @@ TEST_F(DeviceCreationTest, APreviousDeviceIsReleasedFirst) {
   }
   EXPECT_GT(destroyedAt, 0u);
   EXPECT_LT(destroyedAt, secondCreateAt);
-  form.D3DDevice.Reset();
-  form.D3D.Reset();
+  form.Device.D3DDevice.Reset();
+  form.Device.D3D.Reset();
   EXPECT_EQ(rec->LiveObjectCount(), 0);
 }
 
@@ -190,7 +190,7 @@ TEST_F(DeviceCreationTest, CapsOfACompleteDeviceGiveAnEmptyList) {
   MakeD3D();
   ASSERT_EQ(form.CreateDemoDevice(), "");
   EXPECT_EQ(form.CheckDeviceCaps(), "");
-  EXPECT_EQ(form.DevCaps.MaxActiveLights, config.caps.MaxActiveLights);
+  EXPECT_EQ(form.Device.DevCaps.MaxActiveLights, config.caps.MaxActiveLights);
 }
 
 TEST_F(DeviceCreationTest, EachMissingFeatureAddsItsText) {

@@ -34,12 +34,12 @@ TEST_F(ShowTest, ACompleteStartLogsEveryStepInOrder) {
                   "calc aproximation for r2t texture", "r2t texture width: 512, height: 256",
                   "creating r2t texture", "no sound initing", "start timing"));
   EXPECT_TRUE(form.IdleHandlerInstalled);
-  EXPECT_EQ(form.startTime, host.ticks);
-  EXPECT_EQ(form.renderedFrames, 0u);
-  EXPECT_EQ(form.runningTime, 0u);
-  EXPECT_EQ(form.TextureCount, 2);
-  EXPECT_EQ(form.PresetCount, 2);
-  EXPECT_EQ(form.SeqEntryCount, 2);
+  EXPECT_EQ(form.Clock.startTime, host.ticks);
+  EXPECT_EQ(form.Clock.renderedFrames, 0u);
+  EXPECT_EQ(form.Clock.runningTime, 0u);
+  EXPECT_EQ(form.Show.TextureCount, 2);
+  EXPECT_EQ(form.Show.PresetCount, 2);
+  EXPECT_EQ(form.Show.SeqEntryCount, 2);
   EXPECT_TRUE(host.messages.empty());
   // Nothing is presented while starting.
   EXPECT_EQ(recorder->Count("Present"), 0u);
@@ -58,7 +58,7 @@ TEST_F(ShowTest, ClearsBeforeLoadingAndSetsTheFixedStatesInOrder) {
     if (c.name == "SetRenderState" || c.name == "SetTextureStageState") states.push_back(c.ToString());
   ASSERT_GE(states.size(), 17u);
   std::vector<std::string> last(states.end() - 17, states.end());
-  const uint64_t dev = recorder->IdOf(form.D3DDevice.Get());
+  const uint64_t dev = recorder->IdOf(form.Device.D3DDevice.Get());
   auto rs = [&](int s, uint32_t v) {
     return "#" + std::to_string(dev) + " SetRenderState(" + std::to_string(s) + ", " + std::to_string(v) +
            ")";
@@ -93,10 +93,10 @@ TEST_P(Letterbox, BarsAreTheHeightDividedByTheRatioRounded) {
   const LetterboxCase& p = GetParam();
   dir.Write("data/sceneseq0.txt", SequenceFile("test show", 1000, p.ratio, "data/music.ogg", {{0, 0, 1000}}));
   Create();
-  form.WindowedModes.back() = {p.width, p.height};
+  form.Controls.WindowedModes.back() = {p.width, p.height};
   Start();
-  EXPECT_EQ(form.CinemaBorderHeight, p.bar);
-  EXPECT_EQ(form.ScreenHeight, p.picture);
+  EXPECT_EQ(form.Screen.CinemaBorderHeight, p.bar);
+  EXPECT_EQ(form.Screen.ScreenHeight, p.picture);
   const D3DVIEWPORT8& v = recorder->Device()->State().viewport;
   EXPECT_EQ(v.X, 0u);
   EXPECT_EQ(v.Y, DWORD(p.bar));
@@ -123,14 +123,14 @@ class RenderTarget : public ShowTest, public ::testing::WithParamInterface<Targe
 
 TEST_P(RenderTarget, SizeFollowsTheScreenWidth) {
   Create();
-  form.WindowedModes.back() = {GetParam().width, 240};
+  form.Controls.WindowedModes.back() = {GetParam().width, 240};
   Start();
-  EXPECT_EQ(form.R2TWidth, GetParam().r2tWidth);
-  EXPECT_EQ(form.R2THeight, GetParam().r2tHeight);
+  EXPECT_EQ(form.Screen.R2TWidth, GetParam().r2tWidth);
+  EXPECT_EQ(form.Screen.R2THeight, GetParam().r2tHeight);
   const recording::Call target = recorder->CallsNamed("CreateTexture").back();
   EXPECT_THAT(target.args, ElementsAre(GetParam().r2tWidth, GetParam().r2tHeight, 0, D3DUSAGE_RENDERTARGET,
-                                       form.BackBufferFormat, D3DPOOL_DEFAULT, ::testing::_));
-  EXPECT_EQ(recorder->IdOf(form.R2TTexture.Get()), uint64_t(target.args.back()));
+                                       form.Screen.BackBufferFormat, D3DPOOL_DEFAULT, ::testing::_));
+  EXPECT_EQ(recorder->IdOf(form.Device.R2TTexture.Get()), uint64_t(target.args.back()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, RenderTarget,
@@ -145,21 +145,21 @@ TEST_F(ShowTest, TimingEventsAreLoadedWhenTheFileIsThere) {
   const std::vector<std::string> log = Log();
   EXPECT_THAT(log, ::testing::Contains("finished loading scene timing file"));
   EXPECT_THAT(log, ::testing::Not(::testing::Contains(HasSubstr("Ignoring script timing"))));
-  ASSERT_EQ(form.TimingEvents.size(), 1u);
+  ASSERT_EQ(form.Show.TimingEvents.size(), 1u);
 }
 
 TEST_F(ShowTest, WithoutPresetsARandomWorkingPresetInsideTheBorders) {
   std::filesystem::remove(dir.path() / "data/scene0.txt");
   Create();
   Start();
-  EXPECT_EQ(form.PresetCount, 0);
+  EXPECT_EQ(form.Show.PresetCount, 0);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, "Loading Error: no scene1 presets found! Using default settings");
   EXPECT_THAT(Log(), ::testing::Contains("No presets found: random param settings"));
   for (int i = 0; i < 94; ++i) {
-    EXPECT_GE(form.ScenePreset[i].BaseVal, form.ParamBorders[i].MinVal) << i;
-    EXPECT_LE(form.ScenePreset[i].BaseVal, form.ParamBorders[i].MaxVal) << i;
-    EXPECT_EQ(form.ScenePreset[i].OscForm, 0) << i;
+    EXPECT_GE(form.Show.ScenePreset[i].BaseVal, form.Show.ParamBorders[i].MinVal) << i;
+    EXPECT_LE(form.Show.ScenePreset[i].BaseVal, form.Show.ParamBorders[i].MaxVal) << i;
+    EXPECT_EQ(form.Show.ScenePreset[i].OscForm, 0) << i;
   }
   EXPECT_EQ(Log().back(), "start timing");
 }

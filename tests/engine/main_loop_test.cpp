@@ -18,7 +18,7 @@ class MainLoopTest : public ShowTest {
     if (loop) ClickCheck(form, form.Controls.Loop);
     if (music) ClickCheck(form, form.Controls.Sound);
     Start();
-    start = form.startTime;
+    start = form.Clock.startTime;
     recorder->ClearCalls();
     host.sound.calls.clear();
   }
@@ -33,12 +33,12 @@ class MainLoopTest : public ShowTest {
 TEST_F(MainLoopTest, FirstFrameWithinAMillisecond) {
   Run();
   FrameAt(0);
-  EXPECT_EQ(form.renderedFrames, 1u);
-  EXPECT_EQ(form.runningTime, 0u);
-  EXPECT_EQ(form.afps, 1000u);
-  EXPECT_EQ(form.FrameTimeStart, start);
-  EXPECT_EQ(form.TimePerFrame, 0u);
-  EXPECT_EQ(form.fps, 1000u);
+  EXPECT_EQ(form.Clock.renderedFrames, 1u);
+  EXPECT_EQ(form.Clock.runningTime, 0u);
+  EXPECT_EQ(form.Clock.afps, 1000u);
+  EXPECT_EQ(form.Clock.FrameTimeStart, start);
+  EXPECT_EQ(form.Clock.TimePerFrame, 0u);
+  EXPECT_EQ(form.Clock.fps, 1000u);
   EXPECT_EQ(recorder->Count("Present"), 1u);
   EXPECT_EQ(host.sound.updates, 1);  // fed every frame, music or not
 }
@@ -48,14 +48,14 @@ TEST_F(MainLoopTest, AverageFramesRoundHalvesToEven) {
   FrameAt(100);
   FrameAt(200);
   FrameAt(300);
-  EXPECT_EQ(form.afps, 10u);  // 3000 / 301 = 9,97
+  EXPECT_EQ(form.Clock.afps, 10u);  // 3000 / 301 = 9,97
   FrameAt(399);
-  EXPECT_EQ(form.afps, 10u);  // 4000 / 400
+  EXPECT_EQ(form.Clock.afps, 10u);  // 4000 / 400
   FrameAt(500);
   FrameAt(600);
   FrameAt(700);
   FrameAt(999);
-  EXPECT_EQ(form.afps, 8u);  // 8000 / 1000
+  EXPECT_EQ(form.Clock.afps, 8u);  // 8000 / 1000
 }
 
 struct FrameTimeCase {
@@ -69,8 +69,8 @@ TEST_P(FrameTime, FpsIsASecondDividedByTheFrameTimePlusOne) {
   Run();
   host.autoAdvance = GetParam().step;
   form.MainLoopIdle();
-  EXPECT_EQ(form.TimePerFrame, GetParam().step);
-  EXPECT_EQ(form.fps, GetParam().fps);
+  EXPECT_EQ(form.Clock.TimePerFrame, GetParam().step);
+  EXPECT_EQ(form.Clock.fps, GetParam().fps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FrameTime,
@@ -110,7 +110,7 @@ TEST_F(MainLoopTest, EveryEntryIsEvaluatedAndTheFrameClearedAndPresented) {
                                                {{0, 0, 1000, "1"}, {1, 0, 1000, "0,5", -100}}));
   Run();
   FrameAt(400);
-  EXPECT_EQ(form.EntryTime, 200u);  // the last entry's time, without its offset
+  EXPECT_EQ(form.Clock.EntryTime, 200u);  // the last entry's time, without its offset
   EXPECT_THAT(recorder->Names(), ::testing::Contains("Clear"));
   EXPECT_EQ(recorder->Names().front(), "Clear");
   EXPECT_EQ(recorder->Names().back(), "Present");
@@ -121,9 +121,9 @@ TEST_F(MainLoopTest, EveryEntryIsEvaluatedAndTheFrameClearedAndPresented) {
 
 TEST_F(MainLoopTest, TweakModeRunsTheWorkingPresetAtHalfTime) {
   form.FormCreate({"-d"});
-  start = form.startTime;
+  start = form.Clock.startTime;
   FrameAt(10001);
-  EXPECT_EQ(form.EntryTime, 5000u);
+  EXPECT_EQ(form.Clock.EntryTime, 5000u);
   EXPECT_EQ(recorder->Count("Present"), 1u);
 }
 
@@ -149,16 +149,16 @@ TEST_F(MainLoopTest, ALoopingShowRestartsTheClockAndTheMusic) {
   const std::vector<std::string> log = Log();
   EXPECT_THAT(std::vector<std::string>(log.end() - 2, log.end()),
               ElementsAre("reiniting demo: reset time", "reiniting demo: restart sound"));
-  EXPECT_EQ(form.startTime, start + 1003);
-  EXPECT_EQ(form.renderedFrames, 0u);
-  EXPECT_EQ(form.runningTime, 0u);
-  EXPECT_EQ(form.afps, 2u);  // not reset: 2 frames in 1004 ms
+  EXPECT_EQ(form.Clock.startTime, start + 1003);
+  EXPECT_EQ(form.Clock.renderedFrames, 0u);
+  EXPECT_EQ(form.Clock.runningTime, 0u);
+  EXPECT_EQ(form.Clock.afps, 2u);  // not reset: 2 frames in 1004 ms
   EXPECT_THAT(host.sound.calls,
               ElementsAre("BASS_Pause", "BASS_Stop", "BASS_Start", "BASS_StreamPlay flush"));
-  start = form.startTime;
+  start = form.Clock.startTime;
   FrameAt(10);
-  EXPECT_EQ(form.runningTime, 10u);
-  EXPECT_EQ(form.renderedFrames, 1u);
+  EXPECT_EQ(form.Clock.runningTime, 10u);
+  EXPECT_EQ(form.Clock.renderedFrames, 1u);
 }
 
 TEST_F(MainLoopTest, ALoopingShowWithoutMusicOnlyResetsTheTime) {
@@ -177,7 +177,7 @@ TEST_F(MainLoopTest, AnOutOfRangeValueAbandonsTheFrameAndTheRunGoesOn) {
   FrameAt(1000);
   EXPECT_EQ(recorder->Count("Present"), 0u);
   EXPECT_FALSE(form.TerminateRequested);  // the end is never reached by an abandoned frame
-  EXPECT_EQ(form.renderedFrames, 2u);
+  EXPECT_EQ(form.Clock.renderedFrames, 2u);
   std::vector<std::string> log = Log();
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
                           [](const std::string& l) { return l.rfind("frame abandoned: ", 0) == 0; }),

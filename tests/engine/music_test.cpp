@@ -50,7 +50,7 @@ class WatchingHost : public FakeHost {
 
 class InitMusicTest : public ::testing::Test {
  protected:
-  InitMusicTest() { form.MusicFileName = "data/music.ogg"; }
+  InitMusicTest() { form.Show.MusicFileName = "data/music.ogg"; }
   WatchingHost host;
   TForm1 form{host};
   WatchingSound& sound = host.watching;
@@ -87,7 +87,7 @@ TEST_F(InitMusicTest, LeaveVolumeAddsItsFlag) {
   for (const Case& c : {Case{false, "BASS_Init -1 44100 128"}, Case{true, "BASS_Init -1 44100 160"}}) {
     WatchingHost h;
     TForm1 f{h};
-    f.MusicFileName = "m.ogg";
+    f.Show.MusicFileName = "m.ogg";
     f.Controls.leavevol.Checked = c.leavevol;
     ASSERT_EQ(f.InitMusic(), "");
     ASSERT_GE(h.watching.calls.size(), 3u);
@@ -148,7 +148,7 @@ TEST_F(InitMusicTest, EachFailureHasItsTextAndStopsTheSequence) {
   for (const Case& c : cases) {
     WatchingHost h;
     TForm1 f{h};
-    f.MusicFileName = "data/music.ogg";
+    f.Show.MusicFileName = "data/music.ogg";
     c.breakIt(h.watching);
     EXPECT_EQ(f.InitMusic(), c.text) << c.name;
     ASSERT_FALSE(h.watching.calls.empty());
@@ -157,7 +157,7 @@ TEST_F(InitMusicTest, EachFailureHasItsTextAndStopsTheSequence) {
 }
 
 TEST_F(InitMusicTest, StreamFailureNamesTheFileAsGiven) {
-  form.MusicFileName = "data/some song.mp3";
+  form.Show.MusicFileName = "data/some song.mp3";
   sound.stream = 0;
   EXPECT_EQ(form.InitMusic(),
             "Stream creation failed (in other words: where is my mp3 file (data/some song.mp3), eh?!)");

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/launcher_actions.h"
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "engine/form1.h"
 #include "engine/show_data.h"
 #include "platform/gfx/recording/recording.h"

@@ -259,25 +259,25 @@ class BuildGeometryTest : public ::testing::Test {
 };
 
 TEST_F(BuildGeometryTest, FillsBothBuffersWithTheComputedVertices) {
-  form.runningTime = 2500;
+  form.Clock.runningTime = 2500;
   form.BuildGeometry(4, 2, 0.3f, 0.6f, 0.9f, message);
   EXPECT_EQ(message, "");
   MainVertexArray v = Build(4, 2, 0.3f, 0.6f, 0.9f, 2500);
   ParticleVertexArray p;
   ParticleVerticesFrom(v, p);
-  std::vector<uint8_t> main = VertexBufferContents(form.MainVertexBuffer.Get());
-  std::vector<uint8_t> particles = VertexBufferContents(form.ParticleVertexBuffer.Get());
+  std::vector<uint8_t> main = VertexBufferContents(form.Device.MainVertexBuffer.Get());
+  std::vector<uint8_t> particles = VertexBufferContents(form.Device.ParticleVertexBuffer.Get());
   ASSERT_EQ(main.size(), 8440u);
   ASSERT_EQ(particles.size(), 5064u);
   EXPECT_EQ(std::memcmp(main.data(), v.data(), 8440), 0);
   EXPECT_EQ(std::memcmp(particles.data(), p.data(), 5064), 0);
-  EXPECT_EQ(form.LastGeometryArgs.ShapeKind, 4);
-  EXPECT_EQ(form.LastGeometryArgs.BoxMode, 2);
+  EXPECT_EQ(form.Device.LastGeometryArgs.ShapeKind, 4);
+  EXPECT_EQ(form.Device.LastGeometryArgs.BoxMode, 2);
 }
 
 TEST_F(BuildGeometryTest, CallSequenceReleasesThenCreatesLocksAndUnlocks) {
-  uint64_t oldMain = engine.Id(form.MainVertexBuffer.Get()),
-           oldParticles = engine.Id(form.ParticleVertexBuffer.Get());
+  uint64_t oldMain = engine.Id(form.Device.MainVertexBuffer.Get()),
+           oldParticles = engine.Id(form.Device.ParticleVertexBuffer.Get());
   form.BuildGeometry(1, 0, 1, 1, 1, message);
   std::vector<std::string> names = engine.rec->Names();
   EXPECT_EQ(names, (std::vector<std::string>{"Destroy", "Destroy", "CreateVertexBuffer", "VertexBuffer.Lock",
@@ -288,11 +288,11 @@ TEST_F(BuildGeometryTest, CallSequenceReleasesThenCreatesLocksAndUnlocks) {
   EXPECT_EQ(calls[1].object, oldParticles);
   EXPECT_EQ(
       calls[2].args,
-      (std::vector<double>{8440, 0, 0x1D2, 0, static_cast<double>(engine.Id(form.MainVertexBuffer.Get()))}));
+      (std::vector<double>{8440, 0, 0x1D2, 0, static_cast<double>(engine.Id(form.Device.MainVertexBuffer.Get()))}));
   EXPECT_EQ(calls[3].args, (std::vector<double>{0, 8440, 0}));
   EXPECT_EQ(calls[5].args,
             (std::vector<double>{5064, 0, 0x142, 0,
-                                 static_cast<double>(engine.Id(form.ParticleVertexBuffer.Get()))}));
+                                 static_cast<double>(engine.Id(form.Device.ParticleVertexBuffer.Get()))}));
   EXPECT_EQ(calls[6].args, (std::vector<double>{0, 5064, 0}));
 }
 
@@ -311,17 +311,17 @@ TEST_F(BuildGeometryTest, BoxModesAlwaysRebuildAndTheNextPlainCallRemovesTheBox)
   form.BuildGeometry(2, 5, 1, 2, 3, message);
   form.BuildGeometry(2, 5, 1, 2, 3, message);
   EXPECT_EQ(engine.rec->Count("CreateVertexBuffer"), 4u);
-  form.runningTime = 0;
+  form.Clock.runningTime = 0;
   form.BuildGeometry(2, 3, 1, 2, 3, message);
   form.BuildGeometry(2, 0, 1, 2, 3, message);  // after a box build: rebuilds without it
   EXPECT_EQ(engine.rec->Count("CreateVertexBuffer"), 8u);
   MainVertexArray v = Build(2, 0, 1, 2, 3);
-  EXPECT_EQ(std::memcmp(VertexBufferContents(form.MainVertexBuffer.Get()).data(), v.data(), 8440), 0);
+  EXPECT_EQ(std::memcmp(VertexBufferContents(form.Device.MainVertexBuffer.Get()).data(), v.data(), 8440), 0);
 }
 
 TEST_F(BuildGeometryTest, KindSevenIsRememberedAsSeven) {
   form.BuildGeometry(7, 0, 1, 1, 1, message);
-  EXPECT_EQ(form.LastGeometryArgs.ShapeKind, 7);
+  EXPECT_EQ(form.Device.LastGeometryArgs.ShapeKind, 7);
   EXPECT_EQ(engine.rec->Count("CreateVertexBuffer"), 2u);  // the initial build had kind 0
 }
 
@@ -339,13 +339,13 @@ TEST_P(BuildGeometryFailure, ReportsTheFailedStepAndTriesAgainNextTime) {
   engine.rec->FailCall(c.call, c.nth);
   form.BuildGeometry(3, 0, 1, 1, 1, message);
   EXPECT_EQ(message, c.message);
-  EXPECT_EQ(static_cast<bool>(form.MainVertexBuffer), c.mainExists);
-  EXPECT_EQ(static_cast<bool>(form.ParticleVertexBuffer), c.particlesExist);
-  EXPECT_EQ(form.LastGeometryArgs.ShapeKind, 3);
+  EXPECT_EQ(static_cast<bool>(form.Device.MainVertexBuffer), c.mainExists);
+  EXPECT_EQ(static_cast<bool>(form.Device.ParticleVertexBuffer), c.particlesExist);
+  EXPECT_EQ(form.Device.LastGeometryArgs.ShapeKind, 3);
   engine.rec->ClearFailures();
   form.BuildGeometry(3, 0, 1, 1, 1, message);
   EXPECT_EQ(message, "");
-  EXPECT_TRUE(form.MainVertexBuffer && form.ParticleVertexBuffer);
+  EXPECT_TRUE(form.Device.MainVertexBuffer && form.Device.ParticleVertexBuffer);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -88,14 +88,14 @@ TEST_F(OverlayDraw, EverySpriteInItsOwnBeginEndPairWithTheChosenTexture) {
   form.DrawOverlay(2, 4, 255, 1, 1, 1, 0, 0, 0.01f, 10);
   EXPECT_EQ(engine.rec->Names(), (std::vector<std::string>{"Sprite.Begin", "Sprite.Draw", "Sprite.End",
                                                            "Sprite.Begin", "Sprite.Draw", "Sprite.End"}));
-  EXPECT_EQ(engine.rec->CallsNamed("Sprite.Draw")[0].args[0], engine.Id(form.Textures[4].Get()));
+  EXPECT_EQ(engine.rec->CallsNamed("Sprite.Draw")[0].args[0], engine.Id(form.Device.Textures[4].Get()));
 }
 
 TEST_F(OverlayDraw, TextureIndexPastTheSetDrawsTextureZero) {
   form.DrawOverlay(0, 200, 255, 1, 1, 1, 0, 0, 0, 0);
   form.DrawOverlay(0, 5, 255, 1, 1, 1, 0, 0, 0, 0);
   for (const auto& c : engine.rec->CallsNamed("Sprite.Draw"))
-    EXPECT_EQ(c.args[0], engine.Id(form.Textures[0].Get()));
+    EXPECT_EQ(c.args[0], engine.Id(form.Device.Textures[0].Get()));
 }
 
 TEST_F(OverlayDraw, AlphaZeroMakesNoSpriteCallAtAll) {
@@ -121,10 +121,10 @@ TEST_F(OverlayDraw, FrameOverlayCoversThePicture) {
 TEST_F(OverlayDraw, FailedSpriteDrawIsReportedAndStillEnded) {
   engine.rec->FailCall("Sprite.Draw", 1);
   std::string message;
-  form.DrawSprite(form.Textures[0].Get(), {1, 1}, {0, 0}, {0, 0}, 0, 0xFFFFFFFF, message);
+  form.DrawSprite(form.Device.Textures[0].Get(), {1, 1}, {0, 0}, {0, 0}, 0, 0xFFFFFFFF, message);
   EXPECT_EQ(message, "cannot draw sprite");
   EXPECT_EQ(engine.rec->Names(), (std::vector<std::string>{"Sprite.Begin", "Sprite.Draw", "Sprite.End"}));
-  form.DrawSprite(form.Textures[0].Get(), {1, 1}, {0, 0}, {0, 0}, 0, 0xFFFFFFFF, message);
+  form.DrawSprite(form.Device.Textures[0].Get(), {1, 1}, {0, 0}, {0, 0}, 0, 0xFFFFFFFF, message);
   EXPECT_EQ(message, "");
 }
 

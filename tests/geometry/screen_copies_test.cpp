@@ -167,19 +167,19 @@ class ScreenCopyDraw : public ::testing::Test {
 };
 
 TEST_F(ScreenCopyDraw, ModeAboveTheBorderIsLoweredAndEveryCopyUsesTheRenderTarget) {
-  form.ParamBorders[47].MaxVal = 6;
-  form.R2TCurrentWidth = 320;
-  form.R2TCurrentHeight = 160;
+  form.Show.ParamBorders[47].MaxVal = 6;
+  form.Screen.R2TCurrentWidth = 320;
+  form.Screen.R2TCurrentHeight = 160;
   form.DrawScreenCopies(9, 3, 0, 0, 0);  // drawn as mode 6: five copies
   auto draws = engine.rec->CallsNamed("Sprite.Draw");
   ASSERT_EQ(draws.size(), 5u);
-  for (const auto& d : draws) EXPECT_EQ(d.args[0], engine.Id(form.R2TTexture.Get()));
+  for (const auto& d : draws) EXPECT_EQ(d.args[0], engine.Id(form.Device.R2TTexture.Get()));
   EXPECT_EQ(engine.rec->Count("Sprite.Begin"), 5u);
   EXPECT_EQ(engine.rec->Count("Sprite.End"), 5u);
 }
 
 TEST_F(ScreenCopyDraw, ModeTenTheBorderLetsThroughDrawsNothing) {
-  form.ParamBorders[47].MaxVal = 20;
+  form.Show.ParamBorders[47].MaxVal = 20;
   form.DrawScreenCopies(12, 3, 0, 0, 0);
   EXPECT_TRUE(engine.rec->Calls().empty());
 }

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "render/back_buffer_fx.h"
 
 namespace rv3 {

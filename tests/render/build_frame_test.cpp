@@ -8,7 +8,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "engine/form1.h"
 #include "render/scene_frame_fields.h"
 #include "support/fake_host.h"
@@ -80,7 +80,7 @@ TEST(Evaluators, DefaultsBeyondTheKindAreRangeErrorsWhateverTheFormula) {
 
 TEST(Evaluators, OscillatingFormulasFollowTheirTable) {
   Engine e;
-  e.form.EntryTime = 1000;
+  e.form.Clock.EntryTime = 1000;
   const double t = 1000, x = 0.0013, y = 37.5, b = 4.25;
   const double s = std::sin(t * static_cast<float>(x)), c = std::cos(t * static_cast<float>(x));
   const double expected[] = {b,
@@ -101,7 +101,7 @@ TEST(Evaluators, OscillatingFormulasFollowTheirTable) {
 TEST(Evaluators, HalfSwingFormulasAndTheirRounding) {
   Engine e;
   for (uint32_t t : {0u, 1234u, 99999u}) {
-    e.form.EntryTime = t;
+    e.form.Clock.EntryTime = t;
     EXPECT_EQ(e.form.EvalByte(e.P(0, 5, 0, 255)), 128);  // 127.5 rounds to the even 128
     EXPECT_EQ(e.form.EvalByte(e.P(0, 6, 0, 255)), 255);
   }
@@ -109,7 +109,7 @@ TEST(Evaluators, HalfSwingFormulasAndTheirRounding) {
 
 TEST(Evaluators, OscillatedValuesAreClampedToTheKind) {
   Engine e;
-  e.form.EntryTime = 0;
+  e.form.Clock.EntryTime = 0;
   EXPECT_EQ(e.form.EvalByte(e.P(0, 2, 0, 1e9f)), 255);
   EXPECT_EQ(e.form.EvalByte(e.P(0, 2, 0, -1e9f)), 0);
   EXPECT_EQ(e.form.EvalWord(e.P(0, 2, 0, 1e6f)), 65535);
@@ -125,7 +125,7 @@ TEST(Evaluators, OscillatedSwitchIsOnWhileTheSineIsAboveOneHalf) {
   Engine e;
   const float x = 0.001f;
   for (uint32_t t = 0; t < 7000; t += 7) {
-    e.form.EntryTime = t;
+    e.form.Clock.EntryTime = t;
     const double s = std::sin(double(t) * x);
     EXPECT_EQ(e.form.EvalBool(e.P(0, 1, x, 1)), s > 0.5 ? 1 : 0) << t;
   }
@@ -134,7 +134,7 @@ TEST(Evaluators, OscillatedSwitchIsOnWhileTheSineIsAboveOneHalf) {
 TEST(Evaluators, AbsoluteFormulasNeverFallBelowTheBase) {
   Engine e;
   for (uint32_t t = 0; t < 20000; t += 13) {
-    e.form.EntryTime = t;
+    e.form.Clock.EntryTime = t;
     EXPECT_GE(e.form.EvalSingle(e.P(1.5f, 3, 0.0021f, -2)), 1.5f);
     EXPECT_GE(e.form.EvalSingle(e.P(1.5f, 4, 0.0021f, -2)), 1.5f);
   }
@@ -142,7 +142,7 @@ TEST(Evaluators, AbsoluteFormulasNeverFallBelowTheBase) {
 
 TEST(Evaluators, HugeAnglesHaveSineAndCosineZero) {
   Engine e;
-  e.form.EntryTime = 4000000000u;
+  e.form.Clock.EntryTime = 4000000000u;
   EXPECT_EQ(e.form.EvalSingle(e.P(2, 2, 1e20f, 100)), 2.0f);
   EXPECT_EQ(e.form.EvalSingle(e.P(2, 6, 1e20f, 100)), 52.0f);
 }
@@ -165,8 +165,8 @@ T FieldValue(const TScene1Frame& frame, const FrameField& f) {
 
 TEST(BuildFrame, EveryParameterLandsInItsFieldOfThePackedRecord) {
   Engine e;
-  e.form.ScenePresets = {IndexedPreset(0), IndexedPreset(100)};
-  e.form.PresetCount = 2;
+  e.form.Show.ScenePresets = {IndexedPreset(0), IndexedPreset(100)};
+  e.form.Show.PresetCount = 2;
   TScene1Frame frame;
   std::memset(&frame, 0xAB, sizeof frame);
   e.form.BuildFrame(1, 11, 22, 33, frame);
@@ -223,53 +223,53 @@ TEST(BuildFrame, StaticSwitchesAndRangeErrorsReachTheRecord) {
   Engine e;
   TScene1ParamIArray preset = IndexedPreset();
   preset[3].BaseVal = 300;  // ShapeKind is a byte
-  e.form.ScenePresets = {preset};
-  e.form.PresetCount = 1;
+  e.form.Show.ScenePresets = {preset};
+  e.form.Show.PresetCount = 1;
   TScene1Frame frame;
   EXPECT_THROW(e.form.BuildFrame(0, 0, 1, 0, frame), RangeError);
 }
 
 TEST(BuildFrame, AnIndexNotBelowThePresetCountUsesPreset0) {
   Engine e;
-  e.form.ScenePresets = {IndexedPreset(0), IndexedPreset(50)};
-  e.form.PresetCount = 2;
+  e.form.Show.ScenePresets = {IndexedPreset(0), IndexedPreset(50)};
+  e.form.Show.PresetCount = 2;
   TScene1Frame frame;
   e.form.BuildFrame(2, 0, 1, 0, frame);
   EXPECT_EQ(frame.ClearRed, 1);
-  EXPECT_EQ(e.form.ScenePreset[5].Label, "label of parameter number 5");
+  EXPECT_EQ(e.form.Show.ScenePreset[5].Label, "label of parameter number 5");
   e.form.BuildFrame(1, 0, 1, 0, frame);
   EXPECT_EQ(frame.ClearRed, 51);
 }
 
 TEST(BuildFrame, TweakModeAndNoPresetsEvaluateTheWorkingPresetAsItIs) {
   Engine e;
-  e.form.ScenePreset = IndexedPreset(7);
+  e.form.Show.ScenePreset = IndexedPreset(7);
   TScene1Frame frame;
   e.form.BuildFrame(0, 0, 1, 0, frame);  // no preset loaded
   EXPECT_EQ(frame.ClearRed, 8);
-  e.form.ScenePresets = {IndexedPreset(0)};
-  e.form.PresetCount = 1;
-  e.form.TweakMode = true;
-  e.form.ScenePreset[0].BaseVal = 99;
+  e.form.Show.ScenePresets = {IndexedPreset(0)};
+  e.form.Show.PresetCount = 1;
+  e.form.Show.TweakMode = true;
+  e.form.Show.ScenePreset[0].BaseVal = 99;
   e.form.BuildFrame(0, 0, 1, 0, frame);
   EXPECT_EQ(frame.ClearRed, 99);
-  e.form.TweakMode = false;
+  e.form.Show.TweakMode = false;
   e.form.BuildFrame(0, 0, 1, 0, frame);
   EXPECT_EQ(frame.ClearRed, 1);
-  EXPECT_EQ(e.form.ScenePreset[0].BaseVal, 1);  // overwritten by the copy
+  EXPECT_EQ(e.form.Show.ScenePreset[0].BaseVal, 1);  // overwritten by the copy
 }
 
 TEST(BuildFrame, TheOscillatorsReadEntryTime) {
   Engine e;
   TScene1ParamIArray preset = IndexedPreset();
   preset[4] = {"sing shape param 1", 1, 1, 0.001f, 2};
-  e.form.ScenePresets = {preset};
-  e.form.PresetCount = 1;
+  e.form.Show.ScenePresets = {preset};
+  e.form.Show.PresetCount = 1;
   TScene1Frame frame;
-  e.form.EntryTime = 0;
+  e.form.Clock.EntryTime = 0;
   e.form.BuildFrame(0, 0, 1, 0, frame);
   EXPECT_EQ(frame.ShapeParam1, 1.0f);
-  e.form.EntryTime = 1571;
+  e.form.Clock.EntryTime = 1571;
   e.form.BuildFrame(0, 0, 1, 0, frame);
   EXPECT_NEAR(frame.ShapeParam1, 3.0f, 1e-5);
 }
@@ -278,19 +278,19 @@ TEST(BuildFrame, AWarmedUpFrameDoesNotAllocate) {
   Engine e;
   TScene1ParamIArray preset = IndexedPreset();
   for (int i = 0; i < kParamCount; i += 3) preset[i].OscForm = 5;
-  e.form.ScenePresets = {preset, IndexedPreset(1)};
-  e.form.PresetCount = 2;
+  e.form.Show.ScenePresets = {preset, IndexedPreset(1)};
+  e.form.Show.PresetCount = 2;
   TScene1Frame frame;
   e.form.BuildFrame(0, 0, 1, 0, frame);
   e.form.BuildFrame(1, 0, 1, 0, frame);
   const long before = g_allocations;
   for (uint32_t t = 0; t < 100; ++t) {
-    e.form.EntryTime = t * 17;
+    e.form.Clock.EntryTime = t * 17;
     e.form.BuildFrame(t % 2, 0, 1, 0, frame);
   }
   EXPECT_EQ(g_allocations, before);
   // The counter does count: a copy of a long label allocates.
-  std::string copy = e.form.ScenePreset[0].Label;
+  std::string copy = e.form.Show.ScenePreset[0].Label;
   EXPECT_GT(g_allocations, before);
 }
 

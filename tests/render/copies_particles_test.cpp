@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "render/camera.h"
 #include "render/copies.h"
 #include "render/particles.h"
@@ -105,8 +105,8 @@ TEST_F(DrawTest, CopiesWithAnUnknownMotionKeepTheCurrentWorldAndModeZeroKeepsThe
 }
 
 TEST_F(DrawTest, ListPrimitivesAreCutToWhatTheObjectHolds) {
-  form.D3DDevice->SetStreamSource(0, form.MainVertexBuffer.Get(), 40);
-  form.D3DDevice->SetVertexShader(0x1D2);
+  form.Device.D3DDevice->SetStreamSource(0, form.Device.MainVertexBuffer.Get(), 40);
+  form.Device.D3DDevice->SetVertexShader(0x1D2);
   form.DrawCopies(1, 0, 1.0f, 3, gfx::D3DPT_TRIANGLELIST, 5, 6, 0);  // 52 triangles fit in 211 vertices
   EXPECT_EQ(engine.rec->CallsNamed("DrawPrimitive")[0].args[2], 52);
   EXPECT_EQ(engine.rec->CallsNamed("DrawPrimitive")[0].result, gfx::D3D_OK);
@@ -132,9 +132,9 @@ TEST_F(DrawTest, ParticlesWithoutLayersStillSetBindAndRestore) {
   using gfx::recording::Call;
   std::vector<std::string> lines;
   for (const Call& c : engine.rec->Calls()) lines.push_back(c.ToString());
-  const double tex1 = engine.Id(form.Textures[1].Get());
-  const double mainVb = engine.Id(form.MainVertexBuffer.Get()),
-               particleVb = engine.Id(form.ParticleVertexBuffer.Get());
+  const double tex1 = engine.Id(form.Device.Textures[1].Get());
+  const double mainVb = engine.Id(form.Device.MainVertexBuffer.Get()),
+               particleVb = engine.Id(form.Device.ParticleVertexBuffer.Get());
   auto bits = [](float v) { return static_cast<double>(std::bit_cast<uint32_t>(v)); };
   std::vector<std::pair<std::string, std::vector<double>>> expected = {
       {"SetTexture", {0, 0}},
@@ -175,7 +175,7 @@ TEST_F(DrawTest, ParticleLayersGrowOutwardsAsPointLists) {
   ASSERT_EQ(draws.size(), 3u);
   for (const auto& d : draws) EXPECT_EQ(d.args, (std::vector<double>{gfx::D3DPT_POINTLIST, 0, 209}));
   EXPECT_EQ(engine.rec->CallsNamed("SetTexture")[1].args[1],
-            engine.Id(form.Textures[0].Get()));  // 200: texture 0
+            engine.Id(form.Device.Textures[0].Get()));  // 200: texture 0
   gfx::D3DXVECTOR3 s = ParticleLayerScale(3, 3.5f, 0.1f, 0.2f, 0.3f);
   const gfx::D3DMATRIX expected = WorldMatrix(s.x, s.y, s.z, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(std::memcmp(&expected, &engine.Device().State().transforms.at(gfx::D3DTS_WORLD), sizeof expected),

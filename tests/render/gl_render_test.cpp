@@ -29,8 +29,8 @@ class GlRender : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    form.D3D = ComPtr<IDirect3D8>::Attach(CreateOpenGLDirect3D8());
-    ASSERT_TRUE(form.D3D) << SDL_GetError();
+    form.Device.D3D = ComPtr<IDirect3D8>::Attach(CreateOpenGLDirect3D8());
+    ASSERT_TRUE(form.Device.D3D) << SDL_GetError();
     window = SDL_CreateWindow("render test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     host.window.clientWidth = kWidth;
@@ -45,31 +45,31 @@ class GlRender : public ::testing::Test {
     pp.EnableAutoDepthStencil = 1;
     pp.AutoDepthStencilFormat = D3DFMT_D16;
     pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    ASSERT_EQ(form.D3D->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
-                                     form.D3DDevice.Put()),
+    ASSERT_EQ(form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
+                                     form.Device.D3DDevice.Put()),
               D3D_OK);
-    form.BackBufferFormat = D3DFMT_X8R8G8B8;
-    form.ScreenWidth = kWidth;
-    form.CinemaBorderHeight = kBorder;
-    form.ScreenHeight = kHeight - 2 * kBorder;
-    form.DefaultViewport = {0, kBorder, kWidth, form.ScreenHeight, 0, 1};
-    form.R2TWidth = 256;
-    form.R2THeight = 128;
+    form.Screen.BackBufferFormat = D3DFMT_X8R8G8B8;
+    form.Screen.ScreenWidth = kWidth;
+    form.Screen.CinemaBorderHeight = kBorder;
+    form.Screen.ScreenHeight = kHeight - 2 * kBorder;
+    form.Screen.DefaultViewport = {0, kBorder, kWidth, form.Screen.ScreenHeight, 0, 1};
+    form.Screen.R2TWidth = 256;
+    form.Screen.R2THeight = 128;
     form.Controls.bbfx.Checked = true;
     form.Controls.Sound.Checked = false;
-    form.ParamBorders[47].MaxVal = 9;
+    form.Show.ParamBorders[47].MaxVal = 9;
     SetInitialStates();
-    ASSERT_EQ(D3DXCreateSprite(form.D3DDevice.Get(), form.Sprite.Put()), D3D_OK);
-    form.Textures.push_back(SolidTexture(0xFF00FF00));  // green
-    form.Textures.push_back(SolidTexture(0xFFFF0000));  // red
-    form.TextureCount = 2;
-    ASSERT_EQ(D3DXCreateTexture(form.D3DDevice.Get(), 256, 128, 0, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8,
-                                D3DPOOL_DEFAULT, form.R2TTexture.Put()),
+    ASSERT_EQ(D3DXCreateSprite(form.Device.D3DDevice.Get(), form.Device.Sprite.Put()), D3D_OK);
+    form.Device.Textures.push_back(SolidTexture(0xFF00FF00));  // green
+    form.Device.Textures.push_back(SolidTexture(0xFFFF0000));  // red
+    form.Show.TextureCount = 2;
+    ASSERT_EQ(D3DXCreateTexture(form.Device.D3DDevice.Get(), 256, 128, 0, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8,
+                                D3DPOOL_DEFAULT, form.Device.R2TTexture.Put()),
               D3D_OK);
     std::string message;
     form.BuildGeometry(0, 0, 1, 1, 1, message);
     ASSERT_EQ(message, "");
-    form.runningTime = 100;
+    form.Clock.runningTime = 100;
   }
 
   void TearDown() override {
@@ -79,7 +79,7 @@ class GlRender : public ::testing::Test {
 
   // The fixed states the initialisation sets, and its letterbox viewport.
   void SetInitialStates() {
-    IDirect3DDevice8* d = form.D3DDevice.Get();
+    IDirect3DDevice8* d = form.Device.D3DDevice.Get();
     d->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     d->SetRenderState(D3DRS_LIGHTING, 0);
     d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_CURRENT);
@@ -90,12 +90,12 @@ class GlRender : public ::testing::Test {
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     d->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
-    d->SetViewport(&form.DefaultViewport);
+    d->SetViewport(&form.Screen.DefaultViewport);
   }
 
   ComPtr<IDirect3DTexture8> SolidTexture(D3DCOLOR colour) {
     ComPtr<IDirect3DTexture8> t;
-    EXPECT_EQ(form.D3DDevice->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, t.Put()), D3D_OK);
+    EXPECT_EQ(form.Device.D3DDevice->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, t.Put()), D3D_OK);
     D3DLOCKED_RECT lr{};
     EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
     for (int y = 0; y < 16; ++y)
@@ -107,11 +107,11 @@ class GlRender : public ::testing::Test {
 
   // One frame as the main loop makes it: black back buffer, the entry, done.
   void DrawEntry(const TScene1Frame& f) {
-    form.D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    form.Device.D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     form.RenderFrame(f);
     pixels.clear();
     ComPtr<IDirect3DSurface8> bb;
-    ASSERT_EQ(form.D3DDevice->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, bb.Put()), D3D_OK);
+    ASSERT_EQ(form.Device.D3DDevice->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, bb.Put()), D3D_OK);
     D3DLOCKED_RECT lr{};
     ASSERT_EQ(bb->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
     for (int y = 0; y < kHeight; ++y) {

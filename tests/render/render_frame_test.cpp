@@ -8,7 +8,7 @@
 #include <cstring>
 #include <set>
 
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "geometry/vertex_formats.h"
 #include "render/recording_engine.h"
 
@@ -43,7 +43,7 @@ TScene1Frame QuietFrame() {
 
 class RenderFrameTest : public ::testing::Test {
  protected:
-  RenderFrameTest() { form.runningTime = 2000; }
+  RenderFrameTest() { form.Clock.runningTime = 2000; }
 
   // SetRenderState calls as (state, value), in order.
   std::vector<std::pair<uint32_t, uint32_t>> States() const {
@@ -83,13 +83,13 @@ class RenderFrameTest : public ::testing::Test {
 TEST_F(RenderFrameTest, DrawsOnlyInsideItsTimeWindowBothEndsIncluded) {
   TScene1Frame f = QuietFrame();
   for (uint32_t t : {999u, 5001u}) {
-    form.runningTime = t;
+    form.Clock.runningTime = t;
     form.RenderFrame(f);
     EXPECT_TRUE(engine.rec->Calls().empty()) << t;
   }
   for (uint32_t t : {1000u, 5000u}) {
     engine.rec->ClearCalls();
-    form.runningTime = t;
+    form.Clock.runningTime = t;
     form.RenderFrame(f);
     EXPECT_EQ(engine.rec->Count("BeginScene"), 1u) << t;
     EXPECT_EQ(engine.rec->Count("EndScene"), 1u) << t;
@@ -219,7 +219,7 @@ TEST_F(RenderFrameTest, CameraAndLightBeforeTheTextureCoordinates) {
   EXPECT_EQ(lightArgs[1], gfx::D3DLIGHT_DIRECTIONAL);
   EXPECT_FLOAT_EQ(static_cast<float>(lightArgs[12]), static_cast<float>(0.1 * std::cos(1.5)));
   EXPECT_EQ(ArgsOf(*engine.rec, "SetStreamSource")[0],
-            (std::vector<double>{0, static_cast<double>(engine.Id(form.MainVertexBuffer.Get())), 40}));
+            (std::vector<double>{0, static_cast<double>(engine.Id(form.Device.MainVertexBuffer.Get())), 40}));
   EXPECT_EQ(ArgsOf(*engine.rec, "SetVertexShader")[0], (std::vector<double>{0x1D2}));
 }
 
@@ -239,7 +239,7 @@ TEST_F(RenderFrameTest, ShellsThenTheTexturedObjectAtScaleOne) {
   EXPECT_EQ(worldScales, (std::vector<double>{1.5, 2.5, 3.5, 1}));
   auto textures = ArgsOf(*engine.rec, "SetTexture");
   ASSERT_EQ(textures.size(), 2u);  // before the object (step 17) and again before copies (step 19)
-  for (const auto& t : textures) EXPECT_EQ(t[1], engine.Id(form.Textures[2].Get()));
+  for (const auto& t : textures) EXPECT_EQ(t[1], engine.Id(form.Device.Textures[2].Get()));
   EXPECT_LT(IndexOf("DrawPrimitive", IndexOf("DrawPrimitive", IndexOf("DrawPrimitive") + 1) + 1),
             IndexOf("SetTexture"));
 }
@@ -248,7 +248,7 @@ TEST_F(RenderFrameTest, ObjectTextureEqualToTheCountBindsTextureZero) {
   TScene1Frame f = QuietFrame();
   f.ObjectTexture = 3;  // three textures loaded
   form.RenderFrame(f);
-  for (const auto& t : ArgsOf(*engine.rec, "SetTexture")) EXPECT_EQ(t[1], engine.Id(form.Textures[0].Get()));
+  for (const auto& t : ArgsOf(*engine.rec, "SetTexture")) EXPECT_EQ(t[1], engine.Id(form.Device.Textures[0].Get()));
 }
 
 TEST_F(RenderFrameTest, ListTypesDrawOnlyWhatTheVerticesHold) {
@@ -282,8 +282,8 @@ TEST_F(RenderFrameTest, InvisibleObjectStillGetsParticlesAndCopies) {
   auto textures = ArgsOf(*engine.rec, "SetTexture");
   // particles: none, particle texture, none; then the object texture for the copies
   ASSERT_EQ(textures.size(), 4u);
-  EXPECT_EQ(textures[1][1], engine.Id(form.Textures[2].Get()));
-  EXPECT_EQ(textures[3][1], engine.Id(form.Textures[1].Get()));
+  EXPECT_EQ(textures[1][1], engine.Id(form.Device.Textures[2].Get()));
+  EXPECT_EQ(textures[3][1], engine.Id(form.Device.Textures[1].Get()));
   // depth writes come back on after the particles
   EXPECT_EQ(engine.Device().State().renderStates[gfx::D3DRS_ZWRITEENABLE], 1u);
 }
@@ -325,7 +325,7 @@ TEST_F(RenderFrameTest, OverlaysAreWrappedInPlainBlendStatesWhenAsked) {
   EXPECT_EQ(state(draw1 - 3), Pair(gfx::D3DRS_BLENDOP, 1));
   EXPECT_EQ(state(draw1 - 2), Pair(gfx::D3DRS_FOGENABLE, 0));
   EXPECT_EQ(state(draw1 - 1), Pair(gfx::D3DRS_ALPHATESTENABLE, 0));
-  EXPECT_EQ(calls[draw1 + 1].args[0], engine.Id(form.Textures[1].Get()));
+  EXPECT_EQ(calls[draw1 + 1].args[0], engine.Id(form.Device.Textures[1].Get()));
   const size_t end1 = IndexOf("Sprite.End");
   EXPECT_EQ(state(end1 + 1), Pair(gfx::D3DRS_BLENDOP, 3));
   EXPECT_EQ(state(end1 + 2), Pair(gfx::D3DRS_FOGENABLE, 1));
@@ -333,7 +333,7 @@ TEST_F(RenderFrameTest, OverlaysAreWrappedInPlainBlendStatesWhenAsked) {
   // overlay 2 after the object, without wrapping
   const size_t draw2 = IndexOf("Sprite.Begin", end1 + 1);
   EXPECT_EQ(calls[draw2 - 1].name, "SetTexture");
-  EXPECT_EQ(calls[draw2 + 1].args[0], engine.Id(form.Textures[2].Get()));
+  EXPECT_EQ(calls[draw2 + 1].args[0], engine.Id(form.Device.Textures[2].Get()));
   EXPECT_EQ(calls[draw2 + 3].name, "EndScene");
 }
 
@@ -343,22 +343,22 @@ TEST_F(RenderFrameTest, RenderToTextureSequenceAndViewportRule) {
   f.RenderTextureSize = 8;
   f.CinemaBorders = 1;
   f.TextureOnObject = 1;
-  const uint64_t oldTarget = engine.Id(form.R2TTexture.Get());
+  const uint64_t oldTarget = engine.Id(form.Device.R2TTexture.Get());
   form.RenderFrame(f);
-  EXPECT_EQ(form.R2TCurrentWidth, 256);
-  EXPECT_EQ(form.R2TCurrentHeight, 128);
+  EXPECT_EQ(form.Screen.R2TCurrentWidth, 256);
+  EXPECT_EQ(form.Screen.R2TCurrentHeight, 128);
   const auto& calls = engine.rec->Calls();
   const size_t create = IndexOf("CreateTexture");
   ASSERT_LT(create, calls.size());
   EXPECT_EQ(calls[create].args, (std::vector<double>{256, 128, 0, gfx::D3DUSAGE_RENDERTARGET,
                                                      gfx::D3DFMT_X8R8G8B8, gfx::D3DPOOL_DEFAULT,
-                                                     static_cast<double>(engine.Id(form.R2TTexture.Get()))}));
-  EXPECT_NE(engine.Id(form.R2TTexture.Get()), oldTarget);
+                                                     static_cast<double>(engine.Id(form.Device.R2TTexture.Get()))}));
+  EXPECT_NE(engine.Id(form.Device.R2TTexture.Get()), oldTarget);
   EXPECT_EQ(calls[create + 1].name, "GetRenderTarget");
   EXPECT_EQ(calls[create + 2].name, "Texture.GetSurfaceLevel");
   EXPECT_EQ(calls[create + 3].name, "SetRenderTarget");
   EXPECT_EQ(calls[create + 3].args,
-            (std::vector<double>{static_cast<double>(engine.Id(form.R2TSurface.Get())), 0}));
+            (std::vector<double>{static_cast<double>(engine.Id(form.Device.R2TSurface.Get())), 0}));
   EXPECT_EQ(Outline(), (std::vector<std::string>{"CreateTexture", "SetRenderTarget", "Clear", "Clear",
                                                  "BeginScene", "DrawPrimitive", "SetRenderTarget", "Clear",
                                                  "SetViewport", "Sprite.Draw", "Sprite.Draw", "Sprite.Draw",
@@ -371,7 +371,7 @@ TEST_F(RenderFrameTest, RenderToTextureSequenceAndViewportRule) {
   EXPECT_EQ(engine.Device().State().viewport.Y, 60u);
   // the rendered picture on the object: bound, drawn, unbound, then bound for the copies
   auto textures = ArgsOf(*engine.rec, "SetTexture");
-  const double r2t = engine.Id(form.R2TTexture.Get());
+  const double r2t = engine.Id(form.Device.R2TTexture.Get());
   ASSERT_GE(textures.size(), 4u);
   EXPECT_EQ(textures[textures.size() - 4][1], r2t);
   EXPECT_EQ(textures[textures.size() - 3][1], r2t);
@@ -382,7 +382,7 @@ TEST_F(RenderFrameTest, RenderToTextureSequenceAndViewportRule) {
 TEST_F(RenderFrameTest, WithoutCinemaBordersTheViewportStaysOnTheWholeBackBuffer) {
   TScene1Frame f = QuietFrame();
   f.RenderToTexture = 1;
-  engine.Device().SetViewport(&form.DefaultViewport);
+  engine.Device().SetViewport(&form.Screen.DefaultViewport);
   engine.rec->ClearCalls();
   form.RenderFrame(f);
   EXPECT_EQ(engine.rec->Count("SetViewport"), 0u);
@@ -397,8 +397,8 @@ TEST_F(RenderFrameTest, RenderTextureSizes) {
     f.RenderToTexture = 1;
     f.RenderTextureSize = size;
     form.RenderFrame(f);
-    EXPECT_EQ(form.R2TCurrentWidth, width) << int(size);
-    EXPECT_EQ(form.R2TCurrentHeight, width / 2) << int(size);
+    EXPECT_EQ(form.Screen.R2TCurrentWidth, width) << int(size);
+    EXPECT_EQ(form.Screen.R2TCurrentHeight, width / 2) << int(size);
   }
   EXPECT_EQ(engine.rec->Count("CreateTexture"), 7u);  // created anew for every drawn entry
 }
@@ -461,7 +461,7 @@ TEST_F(RenderFrameTest, BackBufferEffectAfterEndSceneThenOverlayTwoAndTheFrameOv
       std::vector<P>(states.end() - 3, states.end()),
       (std::vector<P>{{gfx::D3DRS_FOGENABLE, 0}, {gfx::D3DRS_ALPHATESTENABLE, 0}, {gfx::D3DRS_BLENDOP, 1}}));
   auto last = engine.rec->CallsNamed("Sprite.Draw").back().args;
-  EXPECT_EQ(last[0], engine.Id(form.Textures[2].Get()));
+  EXPECT_EQ(last[0], engine.Id(form.Device.Textures[2].Get()));
   EXPECT_EQ(last[16], ColorARGB(99, 255, 255, 255));
   EXPECT_EQ(last[15], 60);
 }
@@ -529,8 +529,8 @@ TEST_F(RenderFrameTest, GeometryIsRebuiltFromTheShapeFields) {
   f.ShapeBoxMode = 0;
   f.ShapeParam1 = 2;
   form.RenderFrame(f);
-  EXPECT_EQ(form.LastGeometryArgs.ShapeKind, 5);
-  EXPECT_EQ(form.LastGeometryArgs.P1, 2);
+  EXPECT_EQ(form.Device.LastGeometryArgs.ShapeKind, 5);
+  EXPECT_EQ(form.Device.LastGeometryArgs.P1, 2);
   EXPECT_EQ(engine.rec->Count("CreateVertexBuffer"), 2u);
   engine.rec->ClearCalls();
   form.RenderFrame(f);

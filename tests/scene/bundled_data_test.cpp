@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "app/dump_frame.h"
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"
-#include "scene/param_model.h"
+#include "core/param_model.h"
 #include "scene/preset_file.h"
 #include "scene/scene_test_util.h"
 
@@ -41,9 +41,9 @@ struct BundledData : testing::EngineInTempDir {
       }
     }
     if (!fs::exists("data/music.ogg")) dir.Write("data/music.ogg", "stand-in");
-    form->TextureCount = static_cast<uint8_t>(CountTextureFiles("data/texture"));
+    form->Show.TextureCount = static_cast<uint8_t>(CountTextureFiles("data/texture"));
     EXPECT_TRUE(form->LoadParamBorders("data/sceneparamborders"));
-    form->PresetCount = form->LoadScenePresets("data/scene");
+    form->Show.PresetCount = form->LoadScenePresets("data/scene");
   }
 };
 
@@ -65,8 +65,8 @@ TypeTag TagOf(EvalKind kind) {
 
 TEST(BundledData, BordersCarryTheTagOfEachIndexsEvaluator) {
   BundledData d;
-  EXPECT_EQ(d.form->TextureCount, 6);
-  const TScene1ParamBorders& b = d.form->ParamBorders;
+  EXPECT_EQ(d.form->Show.TextureCount, 6);
+  const TScene1ParamBorders& b = d.form->Show.ParamBorders;
   for (const FrameField& f : FrameFields()) {
     if (f.Param < 0) continue;
     EXPECT_EQ(TypeTagOf(b[f.Param].Label), TagOf(f.Eval)) << f.Param << " " << b[f.Param].Label;
@@ -86,14 +86,14 @@ TEST(BundledData, BordersCarryTheTagOfEachIndexsEvaluator) {
 
 TEST(BundledData, PresetsAreComplete94BlockFilesInTheWritersFormat) {
   BundledData d;
-  ASSERT_GE(d.form->PresetCount, 6);
-  for (int n = 0; n < d.form->PresetCount; ++n) {
+  ASSERT_GE(d.form->Show.PresetCount, 6);
+  for (int n = 0; n < d.form->Show.PresetCount; ++n) {
     const std::string file = "data/scene" + std::to_string(n) + ".txt";
     TScene1ParamIArray preset;
     ASSERT_EQ(ReadScenePresetFile(file, preset), 0);
     EXPECT_EQ(FormatScenePreset(preset), d.dir.Read(file)) << file;
     for (int i = 0; i < kParamCount; ++i) {
-      EXPECT_EQ(preset[i].Label, d.form->ParamBorders[i].Label) << file << " " << i;
+      EXPECT_EQ(preset[i].Label, d.form->Show.ParamBorders[i].Label) << file << " " << i;
       EXPECT_LE(preset[i].OscForm, 6);
     }
     for (int i : {10, 25, 34, 44, 88}) {
@@ -111,18 +111,18 @@ TEST(BundledData, SequencesLoadAndUseEveryTimeModulation) {
   for (int n = 0; n < 2; ++n) {
     const uint8_t count = d.form->LoadSceneSeq("data/sceneseq" + std::to_string(n));
     ASSERT_GT(count, 1) << n;
-    lengths[n] = d.form->DemoLength;
-    EXPECT_EQ(d.form->ScreenCinemaWidthRatio, 8);
-    EXPECT_EQ(d.form->MusicFileName, "data/music.ogg");
+    lengths[n] = d.form->Show.DemoLength;
+    EXPECT_EQ(d.form->Show.ScreenCinemaWidthRatio, 8);
+    EXPECT_EQ(d.form->Show.MusicFileName, "data/music.ogg");
     bool overlap = false;
-    for (std::size_t i = 0; i < d.form->SceneSeq.size(); ++i) {
-      const TScene1SeqEntry& e = d.form->SceneSeq[i];
+    for (std::size_t i = 0; i < d.form->Show.SceneSeq.size(); ++i) {
+      const TScene1SeqEntry& e = d.form->Show.SceneSeq[i];
       modulations.insert(e.TimeMod);
-      EXPECT_LT(e.PresetIndex, d.form->PresetCount);
+      EXPECT_LT(e.PresetIndex, d.form->Show.PresetCount);
       EXPECT_LT(e.WindowStart, e.WindowEnd);
-      EXPECT_LE(e.WindowEnd, d.form->DemoLength);
+      EXPECT_LE(e.WindowEnd, d.form->Show.DemoLength);
       for (std::size_t j = 0; j < i; ++j) {
-        const TScene1SeqEntry& o = d.form->SceneSeq[j];
+        const TScene1SeqEntry& o = d.form->Show.SceneSeq[j];
         overlap = overlap || (e.WindowStart <= o.WindowEnd && o.WindowStart <= e.WindowEnd);
       }
     }
@@ -133,17 +133,17 @@ TEST(BundledData, SequencesLoadAndUseEveryTimeModulation) {
   EXPECT_LE(lengths[0], 90000u);
   EXPECT_LT(lengths[1], lengths[0]);
   EXPECT_TRUE(d.form->LoadTimingEvents("data/scenetiming0"));
-  EXPECT_FALSE(d.form->TimingEvents.empty());
+  EXPECT_FALSE(d.form->Show.TimingEvents.empty());
 }
 
 TEST(BundledData, EveryEntryEvaluatesWithoutARangeErrorThroughTheShow) {
   BundledData d;
   for (int n = 0; n < 2; ++n) {
-    d.form->SeqEntryCount = d.form->LoadSceneSeq("data/sceneseq" + std::to_string(n));
-    for (uint32_t running = 0; running <= d.form->DemoLength; running += 250) {
-      for (const TScene1SeqEntry& e : d.form->SceneSeq) {
+    d.form->Show.SeqEntryCount = d.form->LoadSceneSeq("data/sceneseq" + std::to_string(n));
+    for (uint32_t running = 0; running <= d.form->Show.DemoLength; running += 250) {
+      for (const TScene1SeqEntry& e : d.form->Show.SceneSeq) {
         const EntryTimes times = ComputeEntryTimes(e, running);
-        d.form->EntryTime = times.EntryTime;
+        d.form->Clock.EntryTime = times.EntryTime;
         TScene1Frame frame;
         ASSERT_NO_THROW(d.form->BuildFrame(e.PresetIndex, e.WindowStart, e.WindowEnd, times.SceneTime, frame))
             << "sequence " << n << " at " << running;

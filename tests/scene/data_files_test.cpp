@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "scene/borders_file.h"
 #include "scene/scene_test_util.h"
 #include "scene/sequence_file.h"
@@ -84,9 +84,9 @@ TEST(LoadParamBorders, LogsItsStepsAndUsesTheTextureCount) {
   std::vector<std::string> lines = BorderBlocks(94);
   lines[2] = "numberoftextures";
   env.dir.Write("data/sceneparamborders.txt", Lines(lines));
-  env.form->TextureCount = 6;
+  env.form->Show.TextureCount = 6;
   EXPECT_TRUE(env.form->LoadParamBorders("data/sceneparamborders"));
-  EXPECT_EQ(env.form->ParamBorders[0].MaxVal, 5);
+  EXPECT_EQ(env.form->Show.ParamBorders[0].MaxVal, 5);
   EXPECT_EQ(env.LogLines(),
             (std::vector<std::string>{"loading params border file: data/sceneparamborders.txt",
                                       "reading comment headers", "finished loading params border file"}));
@@ -239,11 +239,11 @@ TEST(LoadSceneSeq, LoadsTheFileIntoTheEngineAndLogsEachStep) {
   for (auto& l : Entry(1, 0, 500, "1", 0, 2, "0,001", "50")) lines.push_back(l);
   env.dir.Write("data/sceneseq1.txt", Lines(lines));
   EXPECT_EQ(env.form->LoadSceneSeq("data/sceneseq1"), 1);
-  EXPECT_EQ(env.form->DemoLength, 1234u);
-  EXPECT_EQ(env.form->ScreenCinemaWidthRatio, 8);
-  EXPECT_EQ(env.form->MusicFileName, "music.ogg");
-  ASSERT_EQ(env.form->SceneSeq.size(), 1u);
-  EXPECT_EQ(env.form->SceneSeq[0].TimeMod, 2);
+  EXPECT_EQ(env.form->Show.DemoLength, 1234u);
+  EXPECT_EQ(env.form->Show.ScreenCinemaWidthRatio, 8);
+  EXPECT_EQ(env.form->Show.MusicFileName, "music.ogg");
+  ASSERT_EQ(env.form->Show.SceneSeq.size(), 1u);
+  EXPECT_EQ(env.form->Show.SceneSeq[0].TimeMod, 2);
   EXPECT_EQ(env.LogLines(),
             (std::vector<std::string>{"loading seq file: data/sceneseq1.txt [Title of the show]",
                                       "reading comment header", "reading totaldemorunningtime: 1234",
@@ -373,9 +373,9 @@ TEST(Timing, HoldsAtMost100EventsOf93Items) {
 
 TEST(LoadTimingEvents, MissingFileIsFalseAndChangesNothing) {
   testing::EngineInTempDir env;
-  env.form->TimingEvents.resize(2);
+  env.form->Show.TimingEvents.resize(2);
   EXPECT_FALSE(env.form->LoadTimingEvents("data/scenetiming0"));
-  EXPECT_EQ(env.form->TimingEvents.size(), 2u);
+  EXPECT_EQ(env.form->Show.TimingEvents.size(), 2u);
   EXPECT_TRUE(env.LogLines().empty());
 }
 
@@ -383,7 +383,7 @@ TEST(LoadTimingEvents, LoadsAndLogs) {
   testing::EngineInTempDir env;
   env.dir.Write("data/scenetiming0.txt", Lines(Event("10", {{"a", "1", "2"}})));
   EXPECT_TRUE(env.form->LoadTimingEvents("data/scenetiming0"));
-  EXPECT_EQ(env.form->TimingEvents.size(), 1u);
+  EXPECT_EQ(env.form->Show.TimingEvents.size(), 1u);
   EXPECT_EQ(env.LogLines(),
             (std::vector<std::string>{"loading timing events file: data/scenetiming0.txt",
                                       "reading comment headers", "finished loading scene timing file"}));

@@ -10,18 +10,18 @@ namespace {
 TEST(DefaultWorkingPreset, ShowsTheMessageLogsAndDrawsInsideTheBorders) {
   testing::EngineInTempDir env;
   TForm1& form = *env.form;
-  form.ParamBorders = testing::NumberedBorders();
-  form.ParamBorders[1] = {"byte reversed", 5, 2, "c"};
-  form.ParamBorders[2] = {"word flat", 3, 3, "c"};
-  form.ParamBorders[3] = {"sing tiny", 0, 1e-45f, "c"};
-  form.ScenePreset[0].OscForm = 4;
-  form.ScenePreset[0].Osc1 = 1;
+  form.Show.ParamBorders = testing::NumberedBorders();
+  form.Show.ParamBorders[1] = {"byte reversed", 5, 2, "c"};
+  form.Show.ParamBorders[2] = {"word flat", 3, 3, "c"};
+  form.Show.ParamBorders[3] = {"sing tiny", 0, 1e-45f, "c"};
+  form.Show.ScenePreset[0].OscForm = 4;
+  form.Show.ScenePreset[0].Osc1 = 1;
   for (int run = 0; run < 200; ++run) {
     form.Random.seed(run);
     form.BuildDefaultWorkingPreset();
     for (int i = 0; i < kParamCount; ++i) {
-      const TScene1ParamBorder& b = form.ParamBorders[i];
-      const TScene1ParamInterface& p = form.ScenePreset[i];
+      const TScene1ParamBorder& b = form.Show.ParamBorders[i];
+      const TScene1ParamInterface& p = form.Show.ScenePreset[i];
       EXPECT_EQ(p.Label, b.Label);
       EXPECT_EQ(p.OscForm, 0);
       EXPECT_EQ(p.Osc1, 0);
@@ -31,12 +31,12 @@ TEST(DefaultWorkingPreset, ShowsTheMessageLogsAndDrawsInsideTheBorders) {
         EXPECT_LT(p.BaseVal, b.MaxVal) << i;
       }
     }
-    EXPECT_LE(form.ScenePreset[1].BaseVal, 5);
-    EXPECT_GT(form.ScenePreset[1].BaseVal, 2);
-    EXPECT_EQ(form.ScenePreset[2].BaseVal, 3);
+    EXPECT_LE(form.Show.ScenePreset[1].BaseVal, 5);
+    EXPECT_GT(form.Show.ScenePreset[1].BaseVal, 2);
+    EXPECT_EQ(form.Show.ScenePreset[2].BaseVal, 3);
   }
-  EXPECT_TRUE(form.ScenePresets.empty());
-  EXPECT_EQ(form.PresetCount, 0);
+  EXPECT_TRUE(form.Show.ScenePresets.empty());
+  EXPECT_EQ(form.Show.PresetCount, 0);
   ASSERT_EQ(env.host.messages.size(), 200u);
   EXPECT_EQ(env.host.messages[0].text, "Loading Error: no scene1 presets found! Using default settings");
   EXPECT_EQ(env.host.messages[0].title, "plonix was here");
@@ -46,16 +46,16 @@ TEST(DefaultWorkingPreset, ShowsTheMessageLogsAndDrawsInsideTheBorders) {
 
 TEST(DefaultWorkingPreset, DrawsFromTheSeededGenerator) {
   testing::EngineInTempDir env;
-  env.form->ParamBorders = testing::NumberedBorders();
+  env.form->Show.ParamBorders = testing::NumberedBorders();
   env.form->Random.seed(42);
   env.form->BuildDefaultWorkingPreset();
-  const TScene1ParamIArray first = env.form->ScenePreset;
+  const TScene1ParamIArray first = env.form->Show.ScenePreset;
   env.form->Random.seed(42);
   env.form->BuildDefaultWorkingPreset();
   int same = 0, aboveLower = 0;
   for (int i = 0; i < kParamCount; ++i) {
-    same += first[i].BaseVal == env.form->ScenePreset[i].BaseVal;
-    aboveLower += first[i].BaseVal > env.form->ParamBorders[i].MinVal;
+    same += first[i].BaseVal == env.form->Show.ScenePreset[i].BaseVal;
+    aboveLower += first[i].BaseVal > env.form->Show.ParamBorders[i].MinVal;
   }
   EXPECT_EQ(same, kParamCount);
   EXPECT_GT(aboveLower, kParamCount / 2);  // not stuck at the lower borders

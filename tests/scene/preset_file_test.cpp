@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "scene/scene_test_util.h"
 
 namespace rv3 {
@@ -239,13 +239,13 @@ TEST(PresetWriter, ReportsTheErrorCodeOfAFileThatCannotBeCreated) {
 
 TEST(LoadScenePresets, FirstMissingNumberEndsTheSetAndTheLogSaysSo) {
   testing::EngineInTempDir env;
-  env.form->ParamBorders = testing::NumberedBorders();
+  env.form->Show.ParamBorders = testing::NumberedBorders();
   env.dir.Write("data/scene0.txt", Lines(WithHeader(PresetBlocks(3))));
   env.dir.Write("data/scene2.txt", Lines(WithHeader(PresetBlocks(94))));
   EXPECT_EQ(env.form->LoadScenePresets("data/scene"), 1);
-  ASSERT_EQ(env.form->ScenePresets.size(), 1u);
-  EXPECT_EQ(env.form->ScenePresets[0][2].Label, "byte p2");
-  EXPECT_EQ(env.form->ScenePresets[0][3].Label, "sing border 3");
+  ASSERT_EQ(env.form->Show.ScenePresets.size(), 1u);
+  EXPECT_EQ(env.form->Show.ScenePresets[0][2].Label, "byte p2");
+  EXPECT_EQ(env.form->Show.ScenePresets[0][3].Label, "sing border 3");
   EXPECT_EQ(env.LogLines(),
             (std::vector<std::string>{"loading presets", "loading preset: data/scene0.txt",
                                       "reading comment headers", "number of loaded presets: 1"}));
@@ -253,9 +253,9 @@ TEST(LoadScenePresets, FirstMissingNumberEndsTheSetAndTheLogSaysSo) {
 
 TEST(LoadScenePresets, NoFileGivesZeroAndAnEmptySet) {
   testing::EngineInTempDir env;
-  env.form->ScenePresets.resize(3);
+  env.form->Show.ScenePresets.resize(3);
   EXPECT_EQ(env.form->LoadScenePresets("data/scene"), 0);
-  EXPECT_TRUE(env.form->ScenePresets.empty());
+  EXPECT_TRUE(env.form->Show.ScenePresets.empty());
   EXPECT_EQ(env.LogLines(), (std::vector<std::string>{"loading presets", "number of loaded presets: 0"}));
 }
 
@@ -287,7 +287,7 @@ TEST(LoadScenePresets, StopsAt255Presets) {
   const std::string text = Lines(kHeader);
   for (int n = 0; n <= 255; ++n) env.dir.Write("data/scene" + std::to_string(n) + ".txt", text);
   EXPECT_EQ(env.form->LoadScenePresets("data/scene"), 255);
-  EXPECT_EQ(env.form->ScenePresets.size(), 255u);
+  EXPECT_EQ(env.form->Show.ScenePresets.size(), 255u);
   EXPECT_EQ(env.LogLines().back(), "number of loaded presets: 255");
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/form1.h"
-#include "scene/scene_types.h"
+#include "core/scene_types.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
 

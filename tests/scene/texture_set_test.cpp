@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/errors.h"
+#include "core/errors.h"
 #include "engine/form1.h"
 #include "fixtures/gfx/bmp_writer.h"
 #include "platform/gfx/recording/recording.h"
@@ -24,7 +24,7 @@ class TextureSetTest : public ::testing::Test {
  protected:
   TextureSetTest() {
     form.LogFile.open("debug.txt", std::ios::binary);
-    form.D3D = ComPtr<IDirect3D8>::Attach(recording::CreateDirect3D8(rec));
+    form.Device.D3D = ComPtr<IDirect3D8>::Attach(recording::CreateDirect3D8(rec));
     D3DPRESENT_PARAMETERS p{};
     p.BackBufferWidth = 640;
     p.BackBufferHeight = 480;
@@ -32,8 +32,8 @@ class TextureSetTest : public ::testing::Test {
     p.BackBufferCount = 1;
     p.SwapEffect = D3DSWAPEFFECT_DISCARD;
     p.Windowed = 1;
-    form.D3D->CreateDevice(0, D3DDEVTYPE_HAL, host.window.Handle(), D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
-                           form.D3DDevice.Put());
+    form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, host.window.Handle(), D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
+                           form.Device.D3DDevice.Put());
   }
   void WriteTexture(int n, const std::string& bytes) {
     dir.Write("data/texture" + std::to_string(n) + ".bmp", bytes);
@@ -49,8 +49,8 @@ class TextureSetTest : public ::testing::Test {
 TEST_F(TextureSetTest, TheFirstMissingNumberEndsTheSet) {
   for (int n : {0, 1, 2, 4}) WriteTexture(n, Bmp24(2, 1, {0xFFFFFF, 0x123456}));
   EXPECT_EQ(form.LoadTextures("data/texture"), 3);
-  ASSERT_EQ(form.Textures.size(), 3u);
-  for (auto& t : form.Textures) EXPECT_TRUE(t);
+  ASSERT_EQ(form.Device.Textures.size(), 3u);
+  for (auto& t : form.Device.Textures) EXPECT_TRUE(t);
   EXPECT_EQ(Log(),
             "init texture: data/texture0.bmp\r\n"
             "init texture: data/texture1.bmp\r\n"
@@ -66,7 +66,7 @@ TEST_F(TextureSetTest, TheFirstMissingNumberEndsTheSet) {
 TEST_F(TextureSetTest, NoFirstTextureGivesZero) {
   WriteTexture(1, Bmp24(1, 1, {0xFFFFFF}));
   EXPECT_EQ(form.LoadTextures("data/texture"), 0);
-  EXPECT_TRUE(form.Textures.empty());
+  EXPECT_TRUE(form.Device.Textures.empty());
   EXPECT_EQ(Log(), "loaded textures: 0\r\n");
 }
 
@@ -74,7 +74,7 @@ TEST_F(TextureSetTest, PureBlackBecomesTransparentAndEverythingElseOpaque) {
   // Black, white, nearly black (red 1), blue.
   WriteTexture(0, Bmp24(2, 2, {0x000000, 0xFFFFFF, 0x010000, 0x0000FF}));
   ASSERT_EQ(form.LoadTextures("data/texture"), 1);
-  auto level0 = recording::TextureLevelContents(form.Textures[0].Get(), 0);
+  auto level0 = recording::TextureLevelContents(form.Device.Textures[0].Get(), 0);
   ASSERT_EQ(level0.size(), 8u);
   auto pixel = [&](int i) { return level0[2 * i] | level0[2 * i + 1] << 8; };
   EXPECT_EQ(pixel(0), 0x0000);  // transparent black: all 16 bits clear
@@ -104,17 +104,17 @@ TEST_F(TextureSetTest, AFailingTextureCreationIsReportedAsText) {
   WriteTexture(0, Bmp24(1, 1, {0xFFFFFF}));
   rec->FailCall("CreateTexture");
   EXPECT_EQ(form.LoadTexture("data/texture0.bmp", 0), "cannot load texture (data/texture0.bmp)");
-  EXPECT_FALSE(form.Textures[0]);
+  EXPECT_FALSE(form.Device.Textures[0]);
 }
 
 TEST_F(TextureSetTest, LoadingIntoAFilledSlotReleasesTheOldTexture) {
   WriteTexture(0, Bmp24(1, 1, {0xFFFFFF}));
   ASSERT_EQ(form.LoadTexture("data/texture0.bmp", 0), "");
-  uint64_t first = rec->IdOf(form.Textures[0].Get());
+  uint64_t first = rec->IdOf(form.Device.Textures[0].Get());
   int live = rec->LiveObjectCount();
   ASSERT_EQ(form.LoadTexture("data/texture0.bmp", 0), "");
   EXPECT_EQ(rec->LiveObjectCount(), live);
-  uint64_t second = rec->IdOf(form.Textures[0].Get());
+  uint64_t second = rec->IdOf(form.Device.Textures[0].Get());
   EXPECT_NE(second, 0u);
   EXPECT_NE(second, first);
   bool firstDestroyed = false;
@@ -126,7 +126,7 @@ TEST_F(TextureSetTest, AtMost255TexturesAreLoaded) {
   const std::string bmp = Bmp24(1, 1, {0x808080});
   for (int n = 0; n <= 256; ++n) WriteTexture(n, bmp);
   EXPECT_EQ(form.LoadTextures("data/texture"), 255);
-  EXPECT_EQ(form.Textures.size(), 255u);
+  EXPECT_EQ(form.Device.Textures.size(), 255u);
   EXPECT_EQ(rec->Count("CreateTexture"), 255u);
   EXPECT_EQ(Log().find("texture255.bmp"), std::string::npos);
   EXPECT_NE(Log().find("loaded textures: 255\r\n"), std::string::npos);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/host.h"
+#include "core/host.h"
 
 namespace rv3::testing {
 

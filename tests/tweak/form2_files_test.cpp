@@ -16,7 +16,7 @@ class FilesTest : public TweakTest {
   FilesTest() {
     tweakHost.currentFolder = dir.path().string();
     for (int n = 0; n < 3; ++n)
-      dir.Write("data/scene" + std::to_string(n) + ".txt", FormatScenePreset(form1.ScenePresets[n]));
+      dir.Write("data/scene" + std::to_string(n) + ".txt", FormatScenePreset(form1.Show.ScenePresets[n]));
     Create();
   }
   std::string DataFolder() const { return dir.path().string() + "/data/"; }
@@ -54,7 +54,7 @@ TEST_F(FilesTest, SaveWithoutRefreshWritesTheFileAndSaysSo) {
   form2.UserClick(form2.save);
   ASSERT_EQ(tweakHost.messages.size(), 1u);
   EXPECT_EQ(tweakHost.messages[0], DataFolder() + "mine.txt saved!");
-  EXPECT_EQ(dir.Read("data/mine.txt"), FormatScenePreset(form1.ScenePreset));
+  EXPECT_EQ(dir.Read("data/mine.txt"), FormatScenePreset(form1.Show.ScenePreset));
   EXPECT_FALSE(std::filesystem::exists(DataFolder() + "mine.txt.saving"));
 }
 
@@ -65,10 +65,10 @@ TEST_F(FilesTest, SaveWithRefreshReloadsThePresetsAndKeepsTheChoiceAndTheEdits) 
   form2.UserClick(form2.save);
   ASSERT_EQ(tweakHost.messages.size(), 1u);
   EXPECT_EQ(tweakHost.messages[0], DataFolder() + "scene3.txt saved and preset list refreshed!");
-  EXPECT_EQ(form1.PresetCount, 4);
+  EXPECT_EQ(form1.Show.PresetCount, 4);
   EXPECT_EQ(form2.PresetList.Items.size(), 4u);
   EXPECT_EQ(form2.PresetList.ItemIndex, 2);
-  EXPECT_EQ(form1.ScenePresets[3][5].BaseVal, 4.25f);
+  EXPECT_EQ(form1.Show.ScenePresets[3][5].BaseVal, 4.25f);
   EXPECT_EQ(Param(5).BaseVal, 4.25f);
 }
 
@@ -76,7 +76,7 @@ TEST_F(FilesTest, SaveRefreshWithoutPresetsEmptiesTheListAndSaysSo) {
   form2.UserEditText(form2.ScenePresetPath, dir.path().string() + "/elsewhere/");
   std::filesystem::create_directories(dir.path() / "elsewhere");
   for (int n = 0; n < 3; ++n) std::filesystem::remove(DataFolder() + "scene" + std::to_string(n) + ".txt");
-  auto working = form1.ScenePreset;
+  auto working = form1.Show.ScenePreset;
   form2.UserClick(form2.save);
   ASSERT_EQ(tweakHost.messages.size(), 2u);
   EXPECT_EQ(tweakHost.messages[0], "Loading Error: no scene1 presets found! Using default settings");
@@ -84,8 +84,8 @@ TEST_F(FilesTest, SaveRefreshWithoutPresetsEmptiesTheListAndSaysSo) {
             dir.path().string() + "/elsewhere/scene0.txt saved and preset list refreshed!");
   EXPECT_TRUE(form2.PresetList.Items.empty());
   EXPECT_EQ(form2.PresetList.ItemIndex, -1);
-  EXPECT_EQ(form1.PresetCount, 0);
-  EXPECT_EQ(form1.ScenePreset[5].BaseVal, working[5].BaseVal);
+  EXPECT_EQ(form1.Show.PresetCount, 0);
+  EXPECT_EQ(form1.Show.ScenePreset[5].BaseVal, working[5].BaseVal);
 }
 
 TEST_F(FilesTest, SaveRefreshThatMeetsABadPresetFileKeepsTheLoadedSet) {
@@ -95,8 +95,8 @@ TEST_F(FilesTest, SaveRefreshThatMeetsABadPresetFileKeepsTheLoadedSet) {
   form2.UserClick(form2.save);
   ASSERT_EQ(tweakHost.messages.size(), 1u);
   EXPECT_NE(tweakHost.messages[0].find("not a number"), std::string::npos);
-  EXPECT_EQ(form1.PresetCount, 3);
-  EXPECT_EQ(form1.ScenePresets.size(), 3u);
+  EXPECT_EQ(form1.Show.PresetCount, 3);
+  EXPECT_EQ(form1.Show.ScenePresets.size(), 3u);
   EXPECT_EQ(form2.PresetList.Items.size(), 3u);
   EXPECT_EQ(form2.PresetList.ItemIndex, 1);
   EXPECT_FALSE(form1.ShutdownDone);
@@ -128,7 +128,7 @@ TEST_F(FilesTest, SaveAndLoadRoundTripKeepsLabelsAndFormulas) {
     Param(i).Osc2 = 2;
   }
   Param(20).OscForm = 9;  // outside the formulas: kept as it is
-  auto saved = form1.ScenePreset;
+  auto saved = form1.Show.ScenePreset;
   form2.UserToggleCheck(form2.Scene1PresetRefresh);
   form2.UserEditText(form2.ScenePresetFile, "round.txt");
   form2.UserClick(form2.save);
@@ -151,7 +151,7 @@ TEST_F(FilesTest, SaveAndLoadRoundTripKeepsLabelsAndFormulas) {
 
 TEST_F(FilesTest, LoadReportsAMissingFileAndStopsAtALineThatIsNotANumber) {
   form2.UserEditText(form2.ScenePresetFile, "none.txt");
-  auto before = form1.ScenePreset;
+  auto before = form1.Show.ScenePreset;
   form2.UserClick(form2.open);
   ASSERT_EQ(tweakHost.messages.size(), 1u);
   EXPECT_EQ(tweakHost.messages[0], " Load Error: File not found");
@@ -171,13 +171,13 @@ TEST_F(FilesTest, LoadReportsAMissingFileAndStopsAtALineThatIsNotANumber) {
 }
 
 TEST_F(FilesTest, ALoadIsOneUndoStep) {
-  auto before = form1.ScenePreset;
+  auto before = form1.Show.ScenePreset;
   form2.UserEditText(form2.ScenePresetFile, "scene2.txt");
   form2.UserClick(form2.open);
   EXPECT_EQ(Param(3).BaseVal, 3.0f);
   EXPECT_EQ(form2.History().UndoDepth(), 1u);
   form2.UserKeyDown(kKeyZ, true);
-  EXPECT_TRUE(SamePreset(form1.ScenePreset, before));
+  EXPECT_TRUE(SamePreset(form1.Show.ScenePreset, before));
   form2.UserKeyDown(kKeyY, true);
   EXPECT_EQ(Param(3).BaseVal, 3.0f);
 }
@@ -203,16 +203,16 @@ TEST_F(FilesTest, SearchSplitsThePickedNameAtItsLastSeparator) {
 
 TEST_F(FilesTest, TheTimeScaleMovesTheRunningTime) {
   host.ticks = 50000;
-  form1.startTime = 40000;
-  form1.runningTime = 10000;
+  form1.Clock.startTime = 40000;
+  form1.Clock.runningTime = 10000;
   form2.UserSetPosition(form2.TimeScale, 30000);
   EXPECT_EQ(form2.TimeReset.Caption, "reset: 30000ms");
   form2.UserClick(form2.TimeReset);
-  EXPECT_EQ(host.GetTickCount() - form1.startTime, 30000u);
+  EXPECT_EQ(host.GetTickCount() - form1.Clock.startTime, 30000u);
   form2.UserSetPosition(form2.TimeScale, 2000);  // backwards works too
-  form1.runningTime = 30000;
+  form1.Clock.runningTime = 30000;
   form2.UserClick(form2.TimeReset);
-  EXPECT_EQ(host.GetTickCount() - form1.startTime, 2000u);
+  EXPECT_EQ(host.GetTickCount() - form1.Clock.startTime, 2000u);
   form2.UserSetPosition(form2.TimeScale, 90000);  // kept within DemoLength
   EXPECT_EQ(form2.TimeReset.Caption, "reset: 60000ms");
 }

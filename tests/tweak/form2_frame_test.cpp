@@ -13,9 +13,9 @@ class FrameTest : public TweakTest {
  protected:
   FrameTest() { Create(); }
   TScene1Frame NextFrame(uint32_t entryTime = 0) {
-    form1.EntryTime = entryTime;
+    form1.Clock.EntryTime = entryTime;
     TScene1Frame frame{};
-    form1.BuildFrame(0, 0, form1.DemoLength, int32_t(entryTime), frame);
+    form1.BuildFrame(0, 0, form1.Show.DemoLength, int32_t(entryTime), frame);
     return frame;
   }
 };

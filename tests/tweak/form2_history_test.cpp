@@ -15,12 +15,12 @@ class HistoryTest : public TweakTest {
 };
 
 TEST_F(HistoryTest, EveryKindOfChangeIsOneStepThatUndoesAndRedoes) {
-  const TScene1ParamIArray start = form1.ScenePreset;
+  const TScene1ParamIArray start = form1.Show.ScenePreset;
   std::vector<TScene1ParamIArray> states{start};
   auto step = [&](const std::function<void()>& change) {
     change();
-    ASSERT_FALSE(SamePreset(form1.ScenePreset, states.back()));
-    states.push_back(form1.ScenePreset);
+    ASSERT_FALSE(SamePreset(form1.Show.ScenePreset, states.back()));
+    states.push_back(form1.Show.ScenePreset);
   };
   step([&] {
     Select(5);
@@ -45,13 +45,13 @@ TEST_F(HistoryTest, EveryKindOfChangeIsOneStepThatUndoesAndRedoes) {
 
   for (int k = static_cast<int>(states.size()) - 2; k >= 0; --k) {
     Undo();
-    EXPECT_TRUE(SamePreset(form1.ScenePreset, states[k])) << k;
+    EXPECT_TRUE(SamePreset(form1.Show.ScenePreset, states[k])) << k;
   }
   Undo();  // nothing more to undo
-  EXPECT_TRUE(SamePreset(form1.ScenePreset, start));
+  EXPECT_TRUE(SamePreset(form1.Show.ScenePreset, start));
   for (size_t k = 1; k < states.size(); ++k) {
     Redo();
-    EXPECT_TRUE(SamePreset(form1.ScenePreset, states[k])) << k;
+    EXPECT_TRUE(SamePreset(form1.Show.ScenePreset, states[k])) << k;
   }
 }
 

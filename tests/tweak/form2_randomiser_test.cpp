@@ -27,7 +27,7 @@ class RandomiserTest : public TweakTest {
     std::vector<int> changed;
     for (int i = 0; i < kParamCount; ++i) {
       const auto& a = before[i];
-      const auto& b = form1.ScenePreset[i];
+      const auto& b = form1.Show.ScenePreset[i];
       if (a.BaseVal != b.BaseVal || a.OscForm != b.OscForm || a.Osc1 != b.Osc1 || a.Osc2 != b.Osc2)
         changed.push_back(i);
     }
@@ -58,14 +58,14 @@ TEST_F(RandomiserTest, AtProbabilityZeroNothingChanges) {
   form2.UserClick(form2.AllOptionsOn);
   SetPercents(0, 100);
   form2.RandOsc.Checked = true;
-  auto before = form1.ScenePreset;
+  auto before = form1.Show.ScenePreset;
   for (int pass = 0; pass < 20; ++pass) form2.RandomizeParams();
   EXPECT_TRUE(Changed(before).empty());
 }
 
 TEST_F(RandomiserTest, WithoutACategoryNothingChangesButEveryChanceIsDrawn) {
   SetPercents(100, 100);
-  auto before = form1.ScenePreset;
+  auto before = form1.Show.ScenePreset;
   std::mt19937 expected = form1.Random;
   std::uniform_int_distribution<int> percent(0, 99);
   for (int i = 0; i < kParamCount; ++i) percent(expected);
@@ -78,12 +78,12 @@ TEST_F(RandomiserTest, AtFullProbabilityOnlyTheChosenCategoriesMoveByWholeStepsW
   Choose("misc");
   Choose("colour");
   SetPercents(100, 100);
-  auto start = form1.ScenePreset;
+  auto start = form1.Show.ScenePreset;
   for (int pass = 0; pass < 50; ++pass) {
     form2.RandomizeParams();
     for (int i = 0; i < kParamCount; ++i) {
-      const auto& row = form1.ParamBorders[i];
-      float value = form1.ScenePreset[i].BaseVal;
+      const auto& row = form1.Show.ParamBorders[i];
+      float value = form1.Show.ScenePreset[i].BaseVal;
       bool chosen = row.Category == "misc" || row.Category == "colour";
       if (!chosen) {
         EXPECT_EQ(value, start[i].BaseVal) << i;
@@ -94,21 +94,21 @@ TEST_F(RandomiserTest, AtFullProbabilityOnlyTheChosenCategoriesMoveByWholeStepsW
       EXPECT_EQ(value - start[i].BaseVal, std::round(value - start[i].BaseVal)) << i;
     }
   }
-  EXPECT_NE(form1.ScenePreset[0].BaseVal + form1.ScenePreset[50].BaseVal + form1.ScenePreset[20].BaseVal,
+  EXPECT_NE(form1.Show.ScenePreset[0].BaseVal + form1.Show.ScenePreset[50].BaseVal + form1.Show.ScenePreset[20].BaseVal,
             start[0].BaseVal + start[50].BaseVal + start[20].BaseVal);
-  for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(form1.ScenePreset[i].OscForm, 0);
+  for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(form1.Show.ScenePreset[i].OscForm, 0);
 }
 
 TEST_F(RandomiserTest, VariationZeroMovesNothingButOscillatorsStillChange) {
   Choose("misc");
   SetPercents(100, 0);
   form2.UserToggleCheck(form2.RandOsc);
-  auto before = form1.ScenePreset;
+  auto before = form1.Show.ScenePreset;
   form2.RandomizeParams();
   for (int i = 0; i < kParamCount; ++i) {
-    const auto& p = form1.ScenePreset[i];
+    const auto& p = form1.Show.ScenePreset[i];
     EXPECT_EQ(p.BaseVal, before[i].BaseVal);
-    if (form1.ParamBorders[i].Category != "misc") continue;
+    if (form1.Show.ParamBorders[i].Category != "misc") continue;
     EXPECT_GE(p.OscForm, 1);  // chance 100: always a random oscillator
     EXPECT_LE(p.OscForm, 6);
     EXPECT_EQ(p.Osc1, 0.001f);
@@ -119,15 +119,15 @@ TEST_F(RandomiserTest, VariationZeroMovesNothingButOscillatorsStillChange) {
 TEST_F(RandomiserTest, HalfStepsRoundToEven) {
   // Parameter 5: base 3,5 with upper border 5 and lower border 3,5, so only
   // k = 0 or 1 can be drawn; at 50 percent both give a step of 0.
-  form1.ParamBorders[5].MinVal = 3.5f;
-  form1.ScenePreset[5].BaseVal = 3.5f;
+  form1.Show.ParamBorders[5].MinVal = 3.5f;
+  form1.Show.ScenePreset[5].BaseVal = 3.5f;
   Choose("shape");
   auto valuesSeen = [&](int variation) {
     SetPercents(100, variation);
     std::set<float> seen;
     for (int pass = 0; pass < 60; ++pass) {
       form2.RandomizeParams();
-      seen.insert(form1.ScenePreset[5].BaseVal);
+      seen.insert(form1.Show.ScenePreset[5].BaseVal);
     }
     return seen;
   };
@@ -137,20 +137,20 @@ TEST_F(RandomiserTest, HalfStepsRoundToEven) {
 }
 
 TEST_F(RandomiserTest, ABaseValueOutsideItsBordersDoesNotFail) {
-  form1.ScenePreset[5].BaseVal = 40;   // above 5
-  form1.ScenePreset[4].BaseVal = -40;  // below -10
+  form1.Show.ScenePreset[5].BaseVal = 40;   // above 5
+  form1.Show.ScenePreset[4].BaseVal = -40;  // below -10
   Choose("shape");
   SetPercents(100, 100);
   for (int pass = 0; pass < 20; ++pass) form2.RandomizeParams();
-  EXPECT_LE(form1.ScenePreset[5].BaseVal, 40.0f);
-  EXPECT_GE(form1.ScenePreset[4].BaseVal, -40.0f);
+  EXPECT_LE(form1.Show.ScenePreset[5].BaseVal, 40.0f);
+  EXPECT_GE(form1.Show.ScenePreset[4].BaseVal, -40.0f);
 }
 
 TEST_F(RandomiserTest, RandStartsTheLowFpsWatchAndTheTimerEndsIt) {
   Choose("misc");
   SetPercents(100, 100);
-  form1.renderedFrames = 500;
-  form1.runningTime = 5000;
+  form1.Clock.renderedFrames = 500;
+  form1.Clock.runningTime = 5000;
   form2.UserClick(form2.Button1);
   EXPECT_FALSE(form2.Button1.Enabled);
   EXPECT_FALSE(form2.TimeScale.Enabled);
@@ -163,14 +163,14 @@ TEST_F(RandomiserTest, RandStartsTheLowFpsWatchAndTheTimerEndsIt) {
   form2.Idle(10999);
   EXPECT_EQ(form2.LowFpsFrames, 500u);
   // Five frames in that second: too slow, another pass.
-  form1.renderedFrames = 505;
-  auto before = form1.ScenePreset;
+  form1.Clock.renderedFrames = 505;
+  auto before = form1.Show.ScenePreset;
   form2.Idle(11000);
   EXPECT_EQ(form2.LowFpsFrames, 505u);
   EXPECT_FALSE(Changed(before).empty());
   EXPECT_TRUE(form2.Timer1.Enabled);
   // Ten frames: the watch is over.
-  form1.renderedFrames = 515;
+  form1.Clock.renderedFrames = 515;
   form2.Idle(12000);
   EXPECT_FALSE(form2.Timer1.Enabled);
   EXPECT_TRUE(form2.Button1.Enabled);
@@ -194,8 +194,8 @@ TEST_F(RandomiserTest, TimerLooksEndOrGoOn) {
     SCOPED_TRACE(c.name);
     form2.Timer1.Enabled = true;
     form2.LowFpsActive = true;
-    form1.runningTime = c.runningTime;
-    form1.renderedFrames = c.renderedFrames;
+    form1.Clock.runningTime = c.runningTime;
+    form1.Clock.renderedFrames = c.renderedFrames;
     form2.LowFpsFrames = c.lowFpsFrames;
     form2.Timer1Timer();
     EXPECT_EQ(form2.Timer1.Enabled, !c.ends);

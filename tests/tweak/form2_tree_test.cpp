@@ -9,7 +9,7 @@ namespace {
 using CreateTest = TweakTest;
 
 TEST_F(CreateTest, OutsideTweakModeTheWindowStaysClosedAndEmpty) {
-  form1.TweakMode = false;
+  form1.Show.TweakMode = false;
   Create();
   EXPECT_FALSE(form2.Visible);
   EXPECT_EQ(form2.TreeView1.Count(), 0);
@@ -26,7 +26,7 @@ TEST_F(CreateTest, ShowsCaptionPathInfoPresetsAndFormulas) {
             "textures[0..3], \rscene1presets[0..2], \rscene1presetsSq[0..0] \rTotalLength: 60000ms");
   EXPECT_EQ(form2.PresetList.Items, (std::vector<std::string>{"scene0", "scene1", "scene2"}));
   EXPECT_EQ(form2.PresetList.ItemIndex, 0);
-  EXPECT_EQ(form1.ScenePreset[3].BaseVal, 1.0f);  // preset 0 is the working preset
+  EXPECT_EQ(form1.Show.ScenePreset[3].BaseVal, 1.0f);  // preset 0 is the working preset
   ASSERT_EQ(form2.OscFormular.Items.size(), 7u);
   EXPECT_EQ(form2.OscFormular.Items[0], "0: static value");
   EXPECT_EQ(form2.OscFormular.Items[6], "6: (cos(time*x)*y/2)+y/2");
@@ -48,11 +48,11 @@ TEST_F(CreateTest, ShowsCaptionPathInfoPresetsAndFormulas) {
 }
 
 TEST_F(CreateTest, EmptyCountsShowMinusOneAndNoPresetKeepsTheDefaultPreset) {
-  form1.ScenePresets.clear();
-  form1.PresetCount = 0;
-  form1.TextureCount = 0;
-  form1.ScenePreset[5].BaseVal = 4.25f;  // the default working preset
-  form1.ScenePreset[5].Label = "sing size";
+  form1.Show.ScenePresets.clear();
+  form1.Show.PresetCount = 0;
+  form1.Show.TextureCount = 0;
+  form1.Show.ScenePreset[5].BaseVal = 4.25f;  // the default working preset
+  form1.Show.ScenePreset[5].Label = "sing size";
   Create();
   EXPECT_EQ(form2.info.Caption,
             "textures[0..-1], \rscene1presets[0..-1], \rscene1presetsSq[0..0] \rTotalLength: 60000ms");
@@ -139,8 +139,8 @@ TEST_F(EditTest, ByteOrWordTextThatIsNoIntegerIsReportedAndChangesNothing) {
 
 TEST_F(EditTest, SelectingShowsValuesByTagAndTheNodeFollowsEdits) {
   Create();
-  form1.ScenePreset[10].BaseVal = 1234;
-  form1.ScenePreset[4].BaseVal = -2.123456f;
+  form1.Show.ScenePreset[10].BaseVal = 1234;
+  form1.Show.ScenePreset[4].BaseVal = -2.123456f;
   Select(10);
   EXPECT_EQ(form2.BaseVal.Text, "1234");
   EXPECT_EQ(Param(10).BaseVal, 1234.0f);
@@ -203,11 +203,11 @@ TEST_F(EditTest, AddAndSubDoNothingWhileTheEditorIsOff) {
 
 TEST_F(EditTest, FormulaZeroShowsZeroesAndStoresThemOnSelection) {
   Create();
-  form1.ScenePreset[4].OscForm = 1;
-  form1.ScenePreset[4].Osc1 = 0.0123456f;
-  form1.ScenePreset[4].Osc2 = 3;
-  form1.ScenePreset[6].OscForm = 0;
-  form1.ScenePreset[6].Osc1 = 2;
+  form1.Show.ScenePreset[4].OscForm = 1;
+  form1.Show.ScenePreset[4].Osc1 = 0.0123456f;
+  form1.Show.ScenePreset[4].Osc2 = 3;
+  form1.Show.ScenePreset[6].OscForm = 0;
+  form1.Show.ScenePreset[6].Osc1 = 2;
   Select(4);
   EXPECT_EQ(form2.OscFormular.ItemIndex, 1);
   EXPECT_EQ(form2.Osc1.Text, "0,0123");
@@ -283,8 +283,8 @@ TEST_F(EditTest, TreeButtonsExpandCollapseAndInvert) {
 }
 
 TEST_F(EditTest, CategoryNamesThatLookLikeIndicesAreHandledSafely) {
-  form1.ParamBorders[60].Category = "199 far";    // no parameter 199: a category
-  form1.ParamBorders[61].Category = "012 early";  // taken for parameter 12
+  form1.Show.ParamBorders[60].Category = "199 far";    // no parameter 199: a category
+  form1.Show.ParamBorders[61].Category = "012 early";  // taken for parameter 12
   Create();
   form2.UserSelectNode(CategoryNode("199 far"));
   EXPECT_FALSE(form2.GroupBox1.Enabled);
@@ -304,7 +304,7 @@ TEST_F(EditTest, EscapeHidesF10AndEndShutDown) {
   EXPECT_TRUE(form1.TerminateRequested);
 
   TForm1 other(host);
-  other.TweakMode = true;
+  other.Show.TweakMode = true;
   TForm2 second(other, tweakHost);
   second.FormCreate();
   second.UserClick(second.Button2);

@@ -45,15 +45,15 @@ TScene1ParamIArray PresetFromBorders(const TScene1ParamBorders& borders, float s
 }
 
 TweakTest::TweakTest() {
-  form1.TweakMode = true;
-  for (int i = 0; i < kParamCount; ++i) form1.ParamBorders[i] = TestBorderRow(i);
+  form1.Show.TweakMode = true;
+  for (int i = 0; i < kParamCount; ++i) form1.Show.ParamBorders[i] = TestBorderRow(i);
   for (float shift : {1.0f, 2.0f, 3.0f})
-    form1.ScenePresets.push_back(PresetFromBorders(form1.ParamBorders, shift));
-  form1.ScenePresets[1][5].BaseVal = 0.5f;
-  form1.PresetCount = 3;
-  form1.TextureCount = 4;
-  form1.SeqEntryCount = 1;
-  form1.DemoLength = 60000;
+    form1.Show.ScenePresets.push_back(PresetFromBorders(form1.Show.ParamBorders, shift));
+  form1.Show.ScenePresets[1][5].BaseVal = 0.5f;
+  form1.Show.PresetCount = 3;
+  form1.Show.TextureCount = 4;
+  form1.Show.SeqEntryCount = 1;
+  form1.Show.DemoLength = 60000;
   form1.Random.seed(1234);
 }
 

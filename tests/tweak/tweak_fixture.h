@@ -46,7 +46,7 @@ class TweakTest : public ::testing::Test {
   // The category node with this text.
   int CategoryNode(const std::string& text) const;
   void Select(int i) { form2.UserSelectNode(NodeOf(i)); }
-  TScene1ParamInterface& Param(int i) { return form1.ScenePreset[i]; }
+  TScene1ParamInterface& Param(int i) { return form1.Show.ScenePreset[i]; }
   std::string NodeText(int i) const { return form2.TreeView1.Node(NodeOf(i)).Text; }
 
   FakeHost host;

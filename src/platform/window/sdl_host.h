@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/host.h"
+#include "core/host.h"
 
 namespace rv3 {
 

@@ -104,7 +104,7 @@ SdlTweakWindow::SdlTweakWindow(TForm1& form1) : form1_(form1), form2_(form1, *th
 SdlTweakWindow::~SdlTweakWindow() { Close(); }
 
 void SdlTweakWindow::Open() {
-  CurrentContextGuard restore(form1_.D3DDevice.Get());
+  CurrentContextGuard restore(form1_.Device.D3DDevice.Get());
   int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
   // Beside the show when the display has room, else at its right edge.
   SDL_Rect display{};
@@ -162,7 +162,7 @@ void SdlTweakWindow::Open() {
 
 void SdlTweakWindow::Close() {
   if (imgui_) {
-    CurrentContextGuard restore(form1_.D3DDevice.Get());
+    CurrentContextGuard restore(form1_.Device.D3DDevice.Get());
     SDL_GL_MakeCurrent(window_, gl_);
     {
       ImGuiContextGuard use(imgui_);
@@ -293,7 +293,7 @@ void SdlTweakWindow::Update() {
 }
 
 void SdlTweakWindow::Draw() {
-  CurrentContextGuard restore(form1_.D3DDevice.Get());
+  CurrentContextGuard restore(form1_.Device.D3DDevice.Get());
   SDL_GL_MakeCurrent(window_, gl_);
   ImGuiContextGuard use(imgui_);
   ImGui_ImplOpenGL3_NewFrame();

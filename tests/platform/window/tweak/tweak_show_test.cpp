@@ -71,10 +71,10 @@ TEST_F(TweakShowTest, TheShowStartsAtOnceWithTheTweakWindowOpen) {
   TForm2& f = window->Form2();
   EXPECT_TRUE(f.Visible);
   EXPECT_STREQ(SDL_GetWindowTitle(window->Window()), "[ tweak control ] v1.00.5b");
-  EXPECT_EQ(f.PresetList.Items.size(), form.PresetCount);
-  ASSERT_GT(form.PresetCount, 0);
-  EXPECT_TRUE(SamePreset(form.ScenePreset, form.ScenePresets[0]));
-  EXPECT_EQ(f.TimeScale.Max, int(form.DemoLength));
+  EXPECT_EQ(f.PresetList.Items.size(), form.Show.PresetCount);
+  ASSERT_GT(form.Show.PresetCount, 0);
+  EXPECT_TRUE(SamePreset(form.Show.ScenePreset, form.Show.ScenePresets[0]));
+  EXPECT_EQ(f.TimeScale.Max, int(form.Show.DemoLength));
   Turn();
   Turn();
   EXPECT_EQ(recorder->Count("Present"), 2u);
@@ -106,10 +106,10 @@ TEST_F(TweakShowTest, AnEditShowsInTheNextFrame) {
 TEST_F(TweakShowTest, SaveAndLoadKeepEveryLabelAndFormula) {
   TForm2& f = window->Form2();
   for (int i = 0; i < kParamCount; i += 5) {
-    form.ScenePreset[i].OscForm = uint8_t(1 + i % 6);
-    form.ScenePreset[i].Osc1 = 0.25f;
+    form.Show.ScenePreset[i].OscForm = uint8_t(1 + i % 6);
+    form.Show.ScenePreset[i].Osc1 = 0.25f;
   }
-  const TScene1ParamIArray saved = form.ScenePreset;
+  const TScene1ParamIArray saved = form.Show.ScenePreset;
   f.UserEditText(f.ScenePresetFile, "tweaked.txt");
   f.UserClick(f.save);
   ASSERT_EQ(window->PendingMessages().size(), 1u);
@@ -122,9 +122,9 @@ TEST_F(TweakShowTest, SaveAndLoadKeepEveryLabelAndFormula) {
   f.UserClick(f.open);
   EXPECT_EQ(window->PendingMessages().back(), f.ScenePresetPath.Text + "tweaked.txt loaded!");
   for (int i = 0; i < kParamCount; ++i) {
-    EXPECT_EQ(form.ScenePreset[i].Label, saved[i].Label) << i;
-    EXPECT_EQ(form.ScenePreset[i].OscForm, saved[i].OscForm) << i;
-    EXPECT_EQ(form.ScenePreset[i].Osc1, saved[i].Osc1) << i;
+    EXPECT_EQ(form.Show.ScenePreset[i].Label, saved[i].Label) << i;
+    EXPECT_EQ(form.Show.ScenePreset[i].OscForm, saved[i].OscForm) << i;
+    EXPECT_EQ(form.Show.ScenePreset[i].Osc1, saved[i].Osc1) << i;
   }
   Turn();
   EXPECT_FALSE(form.TerminateRequested);

@@ -16,13 +16,13 @@ class TweakWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    form1.TweakMode = true;
+    form1.Show.TweakMode = true;
     for (int i = 0; i < kParamCount; ++i) {
-      form1.ParamBorders[i] = {"sing value " + std::to_string(i), 0, 10, i < 50 ? "first" : "second"};
-      form1.ScenePreset[i].Label = form1.ParamBorders[i].Label;
-      form1.ScenePreset[i].BaseVal = 2;
+      form1.Show.ParamBorders[i] = {"sing value " + std::to_string(i), 0, 10, i < 50 ? "first" : "second"};
+      form1.Show.ScenePreset[i].Label = form1.Show.ParamBorders[i].Label;
+      form1.Show.ScenePreset[i].BaseVal = 2;
     }
-    form1.DemoLength = 10000;
+    form1.Show.DemoLength = 10000;
   }
   void TearDown() override {
     window.reset();
@@ -59,7 +59,7 @@ class TweakWindowTest : public ::testing::Test {
 };
 
 TEST_F(TweakWindowTest, OutsideTweakModeNoWindowOpens) {
-  form1.TweakMode = false;
+  form1.Show.TweakMode = false;
   window = std::make_unique<SdlTweakWindow>(form1);
   EXPECT_FALSE(window->IsOpen());
   EXPECT_FALSE(window->Form2().Visible);
@@ -124,13 +124,13 @@ TEST_F(TweakWindowTest, CtrlZAndCtrlYUndoAndRedoAnEdit) {
   f.UserSelectNode(NodeOf(7));
   f.UserEditText(f.BaseVal, "7,5");
   Turn();
-  EXPECT_EQ(form1.ScenePreset[7].BaseVal, 7.5f);
+  EXPECT_EQ(form1.Show.ScenePreset[7].BaseVal, 7.5f);
   window->HandleEvent(Key(SDLK_z, KMOD_LCTRL));
   Turn();
-  EXPECT_EQ(form1.ScenePreset[7].BaseVal, 2.0f);
+  EXPECT_EQ(form1.Show.ScenePreset[7].BaseVal, 2.0f);
   EXPECT_EQ(f.BaseVal.Text, "2,0000");
   window->HandleEvent(Key(SDLK_y, KMOD_LCTRL));
-  EXPECT_EQ(form1.ScenePreset[7].BaseVal, 7.5f);
+  EXPECT_EQ(form1.Show.ScenePreset[7].BaseVal, 7.5f);
 }
 
 TEST_F(TweakWindowTest, MessageBoxesQueueAndEscapeAnswersThem) {
@@ -170,7 +170,7 @@ TEST_F(TweakWindowTest, TheFileDialogOpensAndCancelChangesNothing) {
 TEST_F(TweakWindowTest, TheOneSecondTimerRunsFromTheLoop) {
   Open();
   TForm2& f = window->Form2();
-  form1.runningTime = 500;  // within the first second: the first look ends the watch
+  form1.Clock.runningTime = 500;  // within the first second: the first look ends the watch
   f.UserClick(f.Button1);
   EXPECT_TRUE(f.Timer1.Enabled);
   Turn();

@@ -1,5 +1,5 @@
 // Type tags and the text formats they choose.
-#include "scene/param_model.h"
+#include "core/param_model.h"
 
 namespace rv3 {
 

@@ -3,10 +3,24 @@
 // this state; the engine reads the options from it while the demo runs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/gfx/d3d8types.h"
+
 namespace rv3 {
+
+struct TDisplayModeEntry {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  gfx::D3DFORMAT Format = gfx::D3DFMT_UNKNOWN;
+};
+
+struct TWindowedModeEntry {
+  int32_t Width = 0;
+  int32_t Height = 0;
+};
 
 struct ListControl {
   std::vector<std::string> Items;
@@ -34,6 +48,9 @@ struct LauncherControls {
   CheckControl FullScreen{"Fullscreen", true, true};  // radio button
   CheckControl Windowed{"Windowed", false, true};     // radio button
   bool Visible = true;  // false once the choices are applied
+  // The sizes behind DisplayBox's entries (fullscreen) and DisplayBoxWindowed's.
+  std::vector<TDisplayModeEntry> FullscreenModes;
+  std::vector<TWindowedModeEntry> WindowedModes;
 };
 
 }  // namespace rv3

@@ -1,7 +1,10 @@
-// TForm1: the launcher/demo window's engine side. It holds the whole engine
-// state (fields and globals) and declares every engine operation; each
-// operation is defined in the file of its subsystem (app, engine, scene,
-// render, geometry). The window itself is reached through Host.
+// TForm1: the launcher/demo window's engine side. It owns the engine's state
+// in parts (the show's data, the clock, the screen, the device objects, the
+// launcher's controls) and keeps every engine operation under its name: the
+// engine's own (start, initialisation, main loop, music, shutdown) are defined
+// in src/engine, the others hand the parts they need to the functions of
+// src/scene, src/render and src/geometry (form1.cpp). The window itself is
+// reached through Host.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include "core/engine_sink.h"
 #include "core/host.h"
 #include "core/launcher_controls.h"
+#include "core/render_context.h"
 #include "core/scene_frame.h"
 #include "core/screen_state.h"
 #include "core/show_data.h"
@@ -46,6 +50,9 @@ class TForm1 : public EngineSink {
   bool IdleHandlerInstalled = false;  // MainLoopIdle runs while set
   bool TerminateRequested = false;    // the message loop ends at its next turn
   bool ShutdownDone = false;          // Shutdown acts at most once
+
+  // The parts the render pass works on, with this form as their sink.
+  RenderContext Render();
 
   // ---- Start, log, fatal stop, shutdown (app) ----
   void FormCreate(const std::vector<std::string>& args);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/form1.h"
+#include "core/render_context.h"
 
 namespace rv3 {
 namespace {
@@ -185,54 +185,54 @@ void ParticleVerticesFrom(const MainVertexArray& main, ParticleVertexArray& out)
   }
 }
 
-void TForm1::BuildGeometry(uint8_t ShapeKind, uint8_t BoxMode, float P1, float P2, float P3,
+void BuildGeometry(const RenderContext& ctx, uint8_t ShapeKind, uint8_t BoxMode, float P1, float P2, float P3,
                            std::string& Message) {
-  const TGeometryArgs& last = Device.LastGeometryArgs;
+  const TGeometryArgs& last = ctx.Device.LastGeometryArgs;
   if (last.Valid && last.ShapeKind == ShapeKind && last.P1 == P1 && last.P2 == P2 && last.P3 == P3 &&
       BoxMode == 0 && last.BoxMode == 0)
     return;
-  Device.LastGeometryArgs = {true, ShapeKind, P1, P2, P3, BoxMode};
+  ctx.Device.LastGeometryArgs = {true, ShapeKind, P1, P2, P3, BoxMode};
 
-  Device.MainVertexBuffer.Reset();
-  Device.ParticleVertexBuffer.Reset();
+  ctx.Device.MainVertexBuffer.Reset();
+  ctx.Device.ParticleVertexBuffer.Reset();
 
   MainVertexArray mainVertices;
-  ComputeObjectVertices(ShapeKind, BoxMode, P1, P2, P3, Clock.runningTime, mainVertices);
+  ComputeObjectVertices(ShapeKind, BoxMode, P1, P2, P3, ctx.Clock.runningTime, mainVertices);
 
   // A failed build is tried again on the next call, even with the same
   // arguments: otherwise a passing failure would leave the object missing
   // for as long as the scene stands still.
   auto fail = [&](const char* text) {
     Message = text;
-    Device.LastGeometryArgs.Valid = false;
+    ctx.Device.LastGeometryArgs.Valid = false;
   };
 
   Message.clear();
-  if (Device.D3DDevice->CreateVertexBuffer(kMainVertexBufferBytes, 0, kMainVertexFVF, gfx::D3DPOOL_DEFAULT,
-                                    Device.MainVertexBuffer.Put()) != gfx::D3D_OK ||
-      !Device.MainVertexBuffer) {
-    Device.MainVertexBuffer.Reset();
+  if (ctx.Device.D3DDevice->CreateVertexBuffer(kMainVertexBufferBytes, 0, kMainVertexFVF, gfx::D3DPOOL_DEFAULT,
+                                    ctx.Device.MainVertexBuffer.Put()) != gfx::D3D_OK ||
+      !ctx.Device.MainVertexBuffer) {
+    ctx.Device.MainVertexBuffer.Reset();
     return fail("Not able to create vertex buffer (main)");
   }
   uint8_t* data = nullptr;
-  if (Device.MainVertexBuffer->Lock(0, kMainVertexBufferBytes, &data, 0) != gfx::D3D_OK || !data)
+  if (ctx.Device.MainVertexBuffer->Lock(0, kMainVertexBufferBytes, &data, 0) != gfx::D3D_OK || !data)
     return fail("not able to lock vertex buffer (main)");
   std::memcpy(data, mainVertices.data(), kMainVertexBufferBytes);
-  Device.MainVertexBuffer->Unlock();
+  ctx.Device.MainVertexBuffer->Unlock();
 
-  if (Device.D3DDevice->CreateVertexBuffer(kParticleVertexBufferBytes, 0, kParticleVertexFVF, gfx::D3DPOOL_DEFAULT,
-                                    Device.ParticleVertexBuffer.Put()) != gfx::D3D_OK ||
-      !Device.ParticleVertexBuffer) {
-    Device.ParticleVertexBuffer.Reset();
+  if (ctx.Device.D3DDevice->CreateVertexBuffer(kParticleVertexBufferBytes, 0, kParticleVertexFVF, gfx::D3DPOOL_DEFAULT,
+                                    ctx.Device.ParticleVertexBuffer.Put()) != gfx::D3D_OK ||
+      !ctx.Device.ParticleVertexBuffer) {
+    ctx.Device.ParticleVertexBuffer.Reset();
     return fail("Not able to create vertex buffer (particles)");
   }
   ParticleVertexArray particleVertices;
   ParticleVerticesFrom(mainVertices, particleVertices);
   data = nullptr;
-  if (Device.ParticleVertexBuffer->Lock(0, kParticleVertexBufferBytes, &data, 0) != gfx::D3D_OK || !data)
+  if (ctx.Device.ParticleVertexBuffer->Lock(0, kParticleVertexBufferBytes, &data, 0) != gfx::D3D_OK || !data)
     return fail("not able to lock vertex buffer (particles)");
   std::memcpy(data, particleVertices.data(), kParticleVertexBufferBytes);
-  Device.ParticleVertexBuffer->Unlock();
+  ctx.Device.ParticleVertexBuffer->Unlock();
 }
 
 }  // namespace rv3

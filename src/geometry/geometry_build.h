@@ -1,12 +1,13 @@
 // The procedural object's vertices as a pure computation: curve positions,
 // colours, texture steps, normals and the pulsing box. Filling the device's
-// vertex buffers from them is TForm1::BuildGeometry's job.
+// vertex buffers from them is BuildGeometry's job.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "geometry/vertex_formats.h"
+#include "core/render_context.h"
 
 namespace rv3 {
 
@@ -20,5 +21,8 @@ void ComputeObjectVertices(uint8_t shapeKind, uint8_t boxMode, float p1, float p
 
 // The particle layers use the same positions, colours and coordinates.
 void ParticleVerticesFrom(const MainVertexArray& main, ParticleVertexArray& out);
+
+void BuildGeometry(const RenderContext& ctx, uint8_t ShapeKind, uint8_t BoxMode, float P1, float P2, float P3,
+                           std::string& Message);
 
 }  // namespace rv3

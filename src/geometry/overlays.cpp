@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/form1.h"
+#include "geometry/overlays.h"
+#include "core/render_context.h"
 #include "geometry/sprite_layers.h"
 #include "geometry/vertex_formats.h"
 #include "render/object_draw.h"
@@ -61,27 +62,27 @@ OverlaySprites OverlayLayerSprites(const OverlayLayer& layer, PictureSize pictur
   return out;
 }
 
-void TForm1::DrawSprite(gfx::IDirect3DTexture8* Texture, gfx::D3DXVECTOR2 Scaling,
+void DrawSprite(const RenderContext& ctx, gfx::IDirect3DTexture8* Texture, gfx::D3DXVECTOR2 Scaling,
                         gfx::D3DXVECTOR2 Translation, gfx::D3DXVECTOR2 RotationCenter, float Rotation,
                         gfx::D3DCOLOR Color, std::string& Message) {
   Message.clear();
-  Device.Sprite->Begin();
-  if (gfx::FAILED(Device.Sprite->Draw(Texture, nullptr, &Scaling, &RotationCenter, Rotation, &Translation, Color)))
+  ctx.Device.Sprite->Begin();
+  if (gfx::FAILED(ctx.Device.Sprite->Draw(Texture, nullptr, &Scaling, &RotationCenter, Rotation, &Translation, Color)))
     Message = "cannot draw sprite";
-  Device.Sprite->End();
+  ctx.Device.Sprite->End();
 }
 
-void TForm1::DrawOverlay(uint8_t Mode, uint8_t TextureIndex, uint8_t Alpha, float Period, float ScaleX,
+void DrawOverlay(const RenderContext& ctx, uint8_t Mode, uint8_t TextureIndex, uint8_t Alpha, float Period, float ScaleX,
                          float ScaleY, float PosX, float PosY, float Speed, int32_t Time) {
-  if (TextureIndex > Show.TextureCount - 1) TextureIndex = 0;
-  gfx::IDirect3DTexture8* texture = LoadedTexture(Device.Textures, TextureIndex);
+  if (TextureIndex > ctx.Show.TextureCount - 1) TextureIndex = 0;
+  gfx::IDirect3DTexture8* texture = LoadedTexture(ctx.Device.Textures, TextureIndex);
   OverlaySprites sprites =
       OverlayLayerSprites({Mode, TextureIndex, Alpha, Period, ScaleX, ScaleY, PosX, PosY, Speed, Time},
-                          {Screen.ScreenWidth, Screen.ScreenHeight, Screen.CinemaBorderHeight});
+                          {ctx.Screen.ScreenWidth, ctx.Screen.ScreenHeight, ctx.Screen.CinemaBorderHeight});
   std::string message;  // a sprite that fails is missing from this frame only
   for (int n = 0; n < sprites.Count; ++n) {
     const SpriteDraw& s = sprites.Sprites[n];
-    DrawSprite(texture, s.Scaling, s.Translation, s.RotationCenter, s.Rotation, s.Color, message);
+    DrawSprite(ctx, texture, s.Scaling, s.Translation, s.RotationCenter, s.Rotation, s.Color, message);
   }
 }
 

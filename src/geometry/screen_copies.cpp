@@ -3,7 +3,9 @@
 // is the render pass's job.
 #include <cmath>
 
-#include "engine/form1.h"
+#include "geometry/screen_copies.h"
+#include "core/render_context.h"
+#include "geometry/overlays.h"
 #include "geometry/sprite_layers.h"
 #include "geometry/vertex_formats.h"
 
@@ -140,13 +142,13 @@ void ForEachScreenCopy(const ScreenCopyPattern& pattern, PictureSize picture, ui
   }
 }
 
-void TForm1::DrawScreenCopies(uint8_t Mode, uint16_t Count, float Rotation, float Speed, int32_t Time) {
-  const uint8_t limit = ScreenCopyModeLimit(Show.ParamBorders[47].MaxVal);
+void DrawScreenCopies(const RenderContext& ctx, uint8_t Mode, uint16_t Count, float Rotation, float Speed, int32_t Time) {
+  const uint8_t limit = ScreenCopyModeLimit(ctx.Show.ParamBorders[47].MaxVal);
   if (Mode > limit) Mode = limit;
   std::string message;  // a copy that fails is missing from this frame only
-  ForEachScreenCopy({Mode, Count, Rotation, Speed, Time}, {Screen.ScreenWidth, Screen.ScreenHeight, Screen.CinemaBorderHeight},
-                    Screen.R2TCurrentWidth, Screen.R2TCurrentHeight, [&](const SpriteDraw& s) {
-                      DrawSprite(Device.R2TTexture.Get(), s.Scaling, s.Translation, s.RotationCenter, s.Rotation,
+  ForEachScreenCopy({Mode, Count, Rotation, Speed, Time}, {ctx.Screen.ScreenWidth, ctx.Screen.ScreenHeight, ctx.Screen.CinemaBorderHeight},
+                    ctx.Screen.R2TCurrentWidth, ctx.Screen.R2TCurrentHeight, [&](const SpriteDraw& s) {
+                      DrawSprite(ctx, ctx.Device.R2TTexture.Get(), s.Scaling, s.Translation, s.RotationCenter, s.Rotation,
                                  s.Color, message);
                     });
 }

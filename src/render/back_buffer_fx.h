@@ -1,10 +1,11 @@
 // The six back-buffer effects on raw pixel memory, as a pure function on a
-// block of memory (no device needed); TForm1::BackBufferFx locks the
+// block of memory (no device needed); BackBufferFx locks the
 // letterbox area of the back buffer and calls it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include "core/render_context.h"
 
 namespace rv3 {
 
@@ -24,5 +25,7 @@ uint16_t BbfxWord(float v, const char* what);
 // Applies effect mode (1..6; others change nothing). Never touches memory
 // outside the area, whatever the inputs.
 void ApplyBackBufferFx(const BbfxArea& area, uint8_t mode, uint16_t interval, uint16_t span, uint16_t value);
+
+void BackBufferFx(const RenderContext& ctx, uint8_t BbfxMode, uint16_t BbfxInterval, float BbfxSpan, float BbfxValue);
 
 }  // namespace rv3

@@ -1,12 +1,13 @@
 // BuildFrame: one sequence entry's preset evaluated at EntryTime into the
 // flat frame record, and the four evaluators it uses. The render pass
 // (RenderFrame) consumes the record; the main loop catches range errors.
+#include "render/build_frame.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "core/errors.h"
-#include "engine/form1.h"
 
 namespace rv3 {
 
@@ -88,27 +89,33 @@ float EvalSingleOf(const TScene1ParamInterface& p, uint32_t t, int /*index*/) {
 
 }  // namespace
 
-uint8_t TForm1::EvalBool(TScene1ParamInterface param) const { return EvalBoolOf(param, Clock.EntryTime, -1); }
-uint8_t TForm1::EvalByte(TScene1ParamInterface param) const { return EvalByteOf(param, Clock.EntryTime, -1); }
-uint16_t TForm1::EvalWord(TScene1ParamInterface param) const { return EvalWordOf(param, Clock.EntryTime, -1); }
-float TForm1::EvalSingle(TScene1ParamInterface param) const { return EvalSingleOf(param, Clock.EntryTime, -1); }
+uint8_t EvalBool(const TScene1ParamInterface& param, uint32_t EntryTime) {
+  return EvalBoolOf(param, EntryTime, -1);
+}
+uint8_t EvalByte(const TScene1ParamInterface& param, uint32_t EntryTime) {
+  return EvalByteOf(param, EntryTime, -1);
+}
+uint16_t EvalWord(const TScene1ParamInterface& param, uint32_t EntryTime) {
+  return EvalWordOf(param, EntryTime, -1);
+}
+float EvalSingle(const TScene1ParamInterface& param, uint32_t EntryTime) {
+  return EvalSingleOf(param, EntryTime, -1);
+}
 
-void TForm1::BuildFrame(uint8_t SceneIndex, uint32_t WindowStart, uint32_t WindowEnd, int32_t SceneTime,
-                        TScene1Frame& Frame) {
+void BuildFrame(const ShowData& Show, uint32_t EntryTime, uint8_t SceneIndex, uint32_t WindowStart,
+                uint32_t WindowEnd, int32_t SceneTime, TScene1Frame& Frame) {
   if (SceneIndex >= Show.PresetCount) SceneIndex = 0;
   std::memset(&Frame, 0, sizeof Frame);
   Frame.WindowStart = WindowStart;
   Frame.WindowEnd = WindowEnd;
   Frame.SceneTime = SceneTime;
-  // Element-wise assignment: each label reuses the working preset's storage.
-  if (!Show.TweakMode && SceneIndex < Show.PresetCount && SceneIndex < Show.ScenePresets.size()) {
-    Show.ScenePreset = Show.ScenePresets[SceneIndex];
-  }
+  const bool fromSequence =
+      !Show.TweakMode && SceneIndex < Show.PresetCount && SceneIndex < Show.ScenePresets.size();
 
   // The evaluators take the parameter by reference here: copying 94 labels
   // per entry per frame would allocate.
-  const TScene1ParamIArray& P = Show.ScenePreset;
-  const uint32_t t = Clock.EntryTime;
+  const TScene1ParamIArray& P = fromSequence ? Show.ScenePresets[SceneIndex] : Show.ScenePreset;
+  const uint32_t t = EntryTime;
   Frame.ClearRed = EvalByteOf(P[0], t, 0);
   Frame.ClearGreen = EvalByteOf(P[1], t, 1);
   Frame.ClearBlue = EvalByteOf(P[2], t, 2);

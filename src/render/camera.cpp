@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/form1.h"
+#include "core/render_context.h"
 #include "platform/gfx/d3dx.h"
 
 namespace rv3 {
@@ -60,26 +60,26 @@ gfx::D3DXMATRIX WorldMatrix(float scaleX, float scaleY, float scaleZ, float move
   return world;
 }
 
-void TForm1::SetCamera(gfx::D3DXVECTOR3 Eye, gfx::D3DXVECTOR3 At, gfx::D3DXVECTOR3 Up, float ZNear,
+void SetCamera(const RenderContext& ctx, gfx::D3DXVECTOR3 Eye, gfx::D3DXVECTOR3 At, gfx::D3DXVECTOR3 Up, float ZNear,
                        float ZFar, float AspectBias) {
   gfx::D3DXMATRIX view, projection;
   gfx::D3DXMatrixLookAtLH(&view, &Eye, &At, &Up);
-  Device.D3DDevice->SetTransform(gfx::D3DTS_VIEW, &view);
+  ctx.Device.D3DDevice->SetTransform(gfx::D3DTS_VIEW, &view);
   constexpr float kPi = 3.1415927f;
-  float aspect = ProjectionAspect(host.Window().OuterWidth(), host.Window().OuterHeight(), AspectBias);
+  float aspect = ProjectionAspect(ctx.Window.OuterWidth(), ctx.Window.OuterHeight(), AspectBias);
   gfx::D3DXMatrixPerspectiveFovLH(&projection, kPi / 4, aspect, ZNear, ZFar);
-  Device.D3DDevice->SetTransform(gfx::D3DTS_PROJECTION, &projection);
+  ctx.Device.D3DDevice->SetTransform(gfx::D3DTS_PROJECTION, &projection);
 }
 
-void TForm1::MoveCamera(uint8_t CameraPath, int32_t SceneTime, float AspectBias) {
+void MoveCamera(const RenderContext& ctx, uint8_t CameraPath, int32_t SceneTime, float AspectBias) {
   CameraPose pose = CameraPathPose(CameraPath, SceneTime);
-  SetCamera(pose.Eye, pose.At, pose.Up, pose.ZNear, pose.ZFar, AspectBias);
+  SetCamera(ctx, pose.Eye, pose.At, pose.Up, pose.ZNear, pose.ZFar, AspectBias);
 }
 
-void TForm1::SetWorld(float ScaleX, float ScaleY, float ScaleZ, float MoveX, float MoveY, float MoveZ,
+void SetWorld(const RenderContext& ctx, float ScaleX, float ScaleY, float ScaleZ, float MoveX, float MoveY, float MoveZ,
                       float TurnX, float TurnY, float TurnZ) {
   gfx::D3DXMATRIX world = WorldMatrix(ScaleX, ScaleY, ScaleZ, MoveX, MoveY, MoveZ, TurnX, TurnY, TurnZ);
-  Device.D3DDevice->SetTransform(gfx::D3DTS_WORLD, &world);
+  ctx.Device.D3DDevice->SetTransform(gfx::D3DTS_WORLD, &world);
 }
 
 }  // namespace rv3

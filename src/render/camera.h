@@ -1,10 +1,11 @@
-// The camera paths and the world transform as pure functions; the TForm1
-// operations in camera.cpp hand their results to the device.
+// The camera paths and the world transform as pure functions, and SetCamera,
+// MoveCamera and SetWorld, which hand their results to the device.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/gfx/d3d8types.h"
+#include "core/render_context.h"
 
 namespace rv3 {
 
@@ -22,5 +23,11 @@ float ProjectionAspect(int outerWidth, int outerHeight, float aspectBias);
 // Scale, then move, then turn about z, x and y, all about the world origin.
 gfx::D3DXMATRIX WorldMatrix(float scaleX, float scaleY, float scaleZ, float moveX, float moveY, float moveZ,
                             float turnX, float turnY, float turnZ);
+
+void SetCamera(const RenderContext& ctx, gfx::D3DXVECTOR3 Eye, gfx::D3DXVECTOR3 At, gfx::D3DXVECTOR3 Up, float ZNear,
+                       float ZFar, float AspectBias);
+void MoveCamera(const RenderContext& ctx, uint8_t CameraPath, int32_t SceneTime, float AspectBias);
+void SetWorld(const RenderContext& ctx, float ScaleX, float ScaleY, float ScaleZ, float MoveX, float MoveY, float MoveZ,
+                      float TurnX, float TurnY, float TurnZ);
 
 }  // namespace rv3

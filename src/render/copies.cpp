@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/form1.h"
+#include "core/render_context.h"
+#include "render/camera.h"
 
 namespace rv3 {
 namespace {
@@ -80,22 +81,22 @@ CopyBlend CopyBlendFactors(uint8_t copyBlendMode, uint32_t k, uint32_t sceneTime
   return b;
 }
 
-void TForm1::DrawCopies(uint16_t CopyCount, uint32_t SceneTime, float CopyScale, uint8_t CopyMotion,
+void DrawCopies(const RenderContext& ctx, uint16_t CopyCount, uint32_t SceneTime, float CopyScale, uint8_t CopyMotion,
                         uint8_t ObjectPrimitiveType, uint8_t SrcBlend, uint8_t DestBlend,
                         uint8_t CopyBlendMode) {
   const gfx::UINT primitives = PrimitivesThatFit(ObjectPrimitiveType, kCopyPrimitiveCount);
   for (uint32_t k = 1; k <= CopyCount; ++k) {
     if (auto world = CopyWorld(CopyMotion, k, SceneTime, CopyScale))
-      SetWorld(world->ScaleX, world->ScaleY, world->ScaleZ, world->MoveX, world->MoveY, world->MoveZ,
+      SetWorld(ctx, world->ScaleX, world->ScaleY, world->ScaleZ, world->MoveX, world->MoveY, world->MoveZ,
                world->TurnX, world->TurnY, world->TurnZ);
     CopyBlend blend = CopyBlendFactors(CopyBlendMode, k, SceneTime, SrcBlend, DestBlend);
-    if (blend.Src) Device.D3DDevice->SetRenderState(gfx::D3DRS_SRCBLEND, *blend.Src);
-    if (blend.Dest) Device.D3DDevice->SetRenderState(gfx::D3DRS_DESTBLEND, *blend.Dest);
-    Device.D3DDevice->DrawPrimitive(static_cast<gfx::D3DPRIMITIVETYPE>(ObjectPrimitiveType), 0, primitives);
+    if (blend.Src) ctx.Device.D3DDevice->SetRenderState(gfx::D3DRS_SRCBLEND, *blend.Src);
+    if (blend.Dest) ctx.Device.D3DDevice->SetRenderState(gfx::D3DRS_DESTBLEND, *blend.Dest);
+    ctx.Device.D3DDevice->DrawPrimitive(static_cast<gfx::D3DPRIMITIVETYPE>(ObjectPrimitiveType), 0, primitives);
   }
   if (CopyBlendMode != 0) {
-    Device.D3DDevice->SetRenderState(gfx::D3DRS_SRCBLEND, SrcBlend);
-    Device.D3DDevice->SetRenderState(gfx::D3DRS_DESTBLEND, DestBlend);
+    ctx.Device.D3DDevice->SetRenderState(gfx::D3DRS_SRCBLEND, SrcBlend);
+    ctx.Device.D3DDevice->SetRenderState(gfx::D3DRS_DESTBLEND, DestBlend);
   }
 }
 

@@ -6,7 +6,8 @@
 #include <bit>
 #include <cmath>
 
-#include "engine/form1.h"
+#include "core/render_context.h"
+#include "render/camera.h"
 #include "geometry/vertex_formats.h"
 #include "render/object_draw.h"
 
@@ -29,11 +30,11 @@ gfx::D3DXVECTOR3 ParticleLayerScale(uint8_t particleSpread, float s, float waveX
   }
 }
 
-void TForm1::DrawParticles(uint8_t ParticleSrcBlend, uint8_t ParticleDestBlend, float ParticleSize,
+void DrawParticles(const RenderContext& ctx, uint8_t ParticleSrcBlend, uint8_t ParticleDestBlend, float ParticleSize,
                            uint8_t ParticleTexture, uint16_t ParticleLayerCount, float ParticleScaleOffset,
                            uint8_t ParticleSpread, float ParticleWaveX, float ParticleWaveY,
                            float ParticleWaveZ, uint8_t ZEnable, uint8_t SrcBlend, uint8_t DestBlend) {
-  gfx::IDirect3DDevice8& dev = *Device.D3DDevice.Get();
+  gfx::IDirect3DDevice8& dev = *ctx.Device.D3DDevice.Get();
   auto bits = [](double v) { return std::bit_cast<gfx::DWORD>(static_cast<float>(v)); };
 
   dev.SetTexture(0, nullptr);
@@ -47,18 +48,18 @@ void TForm1::DrawParticles(uint8_t ParticleSrcBlend, uint8_t ParticleDestBlend, 
   dev.SetRenderState(gfx::D3DRS_POINTSCALE_C, bits(0.1 * ParticleSize));
   dev.SetRenderState(gfx::D3DRS_SRCBLEND, ParticleSrcBlend);
   dev.SetRenderState(gfx::D3DRS_DESTBLEND, ParticleDestBlend);
-  dev.SetStreamSource(0, Device.ParticleVertexBuffer.Get(), sizeof(TParticleVertex));
+  dev.SetStreamSource(0, ctx.Device.ParticleVertexBuffer.Get(), sizeof(TParticleVertex));
   dev.SetVertexShader(kParticleVertexFVF);
 
-  if (ParticleTexture > Show.TextureCount - 1) ParticleTexture = 0;
-  if (gfx::FAILED(dev.SetTexture(0, LoadedTexture(Device.Textures, ParticleTexture))))
-    FatalStop("texture draw fuckup!");
+  if (ParticleTexture > ctx.Show.TextureCount - 1) ParticleTexture = 0;
+  if (gfx::FAILED(dev.SetTexture(0, LoadedTexture(ctx.Device.Textures, ParticleTexture))))
+    ctx.Sink.FatalStop("texture draw fuckup!");
 
   const uint8_t spread = ParticleSpread > 3 ? 3 : ParticleSpread;
   for (uint32_t k = 1; k <= ParticleLayerCount; ++k) {
     float s = static_cast<float>(k + static_cast<double>(ParticleScaleOffset));
     gfx::D3DXVECTOR3 scale = ParticleLayerScale(spread, s, ParticleWaveX, ParticleWaveY, ParticleWaveZ);
-    SetWorld(scale.x, scale.y, scale.z, 0, 0, 0, 0, 0, 0);
+    SetWorld(ctx, scale.x, scale.y, scale.z, 0, 0, 0, 0, 0, 0);
     dev.DrawPrimitive(gfx::D3DPT_POINTLIST, 0, kObjectPrimitiveCount);
   }
 
@@ -69,7 +70,7 @@ void TForm1::DrawParticles(uint8_t ParticleSrcBlend, uint8_t ParticleDestBlend, 
   // turns it off): otherwise one particle layer would leave the object and
   // every later scene without depth writes for the rest of the run.
   dev.SetRenderState(gfx::D3DRS_ZWRITEENABLE, 1);
-  dev.SetStreamSource(0, Device.MainVertexBuffer.Get(), sizeof(TMainVertex));
+  dev.SetStreamSource(0, ctx.Device.MainVertexBuffer.Get(), sizeof(TMainVertex));
   dev.SetVertexShader(kMainVertexFVF);
   dev.SetRenderState(gfx::D3DRS_SRCBLEND, SrcBlend);
   dev.SetRenderState(gfx::D3DRS_DESTBLEND, DestBlend);

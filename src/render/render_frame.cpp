@@ -6,7 +6,15 @@
 #include <bit>
 #include <cmath>
 
-#include "engine/form1.h"
+#include "render/render_frame.h"
+#include "core/render_context.h"
+#include "render/particles.h"
+#include "render/copies.h"
+#include "render/camera.h"
+#include "render/back_buffer_fx.h"
+#include "geometry/screen_copies.h"
+#include "geometry/overlays.h"
+#include "geometry/geometry_build.h"
 #include "geometry/vertex_formats.h"
 #include "platform/gfx/d3dx.h"
 #include "render/object_draw.h"
@@ -60,22 +68,22 @@ uint16_t RenderTextureWidth(uint8_t sizeExponent, uint16_t largest) {
 
 }  // namespace
 
-void TForm1::PlainBlendStates() {
-  Device.D3DDevice->SetRenderState(D3DRS_BLENDOP, gfx::D3DBLENDOP_ADD);
-  Device.D3DDevice->SetRenderState(D3DRS_FOGENABLE, 0);
-  Device.D3DDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+void PlainBlendStates(const RenderContext& ctx) {
+  ctx.Device.D3DDevice->SetRenderState(D3DRS_BLENDOP, gfx::D3DBLENDOP_ADD);
+  ctx.Device.D3DDevice->SetRenderState(D3DRS_FOGENABLE, 0);
+  ctx.Device.D3DDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
 }
 
-void TForm1::RestoreBlendStates(const TScene1Frame& Frame) {
-  Device.D3DDevice->SetRenderState(D3DRS_BLENDOP, Frame.BlendOp);
-  Device.D3DDevice->SetRenderState(D3DRS_FOGENABLE, Frame.FogEnable);
-  Device.D3DDevice->SetRenderState(D3DRS_ALPHATESTENABLE, Frame.AlphaTestEnable);
+void RestoreBlendStates(const RenderContext& ctx, const TScene1Frame& Frame) {
+  ctx.Device.D3DDevice->SetRenderState(D3DRS_BLENDOP, Frame.BlendOp);
+  ctx.Device.D3DDevice->SetRenderState(D3DRS_FOGENABLE, Frame.FogEnable);
+  ctx.Device.D3DDevice->SetRenderState(D3DRS_ALPHATESTENABLE, Frame.AlphaTestEnable);
 }
 
-void TForm1::RenderFrame(TScene1Frame Frame) {
+void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
   TScene1Frame& f = Frame;
-  if (Clock.runningTime < f.WindowStart || Clock.runningTime > f.WindowEnd) return;
-  gfx::IDirect3DDevice8& dev = *Device.D3DDevice.Get();
+  if (ctx.Clock.runningTime < f.WindowStart || ctx.Clock.runningTime > f.WindowEnd) return;
+  gfx::IDirect3DDevice8& dev = *ctx.Device.D3DDevice.Get();
   ClampFrame(f);
 
   dev.SetRenderState(gfx::D3DRS_ZENABLE, f.ZEnable);
@@ -104,21 +112,21 @@ void TForm1::RenderFrame(TScene1Frame Frame) {
   }
 
   std::string geometryMessage;  // a failed rebuild draws from the buffers that exist
-  BuildGeometry(f.ShapeKind, f.ShapeBoxMode, f.ShapeParam1, f.ShapeParam2, f.ShapeParam3, geometryMessage);
+  BuildGeometry(ctx, f.ShapeKind, f.ShapeBoxMode, f.ShapeParam1, f.ShapeParam2, f.ShapeParam3, geometryMessage);
 
   if (f.RenderToTexture != 0) {
     // Released and created anew for every entry that draws into it.
-    Device.R2TTexture.Reset();
-    Screen.R2TCurrentWidth = RenderTextureWidth(f.RenderTextureSize, Screen.R2TWidth);
-    Screen.R2TCurrentHeight = Screen.R2TCurrentWidth / 2;
-    if (gfx::FAILED(gfx::D3DXCreateTexture(&dev, Screen.R2TCurrentWidth, Screen.R2TCurrentHeight, 0,
-                                           gfx::D3DUSAGE_RENDERTARGET, Screen.BackBufferFormat, gfx::D3DPOOL_DEFAULT,
-                                           Device.R2TTexture.Put())) ||
-        !Device.R2TTexture)
-      FatalStop("texture init error: cannot re-create r2t texture");
-    dev.GetRenderTarget(Device.BackBufferSurface.Put());
-    Device.R2TTexture->GetSurfaceLevel(0, Device.R2TSurface.Put());
-    dev.SetRenderTarget(Device.R2TSurface.Get(), nullptr);
+    ctx.Device.R2TTexture.Reset();
+    ctx.Screen.R2TCurrentWidth = RenderTextureWidth(f.RenderTextureSize, ctx.Screen.R2TWidth);
+    ctx.Screen.R2TCurrentHeight = ctx.Screen.R2TCurrentWidth / 2;
+    if (gfx::FAILED(gfx::D3DXCreateTexture(&dev, ctx.Screen.R2TCurrentWidth, ctx.Screen.R2TCurrentHeight, 0,
+                                           gfx::D3DUSAGE_RENDERTARGET, ctx.Screen.BackBufferFormat, gfx::D3DPOOL_DEFAULT,
+                                           ctx.Device.R2TTexture.Put())) ||
+        !ctx.Device.R2TTexture)
+      ctx.Sink.FatalStop("texture init error: cannot re-create r2t texture");
+    dev.GetRenderTarget(ctx.Device.BackBufferSurface.Put());
+    ctx.Device.R2TTexture->GetSurfaceLevel(0, ctx.Device.R2TSurface.Put());
+    dev.SetRenderTarget(ctx.Device.R2TSurface.Get(), nullptr);
   }
 
   if (f.CinemaBorders != 0) dev.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, kBlack, 1.0f, 0);
@@ -129,9 +137,9 @@ void TForm1::RenderFrame(TScene1Frame Frame) {
   dev.Clear(0, nullptr, clearFlags, ColorARGB(255, f.ClearRed, f.ClearGreen, f.ClearBlue), 1.0f, 0);
 
   dev.BeginScene();
-  dev.SetStreamSource(0, Device.MainVertexBuffer.Get(), sizeof(TMainVertex));
+  dev.SetStreamSource(0, ctx.Device.MainVertexBuffer.Get(), sizeof(TMainVertex));
   dev.SetVertexShader(kMainVertexFVF);
-  MoveCamera(f.CameraPath, f.SceneTime, f.AspectBias);
+  MoveCamera(ctx, f.CameraPath, f.SceneTime, f.AspectBias);
 
   // Light 0 is kept up to date but never switched on: lit scenes take their
   // look from the ambient light alone.
@@ -154,45 +162,45 @@ void TForm1::RenderFrame(TScene1Frame Frame) {
   dev.SetTextureStageState(0, gfx::D3DTSS_TEXCOORDINDEX, TexCoordIndex(f.TexCoordMode));
 
   auto overlay1 = [&] {
-    if (f.Overlay1PlainBlend != 0) PlainBlendStates();
-    DrawOverlay(f.Overlay1Mode, f.Overlay1Texture, f.Overlay1Alpha, f.Overlay1Period, f.Overlay1ScaleX,
+    if (f.Overlay1PlainBlend != 0) PlainBlendStates(ctx);
+    DrawOverlay(ctx, f.Overlay1Mode, f.Overlay1Texture, f.Overlay1Alpha, f.Overlay1Period, f.Overlay1ScaleX,
                 f.Overlay1ScaleY, f.Overlay1PosX, f.Overlay1PosY, f.Overlay1Speed, f.SceneTime);
-    if (f.Overlay1PlainBlend != 0) RestoreBlendStates(f);
+    if (f.Overlay1PlainBlend != 0) RestoreBlendStates(ctx, f);
   };
   auto overlay2 = [&] {
-    if (f.Overlay2PlainBlend != 0) PlainBlendStates();
-    DrawOverlay(f.Overlay2Mode, f.Overlay2Texture, f.Overlay2Alpha, f.Overlay2Period, f.Overlay2ScaleX,
+    if (f.Overlay2PlainBlend != 0) PlainBlendStates(ctx);
+    DrawOverlay(ctx, f.Overlay2Mode, f.Overlay2Texture, f.Overlay2Alpha, f.Overlay2Period, f.Overlay2ScaleX,
                 f.Overlay2ScaleY, f.Overlay2PosX, f.Overlay2PosY, f.Overlay2Speed, f.SceneTime);
-    if (f.Overlay2PlainBlend != 0) RestoreBlendStates(f);
+    if (f.Overlay2PlainBlend != 0) RestoreBlendStates(ctx, f);
   };
   auto particles = [&] {
-    DrawParticles(f.ParticleSrcBlend, f.ParticleDestBlend, f.ParticleSize, f.ParticleTexture,
+    DrawParticles(ctx, f.ParticleSrcBlend, f.ParticleDestBlend, f.ParticleSize, f.ParticleTexture,
                   f.ParticleLayerCount, f.ParticleScaleOffset, f.ParticleSpread, f.ParticleWaveX,
                   f.ParticleWaveY, f.ParticleWaveZ, f.ZEnable, f.SrcBlend, f.DestBlend);
   };
   auto copies = [&] {
-    DrawCopies(f.CopyCount, static_cast<uint32_t>(f.SceneTime), f.CopyScale, f.CopyMotion,
+    DrawCopies(ctx, f.CopyCount, static_cast<uint32_t>(f.SceneTime), f.CopyScale, f.CopyMotion,
                f.ObjectPrimitiveType, f.SrcBlend, f.DestBlend, f.CopyBlendMode);
   };
   const auto objectType = static_cast<gfx::D3DPRIMITIVETYPE>(f.ObjectPrimitiveType);
   const gfx::UINT objectPrimitives = PrimitivesThatFit(f.ObjectPrimitiveType, kObjectPrimitiveCount);
   auto bindObjectTexture = [&] {
-    if (gfx::FAILED(dev.SetTexture(0, LoadedTexture(Device.Textures, f.ObjectTexture))))
-      FatalStop("texture draw fuckup!");
+    if (gfx::FAILED(dev.SetTexture(0, LoadedTexture(ctx.Device.Textures, f.ObjectTexture))))
+      ctx.Sink.FatalStop("texture draw fuckup!");
   };
 
   overlay1();
 
-  if (f.ObjectTexture > Show.TextureCount - 1) f.ObjectTexture = 0;
+  if (f.ObjectTexture > ctx.Show.TextureCount - 1) f.ObjectTexture = 0;
   if (f.ObjectVisible != 0) {
     for (uint32_t k = 1; k <= f.ShellCount; ++k) {
       const float s = static_cast<float>(k + static_cast<double>(f.ShellScaleOffset));
-      SetWorld(s, s, s, 0, 0, 0, 0, 0, 0);
+      SetWorld(ctx, s, s, s, 0, 0, 0, 0, 0, 0);
       dev.DrawPrimitive(static_cast<gfx::D3DPRIMITIVETYPE>(f.ShellPrimitiveType), 0,
                         PrimitivesThatFit(f.ShellPrimitiveType, kObjectPrimitiveCount));
     }
     bindObjectTexture();
-    SetWorld(1, 1, 1, 0, 0, 0, 0, 0, 0);
+    SetWorld(ctx, 1, 1, 1, 0, 0, 0, 0, 0, 0);
     dev.DrawPrimitive(objectType, 0, objectPrimitives);
   }
   if (f.ParticleLayerCount > 0) particles();
@@ -201,29 +209,29 @@ void TForm1::RenderFrame(TScene1Frame Frame) {
   if (f.Overlay2Enable != 0) overlay2();
 
   if (f.RenderToTexture != 0) {
-    dev.SetRenderTarget(Device.BackBufferSurface.Get(), nullptr);
+    dev.SetRenderTarget(ctx.Device.BackBufferSurface.Get(), nullptr);
     dev.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, kBlack, 1.0f, 0);
     // Switching the target left the viewport on the whole back buffer.
-    if (f.CinemaBorders != 0) dev.SetViewport(&Screen.DefaultViewport);
-    DrawScreenCopies(f.ScreenCopyMode, f.ScreenCopyCount, f.ScreenCopyRotation, f.ScreenCopySpeed,
+    if (f.CinemaBorders != 0) dev.SetViewport(&ctx.Screen.DefaultViewport);
+    DrawScreenCopies(ctx, f.ScreenCopyMode, f.ScreenCopyCount, f.ScreenCopyRotation, f.ScreenCopySpeed,
                      f.SceneTime);
-    dev.SetTexture(0, Device.R2TTexture.Get());
+    dev.SetTexture(0, ctx.Device.R2TTexture.Get());
     if (f.TextureOnObject != 0) {
-      SetWorld(1, 1, 1, 0, 0, 0, 0, 0, 0);
-      dev.SetTexture(0, Device.R2TTexture.Get());
+      SetWorld(ctx, 1, 1, 1, 0, 0, 0, 0, 0, 0);
+      dev.SetTexture(0, ctx.Device.R2TTexture.Get());
       dev.DrawPrimitive(objectType, 0, objectPrimitives);
       dev.SetTexture(0, nullptr);
     }
     if (f.ParticleLayerCount > 0 && (f.ParticlesOnScreen & 1)) particles();
-    dev.SetTexture(0, Device.R2TTexture.Get());
+    dev.SetTexture(0, ctx.Device.R2TTexture.Get());
     if (f.CopyCount > 0 && (f.CopiesOnScreen & 1)) copies();
     if (f.Overlay2OnScreen != 0) overlay2();
   }
 
   dev.EndScene();
 
-  if (Controls.bbfx.Checked) {
-    BackBufferFx(f.BbfxMode, f.BbfxInterval, f.BbfxSpan, f.BbfxValue);
+  if (ctx.BbfxEnabled) {
+    BackBufferFx(ctx, f.BbfxMode, f.BbfxInterval, f.BbfxSpan, f.BbfxValue);
     if (f.Overlay2AfterBbfx != 0) overlay2();
   }
 
@@ -231,7 +239,7 @@ void TForm1::RenderFrame(TScene1Frame Frame) {
     dev.SetRenderState(D3DRS_FOGENABLE, 0);
     dev.SetRenderState(D3DRS_ALPHATESTENABLE, 0);
     dev.SetRenderState(D3DRS_BLENDOP, gfx::D3DBLENDOP_ADD);
-    DrawOverlay(0, f.FrameOverlayTexture, f.FrameOverlayAlpha, 0, 1.0f, 1.0f, 0, 0, 0, 0);
+    DrawOverlay(ctx, 0, f.FrameOverlayTexture, f.FrameOverlayAlpha, 0, 1.0f, 1.0f, 0, 0, 0, 0);
   }
 }
 

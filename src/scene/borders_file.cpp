@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/form1.h"
 #include "scene/number_text.h"
 #include "scene/text_lines.h"
 
@@ -36,16 +35,16 @@ void ParseParamBorders(std::string_view text, const std::string& fileName, uint8
   }
 }
 
-bool TForm1::LoadParamBorders(const std::string& prefix) {
+bool LoadParamBorders(ShowData& Show, EngineSink& Sink, const std::string& prefix) {
   const std::string fileName = prefix + ".txt";
   if (!FileExists(fileName)) return false;
-  LogLine("loading params border file: " + fileName);
+  Sink.LogLine("loading params border file: " + fileName);
   std::string text;
   const int code = ReadTextFile(fileName, text);
-  LogLine("reading comment headers");
+  Sink.LogLine("reading comment headers");
   if (code != 0) return false;
   ParseParamBorders(text, fileName, Show.TextureCount, Show.ParamBorders);
-  LogLine("finished loading params border file");
+  Sink.LogLine("finished loading params border file");
   return true;
 }
 

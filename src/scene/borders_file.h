@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/engine_sink.h"
 #include "core/scene_types.h"
+#include "core/show_data.h"
 
 namespace rv3 {
 
@@ -16,5 +18,9 @@ namespace rv3 {
 // textureCount - 1. Nothing after block 93 is read. Throws ConversionError.
 void ParseParamBorders(std::string_view text, const std::string& fileName, uint8_t textureCount,
                        TScene1ParamBorders& borders);
+
+// Reads prefix + ".txt" into Show.ParamBorders; false when the file is
+// missing or cannot be read. A bad value ends the run through the sink.
+bool LoadParamBorders(ShowData& Show, EngineSink& Sink, const std::string& prefix);
 
 }  // namespace rv3

@@ -2,7 +2,7 @@
 // base values inside each parameter's borders, no oscillation.
 #include <cmath>
 
-#include "engine/form1.h"
+#include "scene/default_preset.h"
 
 namespace rv3 {
 
@@ -17,10 +17,7 @@ double UniformUnit(std::mt19937& random) {
 
 }  // namespace
 
-void TForm1::BuildDefaultWorkingPreset() {
-  host.ShowMessage("Loading Error: no scene1 presets found! Using default settings", "plonix was here",
-                   MessageIcon::None);
-  LogLine("No presets found: random param settings");
+void FillRandomWorkingPreset(ShowData& Show, std::mt19937& Random) {
   for (int i = 0; i < kParamCount; ++i) {
     const TScene1ParamBorder& border = Show.ParamBorders[i];
     const double r = UniformUnit(Random);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/form1.h"
 #include "scene/number_text.h"
 #include "core/param_model.h"
 #include "scene/text_lines.h"
@@ -95,23 +94,23 @@ int WriteScenePresetFile(const std::string& file, const TScene1ParamIArray& pres
   return 0;
 }
 
-uint8_t TForm1::LoadScenePresets(const std::string& prefix) {
+uint8_t LoadScenePresets(ShowData& Show, EngineSink& Sink, const std::string& prefix) {
   Show.ScenePresets.clear();
   Show.ScenePresets.reserve(kMaxPresets);
-  LogLine("loading presets");
+  Sink.LogLine("loading presets");
   std::string text;
   // Preset numbers stop at 254: a data/scene255.txt is not read.
   for (int n = 0;; ++n) {
     const std::string fileName = prefix + std::to_string(n) + ".txt";
     if (n == kMaxPresets || !FileExists(fileName)) {
-      LogLine("number of loaded presets: " + std::to_string(n));
+      Sink.LogLine("number of loaded presets: " + std::to_string(n));
       return static_cast<uint8_t>(n);
     }
-    LogLine("loading preset: " + fileName);
+    Sink.LogLine("loading preset: " + fileName);
     const int code = ReadTextFile(fileName, text);
-    LogLine("reading comment headers");
+    Sink.LogLine("reading comment headers");
     if (code != 0)
-      FatalStop("Load Error: Scene(" + std::to_string(n) + ") fukked; Error Code:" + std::to_string(code));
+      Sink.FatalStop("Load Error: Scene(" + std::to_string(n) + ") fukked; Error Code:" + std::to_string(code));
     Show.ScenePresets.emplace_back();
     ParseScenePresetBlocks(text, fileName, Show.ParamBorders, Show.ScenePresets.back());
   }

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/engine_sink.h"
 #include "core/scene_types.h"
+#include "core/show_data.h"
 
 namespace rv3 {
 
@@ -39,5 +41,10 @@ int ReadScenePresetFile(const std::string& file, TScene1ParamIArray& preset);
 // Creates or replaces `file` with FormatScenePreset(preset). Returns 0 or
 // the I/O error code.
 int WriteScenePresetFile(const std::string& file, const TScene1ParamIArray& preset);
+
+// Reads data/scene0.txt, scene1.txt ... (prefix + n + ".txt") until one is
+// missing, into Show.ScenePresets; returns how many were read. A file that
+// cannot be read, or holds a bad value, ends the run through the sink.
+uint8_t LoadScenePresets(ShowData& Show, EngineSink& Sink, const std::string& prefix);
 
 }  // namespace rv3

@@ -3,7 +3,6 @@
 
 #include <limits>
 
-#include "engine/form1.h"
 #include "scene/number_text.h"
 #include "scene/text_lines.h"
 
@@ -54,34 +53,30 @@ void ParseSceneSeq(std::string_view text, const std::string& fileName,
   }
 }
 
-uint8_t TForm1::LoadSceneSeq(const std::string& prefix) {
+uint8_t LoadSceneSeq(ShowData& Show, EngineSink& Sink, const std::string& prefix, const std::string& chosen) {
   Show.SceneSeq.clear();
   Show.SceneSeq.reserve(kMaxSeqEntries);
   const std::string fileName = prefix + ".txt";
   if (!FileExists(fileName)) return 0;
-  const ListControl& box = Controls.SceneSeqBox;
-  const std::string chosen = box.ItemIndex >= 0 && box.ItemIndex < static_cast<int>(box.Items.size())
-                                 ? box.Items[box.ItemIndex]
-                                 : "";
-  LogLine("loading seq file: " + fileName + " [" + chosen + "]");
+  Sink.LogLine("loading seq file: " + fileName + " [" + chosen + "]");
   std::string text;
   const int code = ReadTextFile(fileName, text);
-  LogLine("reading comment header");
-  if (code != 0) FatalStop("Load Error: Scene Seqence file fukked" + std::to_string(code));
+  Sink.LogLine("reading comment header");
+  if (code != 0) Sink.FatalStop("Load Error: Scene Seqence file fukked" + std::to_string(code));
 
   SceneSeqFile file;
   try {
     ParseSceneSeq(
-        text, fileName, [this](const std::string& line) { LogLine(line); },
+        text, fileName, [&Sink](const std::string& line) { Sink.LogLine(line); },
         [](const std::string& name) { return FileExists(name); }, file);
   } catch (const SeqSettingError& e) {
-    FatalStop(e.what());
+    Sink.FatalStop(e.what());
   }
   Show.DemoLength = file.DemoLength;
   Show.ScreenCinemaWidthRatio = file.ScreenCinemaWidthRatio;
   Show.MusicFileName = std::move(file.MusicFileName);
   Show.SceneSeq = std::move(file.Entries);
-  LogLine("number of seqs: " + std::to_string(Show.SceneSeq.size()));
+  Sink.LogLine("number of seqs: " + std::to_string(Show.SceneSeq.size()));
   return static_cast<uint8_t>(Show.SceneSeq.size());
 }
 

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/engine_sink.h"
 #include "core/scene_types.h"
+#include "core/show_data.h"
 
 namespace rv3 {
 
@@ -32,5 +34,10 @@ struct SeqSettingError : std::runtime_error {
 void ParseSceneSeq(std::string_view text, const std::string& fileName,
                    const std::function<void(const std::string&)>& log,
                    const std::function<bool(const std::string&)>& fileExists, SceneSeqFile& out);
+
+// Reads prefix + ".txt" into Show (length, letterbox ratio, music file and
+// the entries); returns the number of entries, 0 when the file is missing.
+// `chosen` is the launcher's label of the sequence, for the log.
+uint8_t LoadSceneSeq(ShowData& Show, EngineSink& Sink, const std::string& prefix, const std::string& chosen);
 
 }  // namespace rv3

@@ -1,9 +1,11 @@
 // The texture set: data/texture0.bmp, texture1.bmp, ... loaded in number
 // order into Textures until the first missing number. Loading itself (BMP
 // reading, colour key, mip chain) is D3DX's.
+#include "scene/texture_set.h"
+
 #include <filesystem>
 
-#include "engine/form1.h"
+#include "core/scene_types.h"
 #include "platform/gfx/d3dx.h"
 
 namespace rv3 {
@@ -12,23 +14,23 @@ namespace rv3 {
 // 254. A texture255.bmp and anything after it is left alone, as if the set
 // ended there.
 
-uint8_t TForm1::LoadTextures(const std::string& prefix) {
+uint8_t LoadTextures(DeviceObjects& Device, EngineSink& Sink, const std::string& prefix) {
   Device.Textures.resize(size_t{kMaxTextures});
   for (size_t n = 0;; ++n) {
     const std::string fileName = prefix + std::to_string(n) + ".bmp";
     std::error_code ec;
     if (n == size_t{kMaxTextures} || !std::filesystem::exists(fileName, ec)) {
       Device.Textures.resize(n);
-      LogLine("loaded textures: " + std::to_string(n));
+      Sink.LogLine("loaded textures: " + std::to_string(n));
       return static_cast<uint8_t>(n);
     }
-    if (std::string error = LoadTexture(fileName, static_cast<uint8_t>(n)); !error.empty())
-      FatalStop("Texture(" + std::to_string(n) + ") Init Error: " + error);
+    if (std::string error = LoadTexture(Device, Sink, fileName, static_cast<uint8_t>(n)); !error.empty())
+      Sink.FatalStop("Texture(" + std::to_string(n) + ") Init Error: " + error);
   }
 }
 
-std::string TForm1::LoadTexture(const std::string& fileName, uint8_t slot) {
-  LogLine("init texture: " + fileName);
+std::string LoadTexture(DeviceObjects& Device, EngineSink& Sink, const std::string& fileName, uint8_t slot) {
+  Sink.LogLine("init texture: " + fileName);
   if (Device.Textures.size() <= slot) Device.Textures.resize(size_t{slot} + 1);
   gfx::ComPtr<gfx::IDirect3DTexture8>& texture = Device.Textures[slot];
   texture.Reset();

@@ -3,7 +3,6 @@
 
 #include <limits>
 
-#include "engine/form1.h"
 #include "scene/number_text.h"
 #include "scene/text_lines.h"
 
@@ -34,16 +33,16 @@ void ParseTimingEvents(std::string_view text, const std::string& fileName, TScen
   }
 }
 
-bool TForm1::LoadTimingEvents(const std::string& prefix) {
+bool LoadTimingEvents(ShowData& Show, EngineSink& Sink, const std::string& prefix) {
   const std::string fileName = prefix + ".txt";
   if (!FileExists(fileName)) return false;
-  LogLine("loading timing events file: " + fileName);
+  Sink.LogLine("loading timing events file: " + fileName);
   std::string text;
   const int code = ReadTextFile(fileName, text);
-  LogLine("reading comment headers");
-  if (code != 0) FatalStop("Load Error: Scene timing file fukked" + std::to_string(code));
+  Sink.LogLine("reading comment headers");
+  if (code != 0) Sink.FatalStop("Load Error: Scene timing file fukked" + std::to_string(code));
   ParseTimingEvents(text, fileName, Show.TimingEvents);
-  LogLine("finished loading scene timing file");
+  Sink.LogLine("finished loading scene timing file");
   return true;
 }
 

@@ -1,0 +1,20 @@
+// The show's textures: data/texture0.bmp, texture1.bmp ... loaded into the
+// device objects' texture slots, with black as the transparent colour key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/device_objects.h"
+#include "core/engine_sink.h"
+
+namespace rv3 {
+
+// Loads prefix + n + ".bmp" for n = 0, 1 ... until one is missing (at most
+// 255); returns how many were loaded. A file that fails to load ends the run
+// through the sink.
+uint8_t LoadTextures(DeviceObjects& Device, EngineSink& Sink, const std::string& prefix);
+// Loads one file into a slot; an empty string, or what went wrong.
+std::string LoadTexture(DeviceObjects& Device, EngineSink& Sink, const std::string& fileName, uint8_t slot);
+
+}  // namespace rv3

@@ -32,7 +32,10 @@ constexpr gfx::D3DCOLOR kBlack = ColorARGB(255, 0, 0, 0);
 
 gfx::DWORD Bits(float v) { return std::bit_cast<gfx::DWORD>(v); }
 
-// Step 2 to 6: the clamps change the record that every later step sees.
+// Blend operation, blend factors and texture-coordinate mode brought into
+// range. The frame's own copy is changed, so every later use in the frame
+// (the states, particles, copies, the blend restored after an overlay) sees
+// the clamped values.
 void ClampFrame(TScene1Frame& f) {
   if (f.BlendOp == 0) f.BlendOp = 1;
   if (f.BlendOp > 5) f.BlendOp = 5;

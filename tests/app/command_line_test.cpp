@@ -47,9 +47,14 @@ TEST(CommandLine, TheLastDisplayChoiceCounts) {
 }
 
 struct BadLine {
+  const char* name;
   std::vector<std::string> args;
   std::string error;
 };
+
+void PrintTo(const BadLine& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.args) << " refused with " << ::testing::PrintToString(c.error);
+}
 
 class BadCommandLine : public ::testing::TestWithParam<BadLine> {};
 
@@ -59,16 +64,21 @@ TEST_P(BadCommandLine, IsRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLine,
-    ::testing::Values(BadLine{{"--seq"}, "--seq needs a value"}, BadLine{{"--seq", "x"}, "sequence number"},
-                      BadLine{{"--seq", "-1"}, "sequence number"}, BadLine{{"--windowed", "640"}, "WxH"},
-                      BadLine{{"--windowed", "0x480"}, "WxH"}, BadLine{{"--bits", "24"}, "16 or 32"},
-                      BadLine{{"--music", "loud"}, "on or off"},
-                      BadLine{{"--fast"}, "unknown option: --fast"},
-                      BadLine{{"--start", "--render-frame", "0", "0", "a.png"}, "first argument"},
-                      BadLine{{"--render-frame", "0", "100"}, "N T FILE.png"},
-                      BadLine{{"--render-frame", "0", "-5", "a.png"}, "T must be"},
-                      BadLine{{"--render-frame", "0", "5", "a.png", "--size", "big"}, "WxH"},
-                      BadLine{{"--render-frame", "0", "5", "a.png", "--bits", "8"}, "16 or 32"}));
+    ::testing::Values(
+        BadLine{"SeqWithoutValue", {"--seq"}, "--seq needs a value"},
+        BadLine{"SeqNotANumber", {"--seq", "x"}, "sequence number"},
+        BadLine{"SeqNegative", {"--seq", "-1"}, "sequence number"},
+        BadLine{"WindowedWithoutHeight", {"--windowed", "640"}, "WxH"},
+        BadLine{"WindowedZeroWidth", {"--windowed", "0x480"}, "WxH"},
+        BadLine{"Bits24", {"--bits", "24"}, "16 or 32"},
+        BadLine{"MusicLoud", {"--music", "loud"}, "on or off"},
+        BadLine{"UnknownOption", {"--fast"}, "unknown option: --fast"},
+        BadLine{"RenderFrameNotFirst", {"--start", "--render-frame", "0", "0", "a.png"}, "first argument"},
+        BadLine{"RenderFrameWithoutFile", {"--render-frame", "0", "100"}, "N T FILE.png"},
+        BadLine{"RenderFrameNegativeTime", {"--render-frame", "0", "-5", "a.png"}, "T must be"},
+        BadLine{"RenderFrameBadSize", {"--render-frame", "0", "5", "a.png", "--size", "big"}, "WxH"},
+        BadLine{"RenderFrameBits8", {"--render-frame", "0", "5", "a.png", "--bits", "8"}, "16 or 32"}),
+    [](const ::testing::TestParamInfo<BadLine>& info) { return info.param.name; });
 
 TEST(CommandLine, AuthorCommandsAndHelp) {
   CommandLine dump = ParseCommandLine({"--dump-frame", "1", "2500"});

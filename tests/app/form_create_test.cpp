@@ -34,9 +34,14 @@ TEST_F(LauncherTest, LogStartsWithVersionAndModeAndReplacesAnOldLog) {
 }
 
 struct ModeCase {
+  const char* name;
   std::vector<std::string> args;
   bool tweak;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.args) << (c.tweak ? ": tweak mode" : ": play mode");
+}
 
 class GlobalMode : public LauncherTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -48,9 +53,13 @@ TEST_P(GlobalMode, OnlyAFirstArgumentOfDashDInAnyCaseIsTweakMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, GlobalMode,
-                         ::testing::Values(ModeCase{{}, false}, ModeCase{{"-d"}, true},
-                                           ModeCase{{"-D"}, true}, ModeCase{{"-dx"}, false},
-                                           ModeCase{{"/d"}, false}, ModeCase{{"--start", "-d"}, false}));
+                         ::testing::Values(ModeCase{"NoArguments", {}, false},
+                                           ModeCase{"DashLowerD", {"-d"}, true},
+                                           ModeCase{"DashUpperD", {"-D"}, true},
+                                           ModeCase{"DashDx", {"-dx"}, false},
+                                           ModeCase{"SlashD", {"/d"}, false},
+                                           ModeCase{"DashDAfterStart", {"--start", "-d"}, false}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
 TEST_F(LauncherTest, NoDirect3DObjectIsAFatalStop) {
   host.d3dFactory = nullptr;

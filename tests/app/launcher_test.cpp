@@ -84,6 +84,10 @@ struct WindowSizesCase {
   std::vector<std::string> sizes;
 };
 
+void PrintTo(const WindowSizesCase& c, std::ostream* os) {
+  *os << "desktop " << c.screenWidth << " wide: " << ::testing::PrintToString(c.sizes);
+}
+
 class WindowSizes : public LauncherTest, public ::testing::WithParamInterface<WindowSizesCase> {};
 
 TEST_P(WindowSizes, DependOnTheDesktopWidthLargestSelected) {
@@ -107,7 +111,10 @@ INSTANTIATE_TEST_SUITE_P(Desktops, WindowSizes,
                                            WindowSizesCase{799, {"320x240", "512x384"}},
                                            WindowSizesCase{700, {"320x240", "512x384"}},
                                            WindowSizesCase{640, {"320x240", "512x384"}},
-                                           WindowSizesCase{600, {"320x240"}}));
+                                           WindowSizesCase{600, {"320x240"}}),
+                         [](const ::testing::TestParamInfo<WindowSizesCase>& info) {
+                           return "Width" + std::to_string(info.param.screenWidth);
+                         });
 
 TEST_F(LauncherTest, ChangingTheAdapterTwiceKeepsEachEntryOnceAndTheWindowSize) {
   config.adapters.push_back(config.adapters[0]);

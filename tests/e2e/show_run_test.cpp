@@ -147,6 +147,10 @@ struct StopCase {
   std::vector<std::string> extraArgs = {"--music", "off"};
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) {
+  *os << c.name << ": " << ::testing::PrintToString(c.message) << (c.prefix ? " and more" : "");
+}
+
 class FatalStops : public E2eTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(FatalStops, ShowTheMessageAndEndTheLogWithIt) {

@@ -2,6 +2,8 @@
 // render target, and every stop on the way.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "show_fixture.h"
 
 namespace rv3::testing {
@@ -87,6 +89,11 @@ struct LetterboxCase {
   int bar, picture;
 };
 
+void PrintTo(const LetterboxCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << " at ratio " << c.ratio << ": bars " << c.bar << ", picture "
+      << c.picture;
+}
+
 class Letterbox : public ShowTest, public ::testing::WithParamInterface<LetterboxCase> {};
 
 TEST_P(Letterbox, BarsAreTheHeightDividedByTheRatioRounded) {
@@ -112,12 +119,22 @@ INSTANTIATE_TEST_SUITE_P(Screens, Letterbox,
                                            LetterboxCase{640, 480, "10", 48, 384},
                                            // 300 / 8 = 37,5 rounds to the even 38; 340 / 8 = 42,5 to 42
                                            LetterboxCase{400, 300, "8", 38, 224},
-                                           LetterboxCase{400, 340, "8", 42, 256}));
+                                           LetterboxCase{400, 340, "8", 42, 256}),
+                         [](const ::testing::TestParamInfo<LetterboxCase>& info) {
+                           std::string ratio = info.param.ratio;
+                           std::replace(ratio.begin(), ratio.end(), ',', '_');
+                           return "Screen" + std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height) + "_Ratio" + ratio;
+                         });
 
 struct TargetCase {
   int width;
   int r2tWidth, r2tHeight;
 };
+
+void PrintTo(const TargetCase& c, std::ostream* os) {
+  *os << "screen " << c.width << " wide: target " << c.r2tWidth << "x" << c.r2tHeight;
+}
 
 class RenderTarget : public ShowTest, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -136,7 +153,10 @@ TEST_P(RenderTarget, SizeFollowsTheScreenWidth) {
 INSTANTIATE_TEST_SUITE_P(Widths, RenderTarget,
                          ::testing::Values(TargetCase{320, 256, 128}, TargetCase{400, 256, 128},
                                            TargetCase{512, 512, 256}, TargetCase{640, 512, 256},
-                                           TargetCase{800, 1024, 512}, TargetCase{1024, 1024, 512}));
+                                           TargetCase{800, 1024, 512}, TargetCase{1024, 1024, 512}),
+                         [](const ::testing::TestParamInfo<TargetCase>& info) {
+                           return "Width" + std::to_string(info.param.width);
+                         });
 
 TEST_F(ShowTest, TimingEventsAreLoadedWhenTheFileIsThere) {
   dir.Write("data/scenetiming0.txt", "// events\r\n100\r\nflash\r\n1\r\n2\r\nend\r\n~\r\n");
@@ -183,6 +203,10 @@ struct StopCase {
   bool prefix = false;
   bool music = false;  // "Play Music" stays ticked
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+  *os << c.name << ": " << ::testing::PrintToString(c.message) << (c.prefix ? " and more" : "");
+}
 
 class InitStops : public ShowTest, public ::testing::WithParamInterface<StopCase> {};
 

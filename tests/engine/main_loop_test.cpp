@@ -63,6 +63,8 @@ struct FrameTimeCase {
   uint32_t fps;
 };
 
+void PrintTo(const FrameTimeCase& c, std::ostream* os) { *os << "step " << c.step << ", fps " << c.fps; }
+
 class FrameTime : public MainLoopTest, public ::testing::WithParamInterface<FrameTimeCase> {};
 
 TEST_P(FrameTime, FpsIsASecondDividedByTheFrameTimePlusOne) {
@@ -77,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(Frames, FrameTime,
                          ::testing::Values(FrameTimeCase{0, 1000}, FrameTimeCase{9, 100},
                                            FrameTimeCase{999, 1},
                                            // a counter that steps back must not divide by zero
-                                           FrameTimeCase{0xFFFFFFFFu, 0}));
+                                           FrameTimeCase{0xFFFFFFFFu, 0}),
+                         [](const ::testing::TestParamInfo<FrameTimeCase>& info) {
+                           return info.param.step == 0xFFFFFFFFu ? std::string("StepBack")
+                                                                 : "Step" + std::to_string(info.param.step);
+                         });
 
 TEST_F(MainLoopTest, StatisticsCaptionWithMusic) {
   Run(/*stats=*/true, /*loop=*/false, /*music=*/true);

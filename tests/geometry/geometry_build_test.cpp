@@ -8,11 +8,13 @@
 #include <cstring>
 
 #include "render/recording_engine.h"
+#include "support/test_names.h"
 
 namespace rv3 {
 namespace {
 
 using gfx::recording::VertexBufferContents;
+using testing::CamelName;
 using testing::RecordingEngine;
 
 MainVertexArray Build(uint8_t kind, uint8_t box, float p1, float p2, float p3, uint32_t time = 0) {
@@ -72,6 +74,8 @@ struct KindCase {
   uint32_t diffuse0, specular0, diffuse210, specular210;
   float uv[3][2];
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind " << c.kind; }
 
 class EveryKind : public ::testing::TestWithParam<KindCase> {};
 
@@ -144,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind,
                                                     ColorARGB(200, 150, 100, 250),
                                                     ColorARGB(220, 200, 210, 210),
                                                     ColorARGB(200, 150, 100, 40),
-                                                    {{1, 1}, {0, 1}, {1, 0}}}));
+                                                    {{1, 1}, {0, 1}, {1, 0}}}),
+                         [](const ::testing::TestParamInfo<KindCase>& info) {
+                           return "Kind" + std::to_string(info.param.kind);
+                         });
 
 TEST(ObjectVertices, KindsAboveSixBuildKindZero) {
   MainVertexArray seven = Build(7, 0, 0.5f, 2, 3), zero = Build(0, 0, 0.5f, 2, 3);
@@ -183,6 +190,11 @@ struct BoxCase {
   float x, y, z;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) {
+  *os << "mode " << int(c.mode) << ", time " << c.time << ": vertex " << c.vertex << " at (" << c.x << ", "
+      << c.y << ", " << c.z << ")";
+}
+
 class BoxModes : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(BoxModes, StepsRunInOrder) {
@@ -204,7 +216,12 @@ INSTANTIATE_TEST_SUITE_P(Boxes, BoxModes,
                                            BoxCase{3, 0, 0, 0, 0, 0}, BoxCase{3, 0, 9, 0, 0, 0},
                                            BoxCase{4, 0, 0, -2, 1, 0},  // x below L goes to -L, y kept
                                            BoxCase{4, 0, 2, -2, static_cast<float>(std::cos(1.0)),
-                                                   static_cast<float>(std::sin(1.0) + 0.05)}));
+                                                   static_cast<float>(std::sin(1.0) + 0.05)}),
+                         [](const ::testing::TestParamInfo<BoxCase>& info) {
+                           const BoxCase& c = info.param;
+                           return "Mode" + std::to_string(c.mode) + "_Time" + std::to_string(c.time) +
+                                  "_Vertex" + std::to_string(c.vertex);
+                         });
 
 TEST(ObjectVertices, BoxModeThreeAtTimeZeroCollapsesToTheOrigin) {
   for (const TMainVertex& v : Build(2, 3, 1, 1, 1, 0)) {
@@ -332,6 +349,8 @@ struct FailureCase {
   bool mainExists, particlesExist;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.call << " number " << c.nth << " fails"; }
+
 class BuildGeometryFailure : public BuildGeometryTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(BuildGeometryFailure, ReportsTheFailedStepAndTriesAgainNextTime) {
@@ -354,7 +373,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CreateVertexBuffer", 1, "Not able to create vertex buffer (main)", false, false},
         FailureCase{"VertexBuffer.Lock", 1, "not able to lock vertex buffer (main)", true, false},
         FailureCase{"CreateVertexBuffer", 2, "Not able to create vertex buffer (particles)", true, false},
-        FailureCase{"VertexBuffer.Lock", 2, "not able to lock vertex buffer (particles)", true, true}));
+        FailureCase{"VertexBuffer.Lock", 2, "not able to lock vertex buffer (particles)", true, true}),
+    [](const auto& info) { return CamelName(info.param.call) + "_Call" + std::to_string(info.param.nth); });
 
 }  // namespace
 }  // namespace rv3

@@ -33,6 +33,10 @@ struct CountCase {
   size_t copies;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << "mode " << int(c.mode) << ", count " << c.count << " draws " << c.copies;
+}
+
 class PatternCounts : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(PatternCounts, DrawsTheNumberOfCopiesOfItsPattern) {
@@ -46,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(Patterns, PatternCounts,
                                            CountCase{4, 2, 9}, CountCase{5, 0, 2}, CountCase{5, 3, 10},
                                            CountCase{6, 0, 5}, CountCase{6, 9, 5}, CountCase{7, 0, 12},
                                            CountCase{7, 3, 15}, CountCase{8, 0, 3}, CountCase{8, 2, 4},
-                                           CountCase{9, 40, 24}, CountCase{10, 5, 0}, CountCase{255, 5, 0}));
+                                           CountCase{9, 40, 24}, CountCase{10, 5, 0}, CountCase{255, 5, 0}),
+                         [](const ::testing::TestParamInfo<CountCase>& info) {
+                           return "Mode" + std::to_string(info.param.mode) + "_Count" +
+                                  std::to_string(info.param.count);
+                         });
 
 TEST(ScreenCopyPatterns, ModeZeroFullCopyThenQuarterCopiesDownTheScreen) {
   auto c = Copies(0, 2, 0.5f, 0, 0);

@@ -136,6 +136,11 @@ struct OracleCase {
   uint16_t interval, span, value;
 };
 
+void PrintTo(const OracleCase& c, std::ostream* os) {
+  *os << "mode " << int(c.mode) << ", interval " << c.interval << ", span " << c.span << ", value "
+      << c.value;
+}
+
 class AgainstOracle : public ::testing::TestWithParam<std::tuple<OracleCase, uint32_t>> {};
 
 TEST_P(AgainstOracle, SameBytesAndNothingOutsideTheArea) {
@@ -171,7 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
                            OracleCase{6, 65535, 3, 0},
                            // nothing
                            OracleCase{7, 1, 1, 1}, OracleCase{255, 9, 9, 9}),
-                       ::testing::Values(2u, 4u)));
+                       ::testing::Values(2u, 4u)),
+    [](const ::testing::TestParamInfo<std::tuple<OracleCase, uint32_t>>& info) {
+      const OracleCase& c = std::get<0>(info.param);
+      return "Mode" + std::to_string(c.mode) + "_Interval" + std::to_string(c.interval) + "_Span" +
+             std::to_string(c.span) + "_Value" + std::to_string(c.value) + "_" +
+             std::to_string(std::get<1>(info.param) * 8) + "Bit";
+    });
 
 TEST(BackBufferFxPixels, BandShiftSlidesEachRowLeftTakingTheNextRowsStart) {
   Picture pic(4, 3, 4);

@@ -97,22 +97,52 @@ TEST(WorldMatrix, MoveThenTurnSwingsAroundTheOrigin) {
   ExpectNear(Transform(WorldMatrix(1, 1, 1, 2, 0, 0, 0, halfPi, 0), {0, 0, 0}), {0, 0, -2});
 }
 
+// Where hand geometry puts a point; turns are left-handed: looking from the
+// positive end of the axis towards the origin, a positive angle is clockwise.
 TEST(WorldMatrix, ScaleMoveThenTurnAboutZThenXThenY) {
-  const float q = 3.14159265f / 2;
-  // (1,0,0) scaled to (2,0,0), moved to (2,1,0), turned about z to (-1,2,0),
-  // about x to (-1,0,2), about y to (2,0,1).
-  ExpectNear(Transform(WorldMatrix(2, 1, 1, 0, 1, 0, q, q, q), {1, 0, 0}), {2, 0, 1});
-  D3DXMATRIX s, t, rx, ry, rz, grouped;
-  gfx::D3DXMatrixScaling(&s, 0.5f, 2, 3);
-  gfx::D3DXMatrixTranslation(&t, 1, -2, 0.5f);
-  gfx::D3DXMatrixRotationX(&rx, 0.3f);
-  gfx::D3DXMatrixRotationY(&ry, -1.1f);
-  gfx::D3DXMatrixRotationZ(&rz, 2.0f);
-  gfx::D3DXMatrixMultiply(&grouped, &rx, &ry);
-  gfx::D3DXMatrixMultiply(&grouped, &rz, &grouped);
-  gfx::D3DXMatrixMultiply(&grouped, &t, &grouped);
-  gfx::D3DXMatrixMultiply(&grouped, &s, &grouped);
-  ExpectSameMatrix(WorldMatrix(0.5f, 2, 3, 1, -2, 0.5f, 0.3f, -1.1f, 2.0f), grouped);
+  const float q = 3.14159265f / 2, pi = 2 * q, root3 = std::sqrt(3.0f);
+  struct Case {
+    const char* what;
+    float scale[3], move[3], turn[3];
+    D3DXVECTOR3 from, to;
+  };
+  const Case cases[] = {
+      {"scale stretches each axis by its own factor", {0.5f, 2, 3}, {}, {}, {1, 1, 1}, {0.5f, 2, 3}},
+      {"scale before move", {2, 2, 2}, {1, 0, 0}, {}, {1, 0, 0}, {3, 0, 0}},
+      {"x turns y to z", {1, 1, 1}, {}, {q, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {"y turns x to -z", {1, 1, 1}, {}, {0, q, 0}, {1, 0, 0}, {0, 0, -1}},
+      {"z turns x to y", {1, 1, 1}, {}, {0, 0, q}, {1, 0, 0}, {0, 1, 0}},
+      {"a half turn about y reverses x and z", {1, 1, 1}, {}, {0, pi, 0}, {1, 0, 2}, {-1, 0, -2}},
+      {"a sixth of a turn about z", {1, 1, 1}, {}, {0, 0, pi / 3}, {2, 0, 0}, {1, root3, 0}},
+      {"z before x", {1, 1, 1}, {}, {q, 0, q}, {1, 0, 0}, {0, 0, 1}},
+      {"x before y", {1, 1, 1}, {}, {q, q, 0}, {0, 1, 0}, {1, 0, 0}},
+      {"z before y", {1, 1, 1}, {}, {0, q, q}, {1, 0, 0}, {0, 1, 0}},
+      // (1,0,0) scaled to (2,0,0), moved to (2,1,0), turned about z to
+      // (-1,2,0), about x to (-1,0,2), about y to (2,0,1).
+      {"all of them", {2, 1, 1}, {0, 1, 0}, {q, q, q}, {1, 0, 0}, {2, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const D3DXMATRIX world = WorldMatrix(c.scale[0], c.scale[1], c.scale[2], c.move[0], c.move[1], c.move[2],
+                                         c.turn[0], c.turn[1], c.turn[2]);
+    ExpectNear(Transform(world, c.from), c.to);
+  }
+}
+
+// Where a world point lands on the screen through the view and projection:
+// x from -1 (left) to 1 (right), y from -1 (bottom) to 1 (top), depth from 0
+// (near plane) to 1 (far plane).
+struct ScreenPoint {
+  float x, y, depth;
+};
+
+ScreenPoint OnScreen(RecordingEngine& engine, D3DXVECTOR3 p) {
+  const D3DXVECTOR3 seen = Transform(engine.Device().Transform(gfx::D3DTS_VIEW), p);
+  const D3DXMATRIX m = engine.Device().Transform(gfx::D3DTS_PROJECTION);
+  float clip[4];
+  for (int c = 0; c < 4; ++c)
+    clip[c] = seen.x * m.m[0][c] + seen.y * m.m[1][c] + seen.z * m.m[2][c] + m.m[3][c];
+  return {clip[0] / clip[3], clip[1] / clip[3], clip[2] / clip[3]};
 }
 
 TEST(Camera, SetCameraUsesTheWindowsOuterSize) {
@@ -121,16 +151,68 @@ TEST(Camera, SetCameraUsesTheWindowsOuterSize) {
   engine.host.window.clientHeight = 600;
   engine.host.window.frame = 4;
   engine.host.window.titleBar = 20;  // outer 808 x 628
-  engine.form.MoveCamera(3, 500, 0.25f);
+  // From (3,0,0) towards the origin with y up: in left-handed space +z is on
+  // the right. The view is 45 degrees high and aspect times as wide.
+  engine.form.SetCamera({3, 0, 0}, {0, 0, 0}, {0, 1, 0}, 1, 10, 0.25f);
   auto sets = engine.rec->CallsNamed("SetTransform");
   ASSERT_EQ(sets.size(), 2u);
   EXPECT_EQ(sets[0].args[0], gfx::D3DTS_VIEW);
   EXPECT_EQ(sets[1].args[0], gfx::D3DTS_PROJECTION);
-  CameraPose pose = CameraPathPose(3, 500);
-  D3DXMATRIX view, projection;
-  gfx::D3DXMatrixLookAtLH(&view, &pose.Eye, &pose.At, &pose.Up);
-  gfx::D3DXMatrixPerspectiveFovLH(&projection, 3.1415927f / 4, static_cast<float>(808.0 / 628 + 0.25), 0.4f,
-                                  100);
+  const float aspect = static_cast<float>(808.0 / 628 + 0.25);
+  const float edge = 2 * std::tan(3.14159265f / 8);  // half the view's height 2 ahead of the eye
+  struct Case {
+    const char* what;
+    D3DXVECTOR3 point;
+    float x, y;
+  };
+  const Case cases[] = {
+      {"the target in the middle", {0, 0, 0}, 0, 0},
+      {"up on the top edge", {1, edge, 0}, 0, 1},
+      {"right on the right edge", {1, 0, edge * aspect}, 1, 0},
+      {"down and left in the corner", {1, -edge, -edge * aspect}, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScreenPoint got = OnScreen(engine, c.point);
+    EXPECT_NEAR(got.x, c.x, 1e-5);
+    EXPECT_NEAR(got.y, c.y, 1e-5);
+    EXPECT_GT(got.depth, 0);
+    EXPECT_LT(got.depth, 1);
+  }
+  // Straight ahead: the near plane 1 ahead of the eye, the far plane 10 ahead.
+  EXPECT_NEAR(OnScreen(engine, {2, 0, 0}).depth, 0, 1e-5);
+  EXPECT_NEAR(OnScreen(engine, {-7, 0, 0}).depth, 1, 1e-5);
+  EXPECT_LT(OnScreen(engine, {1, 0, 0}).depth, OnScreen(engine, {0, 0, 0}).depth);
+}
+
+TEST(Camera, MoveCameraLooksAlongThePathWithTheBias) {
+  RecordingEngine engine;
+  engine.host.window.clientWidth = 800;
+  engine.host.window.clientHeight = 600;
+  engine.form.MoveCamera(3, 500, 0.25f);
+  ASSERT_EQ(engine.rec->Count("SetTransform"), 2u);
+  const CameraPose pose = CameraPathPose(3, 500);
+  // The target in the middle, the up vector pointing up the screen, the near
+  // and far planes at their distances along the line of sight.
+  const ScreenPoint target = OnScreen(engine, pose.At);
+  EXPECT_NEAR(target.x, 0, 1e-5);
+  EXPECT_NEAR(target.y, 0, 1e-5);
+  const ScreenPoint above =
+      OnScreen(engine, {pose.At.x + pose.Up.x, pose.At.y + pose.Up.y, pose.At.z + pose.Up.z});
+  EXPECT_NEAR(above.x, 0, 1e-5);
+  EXPECT_GT(above.y, 0.01f);
+  D3DXVECTOR3 sight{pose.At.x - pose.Eye.x, pose.At.y - pose.Eye.y, pose.At.z - pose.Eye.z};
+  const float length = std::sqrt(sight.x * sight.x + sight.y * sight.y + sight.z * sight.z);
+  auto ahead = [&](float distance) {
+    const float k = distance / length;
+    return D3DXVECTOR3{pose.Eye.x + sight.x * k, pose.Eye.y + sight.y * k, pose.Eye.z + sight.z * k};
+  };
+  EXPECT_NEAR(OnScreen(engine, ahead(pose.ZNear)).depth, 0, 1e-4);
+  EXPECT_NEAR(OnScreen(engine, ahead(pose.ZFar)).depth, 1, 1e-4);
+  // The same pose and bias set by hand give the same transforms.
+  const D3DXMATRIX view = engine.Device().Transform(gfx::D3DTS_VIEW);
+  const D3DXMATRIX projection = engine.Device().Transform(gfx::D3DTS_PROJECTION);
+  engine.form.SetCamera(pose.Eye, pose.At, pose.Up, pose.ZNear, pose.ZFar, 0.25f);
   ExpectSameMatrix(engine.Device().Transform(gfx::D3DTS_VIEW), view);
   ExpectSameMatrix(engine.Device().Transform(gfx::D3DTS_PROJECTION), projection);
 }

@@ -238,7 +238,7 @@ TEST_F(RenderFrameTest, ShellsThenTheTexturedObjectAtScaleOne) {
     if (c.args[0] == double(gfx::D3DTS_WORLD)) worldScales.push_back(c.args[1]);
   EXPECT_EQ(worldScales, (std::vector<double>{1.5, 2.5, 3.5, 1}));
   auto textures = ArgsOf(*engine.rec, "SetTexture");
-  ASSERT_EQ(textures.size(), 2u);  // before the object (step 17) and again before copies (step 19)
+  ASSERT_EQ(textures.size(), 2u);  // before the object and again before the moving copies
   for (const auto& t : textures) EXPECT_EQ(t[1], engine.Id(form.Device.Textures[2].Get()));
   EXPECT_LT(IndexOf("DrawPrimitive", IndexOf("DrawPrimitive", IndexOf("DrawPrimitive") + 1) + 1),
             IndexOf("SetTexture"));

@@ -1,4 +1,4 @@
-// FixedText and the number-reading rule: the documented examples, every
+// FixedText and the number-reading rule: known texts of chosen values, every
 // precision in both notations against an independent rounding, ties, and the
 // texts the readers accept and refuse.
 #include "scene/number_text.h"

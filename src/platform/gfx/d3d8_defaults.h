@@ -1,5 +1,5 @@
 // What every device of the graphics layer starts from and counts alike:
-// Direct3D 8's documented initial render and texture-stage states, and the
+// the render and texture-stage states a new Direct3D 8 device starts with, and the
 // number of vertices a draw of a primitive type reads.
 #pragma once
 

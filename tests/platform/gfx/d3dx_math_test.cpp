@@ -1,5 +1,5 @@
-// D3DX's left-handed matrix helpers against Direct3D's documented formulas,
-// checked by where they send points (row vectors: v' = v x M).
+// D3DX's left-handed matrix helpers against Direct3D's formulas, checked by
+// where they send points (row vectors: v' = v x M).
 #include <gtest/gtest.h>
 
 #include <cmath>

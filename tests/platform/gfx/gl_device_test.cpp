@@ -286,6 +286,18 @@ struct PrimitiveCase {
   bool ok;
 };
 
+std::string PrimitiveName(D3DPRIMITIVETYPE type) {
+  static const char* const kNames[] = {"PointList",    "LineList",      "LineStrip",
+                                       "TriangleList", "TriangleStrip", "TriangleFan"};
+  if (type >= D3DPT_POINTLIST && type <= D3DPT_TRIANGLEFAN) return kNames[type - D3DPT_POINTLIST];
+  return "Type" + std::to_string(static_cast<int>(type));
+}
+
+void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+  *os << PrimitiveName(c.type) << ", " << c.asked << " asked of " << c.vertices << " vertices, "
+      << (c.ok ? "drawn" : "refused");
+}
+
 class GlPrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {
  protected:
   void SetUp() override { ASSERT_TRUE(gl_.Open(D3DFMT_X8R8G8B8)); }
@@ -315,7 +327,11 @@ INSTANTIATE_TEST_SUITE_P(Types, GlPrimitiveTest,
                                 PrimitiveCase{D3DPT_TRIANGLEFAN, 211, 209, true},
                                 PrimitiveCase{D3DPT_TRIANGLELIST, 2, 1, false},  // not one whole triangle
                                 PrimitiveCase{static_cast<D3DPRIMITIVETYPE>(0), 211, 209, false},
-                                PrimitiveCase{static_cast<D3DPRIMITIVETYPE>(7), 211, 209, false}));
+                                PrimitiveCase{static_cast<D3DPRIMITIVETYPE>(7), 211, 209, false}),
+                         [](const auto& info) {
+                           return PrimitiveName(info.param.type) + "_" + std::to_string(info.param.vertices) +
+                                  "Vertices";
+                         });
 
 TEST_P(GlDevice, TriangleListBeyondTheBufferDrawsTheWholeOnesThatFit) {
   gl_.ClearTo(0);

@@ -1,6 +1,6 @@
 // Conformance of the fixed-function emulation: for each state family a
-// table of small drawings whose pixels are checked against Direct3D 8's
-// documented formulas, within one step of the back-buffer format.
+// table of small drawings whose pixels are checked against the formulas of
+// Direct3D 8's fixed-function pipeline, within one step of the back-buffer format.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -6,7 +6,10 @@
 
 #include <array>
 #include <bit>
+#include <ostream>
 #include <unordered_set>
+
+#include "support/test_names.h"
 
 namespace rv3::gfx::gl {
 namespace {
@@ -87,6 +90,8 @@ struct Change {
   void (*apply)(State&);
 };
 
+void PrintTo(const Change& c, std::ostream* os) { *os << c.what; }
+
 class GlStateKeyChange : public ::testing::TestWithParam<Change> {};
 
 TEST_P(GlStateKeyChange, ChangesTheKey) {
@@ -118,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"texgen", [](State& s) { s.ts[D3DTSS_TEXCOORDINDEX] = D3DTSS_TCI_CAMERASPACENORMAL; }},
         Change{"pretransformed", [](State& s) { s.fvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1; }},
         Change{"no texture", [](State& s) { s.texture = false; }}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& info) { return rv3::testing::CamelName(info.param.what); });
 
 TEST(GlStateKey, FogSourceFollowsDirect3DPrecedence) {
   State s;

@@ -16,7 +16,7 @@ D3DMATRIX Identity() {
   return m;
 }
 
-// Direct3D 8's documented initial values.
+// The states a new Direct3D 8 device starts with.
 void SetDefaults(DeviceState& s, bool autoDepth) {
   s.renderStates = DefaultRenderStates(autoDepth);
   for (UINT i = 0; i < DeviceState::kStages; ++i) s.stageStates[i] = DefaultStageStates(i);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/host.h"
+#include "engine/key_codes.h"
 #include "engine/launcher_controls.h"
 #include "platform/gfx/device.h"
 #include "render/scene_frame.h"
@@ -135,6 +136,8 @@ class TForm1 {
   // preset in tweak mode) evaluated and rendered at runningTime.
   void DrawSequenceEntries();
   void RestartDemo();
+  // Escape ends the show, Space logs the timing figures; `key` is a key code
+  // of engine/key_codes.h, other keys do nothing.
   void FormKeyDown(int key);
   std::string InitMusic();
 

@@ -5,6 +5,7 @@
 
 #include "engine/errors.h"
 #include "engine/form1.h"
+#include "engine/key_codes.h"
 #include "render/entry_time.h"
 
 namespace rv3 {
@@ -106,10 +107,10 @@ void TForm1::RestartDemo() {
 }
 
 void TForm1::FormKeyDown(int key) {
-  if (key == 27) {
+  if (key == kKeyEscape) {
     LogLine("[escape] runningTime (ms): " + Num(runningTime));
     Shutdown();
-  } else if (key == 32) {
+  } else if (key == kKeySpace) {
     LogLine("[space] runningTime (ms): " + Num(runningTime) + ", afps: " + Num(afps) + ", fps: " + Num(fps) +
             ", renderedFrames: " + Num(renderedFrames) + ", startTime: " + Num(startTime) +
             ", TimePerFrame: " + Num(TimePerFrame) + ", getTickCount: " + Num(host.GetTickCount()) +

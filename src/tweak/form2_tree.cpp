@@ -7,6 +7,7 @@
 
 #include "engine/errors.h"
 #include "engine/form1.h"
+#include "engine/key_codes.h"
 #include "scene/number_text.h"
 #include "scene/param_model.h"
 #include "tweak/form2.h"

@@ -16,8 +16,6 @@
 #include "core/errors.h"
 #include "engine/form1.h"
 #include "platform/gfx/gl/gl_direct3d.h"
-#include "platform/gfx/gl/gl_driver.h"
-#include "platform/sound/sdl_sound_library.h"
 #include "platform/window/app_loop.h"
 #include "platform/window/launcher_view.h"
 #include "platform/window/sdl_host.h"
@@ -33,11 +31,8 @@ bool BatchFromEnvironment() {
 
 int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
   SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !gfx::PinOpenGLDriver()) {
-    std::fprintf(stderr, "rv3: cannot start the video system: %s\n", SDL_GetError());
-    return 1;
-  }
-  std::unique_ptr<sound::SoundLibrary> sound = sound::CreateSdlSoundLibrary();
+  std::unique_ptr<sound::SoundLibrary> sound = StartVideoAndSound();
+  if (!sound) return 1;
   SdlHostSettings settings;
   settings.batch = options.Batch || BatchFromEnvironment();
   settings.direct3DCreate8 = [] { return gfx::CreateOpenGLDirect3D8(); };

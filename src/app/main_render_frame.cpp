@@ -15,8 +15,6 @@
 #include "core/errors.h"
 #include "engine/form1.h"
 #include "platform/gfx/gl/gl_direct3d.h"
-#include "platform/gfx/gl/gl_driver.h"
-#include "platform/sound/sdl_sound_library.h"
 #include "platform/window/sdl_host.h"
 
 namespace rv3 {
@@ -137,11 +135,8 @@ std::string ChooseFrameSettings(TForm1& form, const RenderFrameRequest& r) {
 }  // namespace
 
 int RunRenderFrame(const std::vector<std::string>& args, const RenderFrameRequest& request) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !gfx::PinOpenGLDriver()) {
-    std::fprintf(stderr, "rv3: cannot start the video system: %s\n", SDL_GetError());
-    return 1;
-  }
-  std::unique_ptr<sound::SoundLibrary> sound = sound::CreateSdlSoundLibrary();
+  std::unique_ptr<sound::SoundLibrary> sound = StartVideoAndSound();
+  if (!sound) return 1;
   const D3DFORMAT format = request.Bits == 16 ? D3DFMT_R5G6B5 : D3DFMT_X8R8G8B8;
   SdlHostSettings settings;
   settings.batch = true;

@@ -17,6 +17,7 @@
 #include "core/engine_clock.h"
 #include "core/engine_sink.h"
 #include "core/host.h"
+#include "core/key_codes.h"
 #include "core/launcher_controls.h"
 #include "core/render_context.h"
 #include "core/scene_frame.h"
@@ -83,6 +84,8 @@ class TForm1 : public EngineSink {
   // preset in tweak mode) evaluated and rendered at runningTime.
   void DrawSequenceEntries();
   void RestartDemo();
+  // Escape ends the show, Space logs the timing figures; `key` is a key code
+  // of engine/key_codes.h, other keys do nothing.
   void FormKeyDown(int key);
   std::string InitMusic();
 

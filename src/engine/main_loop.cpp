@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "engine/form1.h"
+#include "core/key_codes.h"
 #include "render/entry_time.h"
 
 namespace rv3 {
@@ -106,10 +107,10 @@ void TForm1::RestartDemo() {
 }
 
 void TForm1::FormKeyDown(int key) {
-  if (key == 27) {
+  if (key == kKeyEscape) {
     LogLine("[escape] runningTime (ms): " + Num(Clock.runningTime));
     Shutdown();
-  } else if (key == 32) {
+  } else if (key == kKeySpace) {
     LogLine("[space] runningTime (ms): " + Num(Clock.runningTime) + ", afps: " + Num(Clock.afps) + ", fps: " + Num(Clock.fps) +
             ", renderedFrames: " + Num(Clock.renderedFrames) + ", startTime: " + Num(Clock.startTime) +
             ", TimePerFrame: " + Num(Clock.TimePerFrame) + ", getTickCount: " + Num(host.GetTickCount()) +

@@ -1,13 +1,16 @@
 // BuildFrame: one sequence entry's preset evaluated at EntryTime into the
-// flat frame record, and the four evaluators it uses. The render pass
-// (RenderFrame) consumes the record; the main loop catches range errors.
+// flat frame record, field by field as the field table lists them, and the
+// four evaluators it uses. The render pass (RenderFrame) consumes the record;
+// the main loop catches range errors.
 #include "render/build_frame.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/errors.h"
+#include "render/scene_frame_fields.h"
 
 namespace rv3 {
 
@@ -87,6 +90,37 @@ float EvalSingleOf(const TScene1ParamInterface& p, uint32_t t, int /*index*/) {
   return static_cast<float>(OscillatorValue(p, t));
 }
 
+// A value into the packed record, at any alignment.
+template <typename T>
+void Store(unsigned char* at, T value) {
+  std::memcpy(at, &value, sizeof value);
+}
+
+// Field I of the table: its parameter evaluated by its evaluator, stored at
+// its offset. Resolved at compile time, so that each field costs what a
+// hand-written assignment would.
+template <std::size_t I>
+void FillField(const TScene1ParamIArray& P, uint32_t t, unsigned char* record) {
+  constexpr FrameField f = kFrameFields[I];
+  unsigned char* const at = record + f.Offset;
+  if constexpr (f.Eval == EvalKind::Bool) {
+    Store(at, EvalBoolOf(P[f.Param], t, f.Param));
+  } else if constexpr (f.Eval == EvalKind::Byte) {
+    Store(at, EvalByteOf(P[f.Param], t, f.Param));
+  } else if constexpr (f.Eval == EvalKind::Word) {
+    Store(at, EvalWordOf(P[f.Param], t, f.Param));
+  } else if constexpr (f.Eval == EvalKind::Single) {
+    Store(at, EvalSingleOf(P[f.Param], t, f.Param));
+  }
+}
+
+// Every field in table order, which is record order: the first parameter out
+// of range is the first one reported.
+template <std::size_t... I>
+void FillFields(const TScene1ParamIArray& P, uint32_t t, unsigned char* record, std::index_sequence<I...>) {
+  (FillField<I>(P, t, record), ...);
+}
+
 }  // namespace
 
 uint8_t EvalBool(const TScene1ParamInterface& param, uint32_t EntryTime) {
@@ -116,100 +150,7 @@ void BuildFrame(const ShowData& Show, uint32_t EntryTime, uint8_t SceneIndex, ui
   // per entry per frame would allocate.
   const TScene1ParamIArray& P = fromSequence ? Show.ScenePresets[SceneIndex] : Show.ScenePreset;
   const uint32_t t = EntryTime;
-  Frame.ClearRed = EvalByteOf(P[0], t, 0);
-  Frame.ClearGreen = EvalByteOf(P[1], t, 1);
-  Frame.ClearBlue = EvalByteOf(P[2], t, 2);
-  Frame.ShapeKind = EvalByteOf(P[3], t, 3);
-  Frame.ShapeParam1 = EvalSingleOf(P[4], t, 4);
-  Frame.ShapeParam2 = EvalSingleOf(P[5], t, 5);
-  Frame.ShapeParam3 = EvalSingleOf(P[6], t, 6);
-  Frame.ZEnable = EvalBoolOf(P[8], t, 8);
-  Frame.ClearTarget = EvalBoolOf(P[7], t, 7);
-  Frame.ClearZBuffer = EvalBoolOf(P[9], t, 9);
-  Frame.ObjectTexture = EvalByteOf(P[10], t, 10);
-  Frame.CopyScale = EvalSingleOf(P[11], t, 11);
-  Frame.SrcBlend = EvalByteOf(P[18], t, 18);
-  Frame.DestBlend = EvalByteOf(P[19], t, 19);
-  Frame.ObjectVisible = EvalBoolOf(P[15], t, 15);
-  Frame.ShellCount = EvalByteOf(P[38], t, 38);
-  Frame.ShellScaleOffset = EvalSingleOf(P[39], t, 39);
-  Frame.ShellPrimitiveType = EvalByteOf(P[40], t, 40);
-  Frame.CameraPath = EvalByteOf(P[41], t, 41);
-  Frame.Overlay1ScaleX = EvalSingleOf(P[20], t, 20);
-  Frame.Overlay1ScaleY = EvalSingleOf(P[21], t, 21);
-  Frame.Overlay1PosX = EvalSingleOf(P[22], t, 22);
-  Frame.Overlay1PosY = EvalSingleOf(P[23], t, 23);
-  Frame.Overlay1Period = EvalSingleOf(P[24], t, 24);
-  Frame.Overlay1Alpha = EvalByteOf(P[28], t, 28);
-  Frame.Overlay1Mode = EvalByteOf(P[26], t, 26);
-  Frame.Overlay1Texture = EvalByteOf(P[25], t, 25);
-  Frame.Overlay1Speed = EvalSingleOf(P[27], t, 27);
-  Frame.Overlay2ScaleX = EvalSingleOf(P[29], t, 29);
-  Frame.Overlay2ScaleY = EvalSingleOf(P[30], t, 30);
-  Frame.Overlay2PosX = EvalSingleOf(P[31], t, 31);
-  Frame.Overlay2PosY = EvalSingleOf(P[32], t, 32);
-  Frame.Overlay2Period = EvalSingleOf(P[33], t, 33);
-  Frame.Overlay2Alpha = EvalByteOf(P[37], t, 37);
-  Frame.Overlay2Mode = EvalByteOf(P[35], t, 35);
-  Frame.Overlay2Texture = EvalByteOf(P[34], t, 34);
-  Frame.Overlay2Speed = EvalSingleOf(P[36], t, 36);
-  Frame.AspectBias = EvalSingleOf(P[42], t, 42);
-  Frame.CopyCount = EvalWordOf(P[12], t, 12);
-  Frame.ParticleTexture = EvalByteOf(P[44], t, 44);
-  Frame.ParticleLayerCount = EvalWordOf(P[43], t, 43);
-  Frame.ParticleSize = EvalSingleOf(P[46], t, 46);
-  Frame.ParticleScaleOffset = EvalSingleOf(P[45], t, 45);
-  Frame.ScreenCopyMode = EvalByteOf(P[47], t, 47);
-  Frame.ScreenCopyRotation = EvalSingleOf(P[49], t, 49);
-  Frame.ScreenCopySpeed = EvalSingleOf(P[50], t, 50);
-  Frame.ScreenCopyCount = EvalWordOf(P[48], t, 48);
-  Frame.RenderToTexture = EvalBoolOf(P[51], t, 51);
-  Frame.RenderTextureSize = EvalByteOf(P[53], t, 53);
-  Frame.CinemaBorders = EvalBoolOf(P[52], t, 52);
-  Frame.SpecularEnable = EvalBoolOf(P[13], t, 13);
-  Frame.LightingEnable = EvalBoolOf(P[14], t, 14);
-  Frame.TextureOnObject = EvalBoolOf(P[16], t, 16);
-  Frame.CopiesOnScreen = EvalBoolOf(P[17], t, 17);
-  Frame.TexCoordMode = EvalByteOf(P[54], t, 54);
-  Frame.ParticleSrcBlend = EvalByteOf(P[55], t, 55);
-  Frame.ParticleDestBlend = EvalByteOf(P[56], t, 56);
-  Frame.Overlay2OnScreen = EvalBoolOf(P[57], t, 57);
-  Frame.CopyMotion = EvalByteOf(P[58], t, 58);
-  Frame.ObjectPrimitiveType = EvalByteOf(P[59], t, 59);
-  Frame.FillMode = EvalByteOf(P[60], t, 60);
-  Frame.ShadeMode = EvalByteOf(P[61], t, 61);
-  Frame.BlendOp = EvalByteOf(P[62], t, 62);
-  Frame.FogEnable = EvalBoolOf(P[63], t, 63);
-  Frame.FogTableMode = EvalByteOf(P[64], t, 64);
-  Frame.FogVertexMode = EvalByteOf(P[65], t, 65);
-  Frame.RangeFogEnable = EvalBoolOf(P[66], t, 66);
-  Frame.FogStart = EvalSingleOf(P[67], t, 67);
-  Frame.FogEnd = EvalSingleOf(P[68], t, 68);
-  Frame.FogRed = EvalByteOf(P[69], t, 69);
-  Frame.FogGreen = EvalByteOf(P[70], t, 70);
-  Frame.FogBlue = EvalByteOf(P[71], t, 71);
-  Frame.FogDensity = EvalSingleOf(P[72], t, 72);
-  Frame.ParticleWaveX = EvalSingleOf(P[73], t, 73);
-  Frame.ParticleWaveY = EvalSingleOf(P[74], t, 74);
-  Frame.ParticleWaveZ = EvalSingleOf(P[75], t, 75);
-  Frame.ParticleSpread = EvalByteOf(P[76], t, 76);
-  Frame.BbfxMode = EvalByteOf(P[77], t, 77);
-  Frame.BbfxSpan = EvalSingleOf(P[78], t, 78);
-  Frame.BbfxValue = EvalSingleOf(P[79], t, 79);
-  Frame.BbfxInterval = EvalWordOf(P[80], t, 80);
-  Frame.FrameOverlay = EvalBoolOf(P[81], t, 81);
-  Frame.AlphaTestEnable = EvalBoolOf(P[82], t, 82);
-  Frame.AlphaRef = EvalByteOf(P[83], t, 83);
-  Frame.AlphaFunc = EvalByteOf(P[84], t, 84);
-  Frame.Overlay2AfterBbfx = EvalBoolOf(P[86], t, 86);
-  Frame.ShapeBoxMode = EvalByteOf(P[85], t, 85);
-  Frame.FrameOverlayAlpha = EvalByteOf(P[87], t, 87);
-  Frame.FrameOverlayTexture = EvalByteOf(P[88], t, 88);
-  Frame.CopyBlendMode = EvalByteOf(P[89], t, 89);
-  Frame.Overlay2Enable = EvalBoolOf(P[90], t, 90);
-  Frame.ParticlesOnScreen = EvalBoolOf(P[91], t, 91);
-  Frame.Overlay1PlainBlend = EvalBoolOf(P[92], t, 92);
-  Frame.Overlay2PlainBlend = EvalBoolOf(P[93], t, 93);
+  FillFields(P, t, reinterpret_cast<unsigned char*>(&Frame), std::make_index_sequence<kFrameFieldCount>());
 }
 
 }  // namespace rv3

@@ -239,6 +239,8 @@ void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
   }
 
   if (f.FrameOverlay != 0) {
+    // The values of PlainBlendStates, set in another order (fog, alpha test,
+    // blend operation), and left for the next RenderFrame to set again.
     dev.SetRenderState(D3DRS_FOGENABLE, 0);
     dev.SetRenderState(D3DRS_ALPHATESTENABLE, 0);
     dev.SetRenderState(D3DRS_BLENDOP, gfx::D3DBLENDOP_ADD);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "core/key_codes.h"
 #include "tweak/preset_history.h"
 #include "tweak/tweak_controls.h"
 #include "tweak/tweak_host.h"
@@ -23,12 +24,6 @@ inline constexpr std::array<const char*, 7> kOscFormulaCaptions = {
     "0: static value",       "1: sin(time*x)*y",         "2: cos(time*x)*y",         "3: abs(sin(time*x))*y",
     "4: abs(cos(time*x))*y", "5: (sin(time*x)*y/2)+y/2", "6: (cos(time*x)*y/2)+y/2",
 };
-
-// Virtual key codes the window passes to FormKeyDown.
-inline constexpr int kKeyEscape = 27;
-inline constexpr int kKeyF10 = 121;
-inline constexpr int kKeyY = 'Y';
-inline constexpr int kKeyZ = 'Z';
 
 class TForm2 {
  public:
@@ -104,7 +99,8 @@ class TForm2 {
   void collapsallClick();
   void inversallClick();
   // Escape hides the window, F10 ends the program; with Ctrl, Z and Y undo
-  // and redo the last change of the working preset.
+  // and redo the last change of the working preset. `key` is a key code of
+  // engine/key_codes.h.
   void FormKeyDown(int key, bool ctrl = false);
   void Button2Click();
 

@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "engine/form1.h"
+#include "core/key_codes.h"
 #include "scene/number_text.h"
 #include "core/param_model.h"
 #include "tweak/form2.h"

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace rv3::testing {
@@ -46,9 +47,11 @@ inline std::vector<std::string> ReadLog(const std::filesystem::path& folder) {
 // Starts rv3 with `args` in `folder`. While it runs, `watch` is asked every
 // 20 ms (with the log so far) whether to send SIGTERM, which SDL turns into
 // a quit request as a window manager's close would. A run that is still going
-// after 60 s is killed and reported with status -1.
+// after 60 s is killed and reported with status -1. `env` overrides the
+// headless environment above, variable by variable.
 inline Rv3Result RunRv3(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                        const std::function<bool(const std::vector<std::string>&)>& watch = {}) {
+                        const std::function<bool(const std::vector<std::string>&)>& watch = {},
+                        const std::vector<std::pair<std::string, std::string>>& env = {}) {
   const std::filesystem::path outFile = folder / "rv3.out", errFile = folder / "rv3.err";
   const pid_t pid = fork();
   if (pid == 0) {
@@ -61,6 +64,7 @@ inline Rv3Result RunRv3(const std::filesystem::path& folder, const std::vector<s
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("RV3_BATCH", "1", 1);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     // Under the leak checker, its list of used suppressions would mix with the
     // program's own standard error.
     const char* lsan = getenv("LSAN_OPTIONS");

@@ -264,6 +264,21 @@ TEST_F(E2eTest, RenderFrameReportsADataErrorOnStandardError) {
   EXPECT_THAT(missing.err, HasSubstr("no sequence file 7"));
 }
 
+TEST_F(E2eTest, WithoutVideoTheShowAndTheFrameRendererStopAlike) {
+  const std::string line = "rv3: cannot start the video system: ";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--start", "--windowed", "320x240"}, {"--render-frame", "0", "120", "frame.png"}}) {
+    const Rv3Result r = RunRv3(dir.path(), args, {}, {{"SDL_VIDEODRIVER", "no-such-driver"}});
+    EXPECT_EQ(r.status, 1) << args[0];
+    // One line: the text and SDL's reason.
+    EXPECT_EQ(r.err.substr(0, line.size()), line) << args[0];
+    EXPECT_GT(r.err.size(), line.size() + 1) << args[0];
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(r.log.empty()) << args[0];
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "frame.png"));
+}
+
 TEST_F(E2eTest, HelpAndBadOptions) {
   const Rv3Result help = RunRv3(dir.path(), {"--help"});
   EXPECT_EQ(help.status, 0);

@@ -2,6 +2,7 @@
 // the sequence, the end or restart of the show, abandoned frames and keys.
 #include <gmock/gmock.h>
 
+#include "core/key_codes.h"
 #include "show_fixture.h"
 
 namespace rv3::testing {
@@ -209,16 +210,16 @@ TEST_F(MainLoopTest, EscapeEndsAndSpaceLogsTheFigures) {
   Run();
   FrameAt(40);
   host.ticks = start + 77;
-  form.FormKeyDown(32);
+  form.FormKeyDown(kKeySpace);
   EXPECT_EQ(Log().back(),
             "[space] runningTime (ms): 40, afps: 24, fps: 1000, renderedFrames: 1, startTime: " +
                 std::to_string(start) + ", TimePerFrame: 0, getTickCount: " + std::to_string(start + 77) +
                 ", FrameTimeStart: " + std::to_string(start + 40));
-  form.FormKeyDown(65);  // other keys do nothing
-  form.FormKeyDown(27);
+  form.FormKeyDown('A');  // other keys do nothing
+  form.FormKeyDown(kKeyEscape);
   EXPECT_EQ(Log().back(), "[escape] runningTime (ms): 40");
   EXPECT_TRUE(form.TerminateRequested);
-  form.FormKeyDown(27);  // a second Escape after the end: Shutdown acts once
+  form.FormKeyDown(kKeyEscape);  // a second Escape after the end: Shutdown acts once
   EXPECT_EQ(Log().back(), "[escape] runningTime (ms): 40");
 }
 

@@ -193,30 +193,50 @@ TEST(BuildFrame, EveryParameterLandsInItsFieldOfThePackedRecord) {
     }
   }
   EXPECT_EQ(covered, sizeof(TScene1Frame));
-  // A few anchors of the layout.
-  EXPECT_EQ(frame.ZEnable, 9 + 100);
-  EXPECT_EQ(frame.ClearTarget, 8 + 100);
-  EXPECT_EQ(frame.CopyCount, 13 + 100);
-  EXPECT_EQ(frame.Overlay2PlainBlend, 94 + 100);
+  // Read by name, independently of the table: the fields whose parameter is
+  // not the next one in record order, and a field of each width.
+  const auto V = [](auto value) { return static_cast<double>(value); };
+  const struct {
+    const char* name;
+    double value;
+    int param;
+  } anchors[] = {
+      {"ZEnable", V(frame.ZEnable), 8},
+      {"ClearTarget", V(frame.ClearTarget), 7},
+      {"ShapeParam1", V(frame.ShapeParam1), 4},
+      {"SrcBlend", V(frame.SrcBlend), 18},
+      {"ObjectVisible", V(frame.ObjectVisible), 15},
+      {"ShellCount", V(frame.ShellCount), 38},
+      {"Overlay1ScaleX", V(frame.Overlay1ScaleX), 20},
+      {"Overlay1Alpha", V(frame.Overlay1Alpha), 28},
+      {"Overlay1Texture", V(frame.Overlay1Texture), 25},
+      {"Overlay2Alpha", V(frame.Overlay2Alpha), 37},
+      {"Overlay2Texture", V(frame.Overlay2Texture), 34},
+      {"CopyCount", V(frame.CopyCount), 12},
+      {"ParticleTexture", V(frame.ParticleTexture), 44},
+      {"ParticleLayerCount", V(frame.ParticleLayerCount), 43},
+      {"ParticleSize", V(frame.ParticleSize), 46},
+      {"ScreenCopyCount", V(frame.ScreenCopyCount), 48},
+      {"RenderTextureSize", V(frame.RenderTextureSize), 53},
+      {"SpecularEnable", V(frame.SpecularEnable), 13},
+      {"BbfxInterval", V(frame.BbfxInterval), 80},
+      {"Overlay2AfterBbfx", V(frame.Overlay2AfterBbfx), 86},
+      {"ShapeBoxMode", V(frame.ShapeBoxMode), 85},
+      {"Overlay2PlainBlend", V(frame.Overlay2PlainBlend), 93},
+  };
+  for (const auto& a : anchors) EXPECT_EQ(a.value, a.param + 1 + 100) << a.name;
   EXPECT_EQ(offsetof(TScene1Frame, ShapeParam1), 16u);
   EXPECT_EQ(sizeof(TScene1Frame), 200u);
 }
 
-TEST(BuildFrame, TheFieldTableMatchesTheEvaluatorKindsAndCoversEveryParameter) {
-  bool seen[kParamCount] = {};
+// Each field's width against its evaluator is checked where the table is
+// written; here, that the table fills every parameter exactly once.
+TEST(BuildFrame, TheFieldTableFillsEveryParameterOnce) {
+  int fills[kParamCount] = {};
   for (const FrameField& f : FrameFields()) {
-    if (f.Param < 0) {
-      EXPECT_EQ(f.Eval, EvalKind::None);
-      continue;
-    }
-    EXPECT_FALSE(seen[f.Param]) << f.Param;
-    seen[f.Param] = true;
-    const FieldKind storage = f.Eval == EvalKind::Word     ? FieldKind::U16
-                              : f.Eval == EvalKind::Single ? FieldKind::F32
-                                                           : FieldKind::U8;
-    EXPECT_EQ(f.Kind, storage) << f.Name;
+    if (f.Param >= 0) ++fills[f.Param];
   }
-  for (bool s : seen) EXPECT_TRUE(s);
+  for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(fills[i], 1) << i;
 }
 
 TEST(BuildFrame, StaticSwitchesAndRangeErrorsReachTheRecord) {
@@ -227,6 +247,38 @@ TEST(BuildFrame, StaticSwitchesAndRangeErrorsReachTheRecord) {
   e.form.Show.PresetCount = 1;
   TScene1Frame frame;
   EXPECT_THROW(e.form.BuildFrame(0, 0, 1, 0, frame), RangeError);
+}
+
+TEST(BuildFrame, TheFirstFieldOutOfRangeInRecordOrderIsTheOneReported) {
+  const TScene1ParamInterface byte300{"byte out of range", 300, 0, 0, 0};
+  const TScene1ParamInterface word70000{"word out of range", 70000, 0, 0, 0};
+  const TScene1ParamInterface swingingSwitch{"bool swinging too far", 0, 2, 0, 3e9f};
+  const struct {
+    int first, second;  // parameters out of range; `first` comes first in the record
+    TScene1ParamInterface firstValue, secondValue;
+    const char* message;
+  } cases[] = {
+      {8, 7, swingingSwitch, swingingSwitch, "parameter 8 (bool): value 3000000000.000000 out of range"},
+      {18, 12, byte300, word70000, "parameter 18 (byte): value 300.000000 out of range"},
+      {44, 43, byte300, word70000, "parameter 44 (byte): value 300.000000 out of range"},
+      {43, 47, word70000, byte300, "parameter 43 (word): value 70000.000000 out of range"},
+      {86, 85, swingingSwitch, byte300, "parameter 86 (bool): value 3000000000.000000 out of range"},
+  };
+  for (const auto& c : cases) {
+    Engine e;
+    TScene1ParamIArray preset = IndexedPreset();
+    preset[c.first] = c.firstValue;
+    preset[c.second] = c.secondValue;
+    e.form.Show.ScenePresets = {preset};
+    e.form.Show.PresetCount = 1;
+    TScene1Frame frame;
+    try {
+      e.form.BuildFrame(0, 0, 1, 0, frame);
+      ADD_FAILURE() << "no range error for " << c.first;
+    } catch (const RangeError& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
 }
 
 TEST(BuildFrame, AnIndexNotBelowThePresetCountUsesPreset0) {

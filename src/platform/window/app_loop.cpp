@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/form1.h"
+#include "core/key_codes.h"
 #include "platform/window/launcher_view.h"
 #include "platform/window/sdl_host.h"
 #include "platform/window/tweak_window.h"
@@ -26,9 +27,9 @@ void AppLoop::Dispatch(const SDL_Event& event) {
   }
   if (event.type == SDL_KEYDOWN && event.key.windowID == ownWindow) {
     if (event.key.keysym.sym == SDLK_ESCAPE)
-      form.FormKeyDown(27);
+      form.FormKeyDown(kKeyEscape);
     else if (event.key.keysym.sym == SDLK_SPACE)
-      form.FormKeyDown(32);
+      form.FormKeyDown(kKeySpace);
   }
 }
 

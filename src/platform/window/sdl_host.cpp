@@ -4,8 +4,17 @@
 #include <cstdio>
 
 #include "platform/gfx/gl/gl_driver.h"
+#include "platform/sound/sdl_sound_library.h"
 
 namespace rv3 {
+
+std::unique_ptr<sound::SoundLibrary> StartVideoAndSound() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || !gfx::PinOpenGLDriver()) {
+    std::fprintf(stderr, "rv3: cannot start the video system: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  return sound::CreateSdlSoundLibrary();
+}
 
 SdlHost::SdlHost(SdlHostSettings settings) : settings_(std::move(settings)) {}
 

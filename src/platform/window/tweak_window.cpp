@@ -10,6 +10,7 @@
 
 #include "app/launcher_actions.h"
 #include "engine/form1.h"
+#include "core/key_codes.h"
 #include "imgui.h"
 #include "imgui_impl_opengl3.h"
 #include "imgui_impl_sdl.h"

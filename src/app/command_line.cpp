@@ -5,7 +5,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "app/launcher_actions.h"
+#include "launcher/launcher_actions.h"
 
 namespace rv3 {
 namespace {

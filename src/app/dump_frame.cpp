@@ -12,14 +12,9 @@
 #include "scene/number_text.h"
 #include "core/scene_types.h"
 #include "scene/text_lines.h"
+#include "scene/texture_set.h"
 
 namespace rv3 {
-
-int CountTextureFiles(const std::string& prefix) {
-  int n = 0;
-  while (n < kMaxTextures && FileExists(prefix + std::to_string(n) + ".bmp")) ++n;
-  return n;
-}
 
 namespace {
 

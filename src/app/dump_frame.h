@@ -17,7 +17,5 @@ namespace rv3 {
 int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunDumpFrame(const std::vector<std::string>& args);
 
-// The number of consecutive files prefix0.bmp, prefix1.bmp, ... (at most 255).
-int CountTextureFiles(const std::string& prefix);
 
 }  // namespace rv3

@@ -11,15 +11,15 @@
 
 #include "app/command_line.h"
 #include "app/dump_frame.h"
-#include "app/launcher_actions.h"
+#include "launcher/launcher_actions.h"
 #include "app/main_render_frame.h"
 #include "core/errors.h"
 #include "engine/form1.h"
 #include "platform/gfx/gl/gl_direct3d.h"
-#include "platform/window/app_loop.h"
-#include "platform/window/launcher_view.h"
-#include "platform/window/sdl_host.h"
-#include "platform/window/tweak_window.h"
+#include "app/app_loop.h"
+#include "app/launcher_view.h"
+#include "app/sdl_host.h"
+#include "app/tweak_window.h"
 
 namespace rv3 {
 namespace {

@@ -26,6 +26,11 @@
 
 namespace rv3 {
 
+// The title of the program's message boxes.
+extern const char* const kApplicationTitle;
+// The demo window's caption phrase of the given index (0 to 6), UTF-8.
+std::string CaptionPhrase(int index);
+
 class TForm1 : public EngineSink {
  public:
   explicit TForm1(Host& host);

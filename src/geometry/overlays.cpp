@@ -8,7 +8,7 @@
 #include "core/render_context.h"
 #include "geometry/sprite_layers.h"
 #include "geometry/vertex_formats.h"
-#include "render/object_draw.h"
+#include "geometry/object_draw.h"
 
 namespace rv3 {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "render/object_draw.h"
+#include "geometry/object_draw.h"
 #include "core/render_context.h"
 
 namespace rv3 {

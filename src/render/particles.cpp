@@ -9,7 +9,7 @@
 #include "core/render_context.h"
 #include "render/camera.h"
 #include "geometry/vertex_formats.h"
-#include "render/object_draw.h"
+#include "geometry/object_draw.h"
 
 namespace rv3 {
 

@@ -17,7 +17,7 @@
 #include "geometry/geometry_build.h"
 #include "geometry/vertex_formats.h"
 #include "platform/gfx/d3dx.h"
-#include "render/object_draw.h"
+#include "geometry/object_draw.h"
 
 namespace rv3 {
 namespace {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/scene_types.h"
+#include "scene/text_lines.h"
 #include "platform/gfx/d3dx.h"
 
 namespace rv3 {
@@ -13,6 +14,12 @@ namespace rv3 {
 // TextureCount is a byte: at most kMaxTextures (255) textures, numbers 0 to
 // 254. A texture255.bmp and anything after it is left alone, as if the set
 // ended there.
+
+int CountTextureFiles(const std::string& prefix) {
+  int n = 0;
+  while (n < kMaxTextures && FileExists(prefix + std::to_string(n) + ".bmp")) ++n;
+  return n;
+}
 
 uint8_t LoadTextures(DeviceObjects& Device, EngineSink& Sink, const std::string& prefix) {
   Device.Textures.resize(size_t{kMaxTextures});

@@ -14,6 +14,9 @@ namespace rv3 {
 // 255); returns how many were loaded. A file that fails to load ends the run
 // through the sink.
 uint8_t LoadTextures(DeviceObjects& Device, EngineSink& Sink, const std::string& prefix);
+// The number of consecutive files prefix0.bmp, prefix1.bmp, ... (at most 255),
+// counted without loading them.
+int CountTextureFiles(const std::string& prefix);
 // Loads one file into a slot; an empty string, or what went wrong.
 std::string LoadTexture(DeviceObjects& Device, EngineSink& Sink, const std::string& fileName, uint8_t slot);
 

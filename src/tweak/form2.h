@@ -1,5 +1,5 @@
 // TForm2: the tweak control window's logic, without a window. It edits
-// Form1's working preset through a tree of the 94 parameters, randomises
+// the show's working preset through a tree of the 94 parameters, randomises
 // chosen categories, handles preset files and moves the running time. The
 // window (src/platform/window/tweak_window.cpp) draws these controls and
 // forwards the user's input through the User* calls.
@@ -8,16 +8,18 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 
+#include "core/engine_clock.h"
 #include "core/key_codes.h"
+#include "core/show_data.h"
 #include "tweak/preset_history.h"
+#include "tweak/tweak_commands.h"
 #include "tweak/tweak_controls.h"
 #include "tweak/tweak_host.h"
 
 namespace rv3 {
-
-class TForm1;
 
 inline constexpr const char* kTweakCaption = "[ tweak control ] v1.00.5b";
 inline constexpr std::array<const char*, 7> kOscFormulaCaptions = {
@@ -27,11 +29,16 @@ inline constexpr std::array<const char*, 7> kOscFormulaCaptions = {
 
 class TForm2 {
  public:
-  TForm2(TForm1& form1, TweakHost& host);
+  // The window edits the show's working preset, jumps the clock and draws
+  // the randomiser's numbers from `random`.
+  TForm2(ShowData& show, EngineClock& clock, std::mt19937& random, TweakCommands commands, TweakHost& host);
   TForm2(const TForm2&) = delete;
   TForm2& operator=(const TForm2&) = delete;
 
-  TForm1& Form1;
+  ShowData& Show;
+  EngineClock& Clock;
+  std::mt19937& Random;
+  TweakCommands Commands;
   TweakHost& host;
 
   // ---- The window ----

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "core/errors.h"
-#include "engine/form1.h"
 #include "scene/preset_file.h"
 #include "scene/text_lines.h"
 #include "tweak/form2.h"
@@ -34,29 +33,29 @@ int SavePresetWhole(const std::string& file, const TScene1ParamIArray& preset) {
 
 void TForm2::FillPresetList() {
   PresetList.Items.clear();
-  for (int n = 0; n < Form1.Show.PresetCount; ++n) PresetList.Items.push_back("scene" + std::to_string(n));
+  for (int n = 0; n < Show.PresetCount; ++n) PresetList.Items.push_back("scene" + std::to_string(n));
 }
 
 void TForm2::PresetListChange() {
   if (PresetList.ItemIndex < 0) PresetList.ItemIndex = 0;
   int n = PresetList.ItemIndex;
-  if (n >= static_cast<int>(PresetList.Items.size()) || n >= static_cast<int>(Form1.Show.ScenePresets.size()))
+  if (n >= static_cast<int>(PresetList.Items.size()) || n >= static_cast<int>(Show.ScenePresets.size()))
     return;
-  Form1.Show.ScenePreset = Form1.Show.ScenePresets[n];
+  Show.ScenePreset = Show.ScenePresets[n];
   ScenePresetFile.SetText("scene" + std::to_string(n) + ".txt");
   FillParamTree(true, false);
 }
 
 void TForm2::Button5Click() {
   int n = PresetList.ItemIndex;
-  if (n < 0 || n >= static_cast<int>(Form1.Show.ScenePresets.size())) return;
-  Form1.Show.ScenePreset = Form1.Show.ScenePresets[n];
+  if (n < 0 || n >= static_cast<int>(Show.ScenePresets.size())) return;
+  Show.ScenePreset = Show.ScenePresets[n];
   FillParamTree(true, false);
 }
 
 void TForm2::saveClick() {
   std::string file = ScenePresetPath.Text + ScenePresetFile.Text;
-  int code = SavePresetWhole(file, Form1.Show.ScenePreset);
+  int code = SavePresetWhole(file, Show.ScenePreset);
   if (code != 0) {
     host.ShowMessage("Save Error: " + std::to_string(code));
     return;
@@ -69,18 +68,18 @@ void TForm2::saveClick() {
   PresetList.Items.clear();
   PresetList.ItemIndex = -1;
   // A preset file that fails to read leaves the loaded set as it was.
-  auto keptPresets = Form1.Show.ScenePresets;
-  uint8_t keptCount = Form1.Show.PresetCount;
+  auto keptPresets = Show.ScenePresets;
+  uint8_t keptCount = Show.PresetCount;
   try {
-    Form1.Show.PresetCount = Form1.LoadScenePresets("data/scene");
+    Show.PresetCount = Commands.LoadScenePresets("data/scene");
   } catch (const ConversionError&) {
-    Form1.Show.ScenePresets = std::move(keptPresets);
-    Form1.Show.PresetCount = keptCount;
+    Show.ScenePresets = std::move(keptPresets);
+    Show.PresetCount = keptCount;
     FillPresetList();
     PresetList.ItemIndex = noted < static_cast<int>(PresetList.Items.size()) ? noted : -1;
     throw;
   }
-  if (Form1.Show.PresetCount == 0)
+  if (Show.PresetCount == 0)
     host.ShowMessage("Loading Error: no scene1 presets found! Using default settings");
   FillPresetList();
   PresetList.ItemIndex = noted < static_cast<int>(PresetList.Items.size()) ? noted : -1;
@@ -93,7 +92,7 @@ void TForm2::openClick() {
     host.ShowMessage(" Load Error: File not found");
     return;
   }
-  int code = ReadScenePresetFile(file, Form1.Show.ScenePreset);
+  int code = ReadScenePresetFile(file, Show.ScenePreset);
   if (code != 0)
     host.ShowMessage("Load Error: " + std::to_string(code));
   else
@@ -113,7 +112,7 @@ void TForm2::Button4Click() {
 void TForm2::TimeScaleChange() { TimeReset.Caption = "reset: " + std::to_string(TimeScale.Position) + "ms"; }
 
 void TForm2::TimeResetClick() {
-  Form1.Clock.startTime -= static_cast<uint32_t>(TimeScale.Position) - Form1.Clock.runningTime;
+  Clock.startTime -= static_cast<uint32_t>(TimeScale.Position) - Clock.runningTime;
 }
 
 }  // namespace rv3

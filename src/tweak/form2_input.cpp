@@ -1,6 +1,5 @@
 // The user's input as the tweak window forwards it, one action per call, and
 // the undo history that every change of the working preset goes through.
-#include "engine/form1.h"
 #include "scene/number_text.h"
 #include "core/param_model.h"
 #include "tweak/form2.h"
@@ -8,9 +7,9 @@
 namespace rv3 {
 
 void TForm2::Tracked(const std::string& coalesceKey, const std::function<void()>& action) {
-  TScene1ParamIArray before = Form1.Show.ScenePreset;
+  TScene1ParamIArray before = Show.ScenePreset;
   Guarded(action);
-  if (!SamePreset(before, Form1.Show.ScenePreset))
+  if (!SamePreset(before, Show.ScenePreset))
     history_.Record(before, coalesceKey);
   else if (coalesceKey.empty() || coalesceKey != history_.LastKey())
     history_.Break();
@@ -101,13 +100,13 @@ void TForm2::Idle(uint32_t now) {
 }
 
 void TForm2::Undo() {
-  if (!history_.Undo(Form1.Show.ScenePreset)) return;
+  if (!history_.Undo(Show.ScenePreset)) return;
   FillParamTree(true, false);
   ShowSelectedQuietly();
 }
 
 void TForm2::Redo() {
-  if (!history_.Redo(Form1.Show.ScenePreset)) return;
+  if (!history_.Redo(Show.ScenePreset)) return;
   FillParamTree(true, false);
   ShowSelectedQuietly();
 }
@@ -117,7 +116,7 @@ void TForm2::ShowSelectedQuietly() {
   if (i < 0) return;
   const auto& text = TreeView1.Node(TreeView1.Selected()).Text;
   TextFormat shown = SelectedFormat(TypeTagOf(text.size() > 4 ? text.substr(4, 4) : ""));
-  const auto& p = Form1.Show.ScenePreset[i];
+  const auto& p = Show.ScenePreset[i];
   BaseVal.ShowText(FixedText(p.BaseVal, shown.precision, shown.decimals));
   bool oscillates = p.OscForm != 0;
   Osc1.Enabled = Osc2.Enabled = oscillates;

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <random>
 
-#include "engine/form1.h"
 #include "tweak/form2.h"
 
 namespace rv3 {
@@ -33,31 +32,31 @@ int64_t ScaledStep(int64_t k, int percent) {
 
 bool TForm2::RandomChance() {
   std::uniform_int_distribution<int> percent(0, 99);
-  return percent(Form1.Random) < Possibility.Position;
+  return percent(Random) < Possibility.Position;
 }
 
 void TForm2::RandomizeParams() {
   for (int i = 0; i < kParamCount; ++i) {
-    const auto& row = Form1.Show.ParamBorders[i];
-    auto& p = Form1.Show.ScenePreset[i];
+    const auto& row = Show.ParamBorders[i];
+    auto& p = Show.ScenePreset[i];
     bool chosen = false;
     for (size_t item = 0; item < RandCategories.Items.size(); ++item)
       if (RandCategories.Selected[item] && RandCategories.Items[item] == row.Category) chosen = true;
     bool chance = RandomChance();
     if (!chosen || !chance) continue;
 
-    int direction = std::uniform_int_distribution<int>(0, 1)(Form1.Random);
+    int direction = std::uniform_int_distribution<int>(0, 1)(Random);
     double difference = direction == 0 ? double(row.MaxVal) - p.BaseVal : double(p.BaseVal) - row.MinVal;
     int64_t span = SpanOf(difference);
-    int64_t k = std::uniform_int_distribution<int64_t>(0, span)(Form1.Random);
+    int64_t k = std::uniform_int_distribution<int64_t>(0, span)(Random);
     int64_t step = ScaledStep(k, variation.Position);
     p.BaseVal = static_cast<float>(direction == 0 ? double(p.BaseVal) + step : double(p.BaseVal) - step);
 
     if (RandOsc.Checked) {
       if (RandomChance()) {
-        p.OscForm = static_cast<uint8_t>(std::uniform_int_distribution<int>(1, 6)(Form1.Random));
+        p.OscForm = static_cast<uint8_t>(std::uniform_int_distribution<int>(1, 6)(Random));
         p.Osc1 = 0.001f;
-        p.Osc2 = static_cast<float>(std::uniform_int_distribution<int>(1, 3)(Form1.Random));
+        p.Osc2 = static_cast<float>(std::uniform_int_distribution<int>(1, 3)(Random));
       } else {
         p.OscForm = 0;
         p.Osc1 = 0;
@@ -72,7 +71,7 @@ void TForm2::Button1Click() {
   if (!SkipLowFps.Checked) return;
   TimeScale.Enabled = false;
   Button1.Enabled = false;
-  LowFpsFrames = Form1.Clock.renderedFrames;
+  LowFpsFrames = Clock.renderedFrames;
   LowFpsActive = true;
   Timer1.Enabled = true;
 }
@@ -80,7 +79,7 @@ void TForm2::Button1Click() {
 void TForm2::Timer1Timer() {
   // Unsigned: a show that restarted (fewer frames than at the last look)
   // counts as plenty and ends the watch.
-  uint32_t frames = Form1.Clock.runningTime < 1000 ? 20u : Form1.Clock.renderedFrames - LowFpsFrames;
+  uint32_t frames = Clock.runningTime < 1000 ? 20u : Clock.renderedFrames - LowFpsFrames;
   if (frames >= 10) {
     Timer1.Enabled = false;
     TimeScale.Enabled = true;
@@ -88,7 +87,7 @@ void TForm2::Timer1Timer() {
     return;
   }
   if (LowFpsActive) RandomizeParams();
-  LowFpsFrames = Form1.Clock.renderedFrames;
+  LowFpsFrames = Clock.renderedFrames;
 }
 
 void TForm2::PossibilityChange() {

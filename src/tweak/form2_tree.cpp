@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "core/errors.h"
-#include "engine/form1.h"
 #include "core/key_codes.h"
 #include "scene/number_text.h"
 #include "core/param_model.h"
@@ -42,7 +41,8 @@ TypeTag NodeTag(const std::string& text) { return TypeTagOf(text.size() > 4 ? te
 
 }  // namespace
 
-TForm2::TForm2(TForm1& form1, TweakHost& h) : Form1(form1), host(h) {
+TForm2::TForm2(ShowData& show, EngineClock& clock, std::mt19937& random, TweakCommands commands, TweakHost& h)
+    : Show(show), Clock(clock), Random(random), Commands(std::move(commands)), host(h) {
   TreeView1.OnChange = [this] { Guarded([this] { TreeView1Change(); }); };
   BaseVal.OnChange = [this] { Guarded([this] { BaseValChange(); }); };
   Osc1.OnChange = [this] { Guarded([this] { Osc1Change(); }); };
@@ -68,7 +68,7 @@ void TForm2::Guarded(const std::function<void()>& handler) {
 }
 
 void TForm2::FormCreate() {
-  if (!Form1.Show.TweakMode) {
+  if (!Show.TweakMode) {
     Visible = false;
     return;
   }
@@ -78,17 +78,17 @@ void TForm2::FormCreate() {
   EnableTweaking(false);
   OscFormular.Items.assign(kOscFormulaCaptions.begin(), kOscFormulaCaptions.end());
   OscFormular.ItemIndex = 0;
-  info.Caption = "textures[0.." + std::to_string(int(Form1.Show.TextureCount) - 1) + "], \r" +
-                 "scene1presets[0.." + std::to_string(int(Form1.Show.PresetCount) - 1) + "], \r" +
-                 "scene1presetsSq[0.." + std::to_string(int(Form1.Show.SeqEntryCount) - 1) + "] \r" +
-                 "TotalLength: " + std::to_string(Form1.Show.DemoLength) + "ms";
-  if (Form1.Show.PresetCount > 0 && !Form1.Show.ScenePresets.empty()) {
+  info.Caption = "textures[0.." + std::to_string(int(Show.TextureCount) - 1) + "], \r" +
+                 "scene1presets[0.." + std::to_string(int(Show.PresetCount) - 1) + "], \r" +
+                 "scene1presetsSq[0.." + std::to_string(int(Show.SeqEntryCount) - 1) + "] \r" +
+                 "TotalLength: " + std::to_string(Show.DemoLength) + "ms";
+  if (Show.PresetCount > 0 && !Show.ScenePresets.empty()) {
     FillPresetList();
-    Form1.Show.ScenePreset = Form1.Show.ScenePresets[0];
+    Show.ScenePreset = Show.ScenePresets[0];
     PresetList.ItemIndex = 0;
   }
   FillParamTree(false, true);
-  TimeScale.SetMax(static_cast<int>(std::min<uint32_t>(Form1.Show.DemoLength, INT_MAX)));
+  TimeScale.SetMax(static_cast<int>(std::min<uint32_t>(Show.DemoLength, INT_MAX)));
   LowFpsFrames = 0;
   LowFpsActive = false;
 }
@@ -96,12 +96,12 @@ void TForm2::FormCreate() {
 std::string TForm2::ParamNodeText(int i) const {
   std::string number = std::to_string(i);
   number.insert(0, 3 - std::min<size_t>(3, number.size()), '0');
-  const auto& p = Form1.Show.ScenePreset[i];
+  const auto& p = Show.ScenePreset[i];
   return number + " " + p.Label + "[" + FixedText(p.BaseVal, 4, 4) + "]";
 }
 
 std::string TForm2::RebuiltNodeText(int node, int i) const {
-  const auto& p = Form1.Show.ScenePreset[i];
+  const auto& p = Show.ScenePreset[i];
   return TreeView1.Node(node).Text.substr(0, 4) + p.Label + "[" + FixedText(p.BaseVal, 4, 4) + "]";
 }
 
@@ -128,7 +128,7 @@ void TForm2::FillParamTree(bool refresh, bool fillCategories) {
   CategoryHigh = -1;
   for (int i = 0; i < kParamCount; ++i) {
     std::string text = ParamNodeText(i);
-    const std::string& c = Form1.Show.ParamBorders[i].Category;
+    const std::string& c = Show.ParamBorders[i].Category;
     int found = -1;
     if (i > 0)
       for (int slot = 0; slot <= CategoryHigh; ++slot)
@@ -166,18 +166,18 @@ void TForm2::TreeView1Change() {
   EnableTweaking(true);
   TypeTag tag = NodeTag(TreeView1.Node(TreeView1.Selected()).Text);
   TextFormat shown = SelectedFormat(tag);
-  BaseVal.SetText(FixedText(Form1.Show.ScenePreset[i].BaseVal, shown.precision, shown.decimals));
+  BaseVal.SetText(FixedText(Show.ScenePreset[i].BaseVal, shown.precision, shown.decimals));
   ShowOscillators(i);
 }
 
 void TForm2::ShowOscillators(int i) {
-  const auto& p = Form1.Show.ScenePreset[i];
+  const auto& p = Show.ScenePreset[i];
   if (p.OscForm != 0) {
     Osc1.Enabled = Osc2.Enabled = true;
     Osc1.SetText(FixedText(p.Osc1, kOscillatorFormat.precision, kOscillatorFormat.decimals));
     Osc2.SetText(
-        FixedText(Form1.Show.ScenePreset[i].Osc2, kOscillatorFormat.precision, kOscillatorFormat.decimals));
-    int form = Form1.Show.ScenePreset[i].OscForm;
+        FixedText(Show.ScenePreset[i].Osc2, kOscillatorFormat.precision, kOscillatorFormat.decimals));
+    int form = Show.ScenePreset[i].OscForm;
     OscFormular.ItemIndex = form < static_cast<int>(OscFormular.Items.size()) ? form : -1;
   } else {
     Osc1.Enabled = Osc2.Enabled = false;
@@ -193,8 +193,8 @@ void TForm2::BaseValChange() {
   int node = TreeView1.Selected();
   int i = SelectedParam();
   if (i < 0) return;
-  auto& p = Form1.Show.ScenePreset[i];
-  const auto& row = Form1.Show.ParamBorders[i];
+  auto& p = Show.ScenePreset[i];
+  const auto& row = Show.ParamBorders[i];
   switch (NodeTag(TreeView1.Node(node).Text)) {
     case TypeTag::Sing:
       p.BaseVal = number;
@@ -205,7 +205,7 @@ void TForm2::BaseValChange() {
       if (v > IntegerPart(row.MaxVal)) v = IntegerPart(row.MaxVal);
       if (v < IntegerPart(row.MinVal)) v = IntegerPart(row.MinVal);
       BaseVal.SetText(std::to_string(v));
-      Form1.Show.ScenePreset[i].BaseVal = static_cast<float>(v);
+      Show.ScenePreset[i].BaseVal = static_cast<float>(v);
       break;
     }
     case TypeTag::Bool: {
@@ -224,20 +224,20 @@ void TForm2::Osc1Change() {
   float number = 0;
   int i = SelectedParam();
   if (i < 0 || !TryReadFloat(Osc1.Text, number)) return;
-  Form1.Show.ScenePreset[i].Osc1 = number;
+  Show.ScenePreset[i].Osc1 = number;
 }
 
 void TForm2::Osc2Change() {
   float number = 0;
   int i = SelectedParam();
   if (i < 0 || !TryReadFloat(Osc2.Text, number)) return;
-  Form1.Show.ScenePreset[i].Osc2 = number;
+  Show.ScenePreset[i].Osc2 = number;
 }
 
 void TForm2::OscFormularChange() {
   int i = SelectedParam();
   if (i < 0 || OscFormular.ItemIndex < 0) return;
-  auto& p = Form1.Show.ScenePreset[i];
+  auto& p = Show.ScenePreset[i];
   p.OscForm = static_cast<uint8_t>(OscFormular.ItemIndex);
   if (p.OscForm != 0) {
     Osc1.Enabled = Osc2.Enabled = true;
@@ -253,7 +253,7 @@ void TForm2::StepBaseVal(int direction) {
   if (i < 0) return;
   TypeTag tag = NodeTag(TreeView1.Node(TreeView1.Selected()).Text);
   double b = TextToFloat(BaseVal.Text);
-  const auto& row = Form1.Show.ParamBorders[i];
+  const auto& row = Show.ParamBorders[i];
   double next = b + direction;
   if (direction > 0 && next > row.MaxVal) return;
   if (direction < 0 && next < row.MinVal) return;
@@ -288,9 +288,9 @@ void TForm2::FormKeyDown(int key, bool ctrl) {
     return;
   }
   if (key == kKeyEscape) Visible = false;
-  if (key == kKeyF10) Form1.Shutdown();
+  if (key == kKeyF10) Commands.Shutdown();
 }
 
-void TForm2::Button2Click() { Form1.Shutdown(); }
+void TForm2::Button2Click() { Commands.Shutdown(); }
 
 }  // namespace rv3

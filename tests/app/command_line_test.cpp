@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "launcher_fixture.h"
+#include "engine/launcher_fixture.h"
 
 namespace rv3::testing {
 namespace {

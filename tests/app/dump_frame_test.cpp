@@ -1,6 +1,7 @@
 // rv3 --dump-frame: the listing of every entry's frame record, the range-error
 // line, data errors on standard error, and bad arguments.
 #include "app/dump_frame.h"
+#include "scene/texture_set.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/launcher_actions.h"
+#include "launcher/launcher_actions.h"
 #include "core/errors.h"
 #include "engine/form1.h"
 #include "engine/show_data.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/dump_frame.h"
+#include "scene/texture_set.h"
 #include "core/errors.h"
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"

@@ -305,7 +305,7 @@ TEST_F(EditTest, EscapeHidesF10AndEndShutDown) {
 
   TForm1 other(host);
   other.Show.TweakMode = true;
-  TForm2 second(other, tweakHost);
+  TForm2 second(other.Show, other.Clock, other.Random, EngineCommands(other), tweakHost);
   second.FormCreate();
   second.UserClick(second.Button2);
   EXPECT_TRUE(other.ShutdownDone);

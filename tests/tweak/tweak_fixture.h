@@ -12,6 +12,7 @@
 
 #include "engine/form1.h"
 #include "support/fake_host.h"
+#include "tweak/engine_commands.h"
 #include "tweak/form2.h"
 
 namespace rv3::testing {
@@ -52,7 +53,7 @@ class TweakTest : public ::testing::Test {
   FakeHost host;
   FakeTweakHost tweakHost;
   TForm1 form1{host};
-  TForm2 form2{form1, tweakHost};
+  TForm2 form2{form1.Show, form1.Clock, form1.Random, EngineCommands(form1), tweakHost};
 };
 
 }  // namespace rv3::testing

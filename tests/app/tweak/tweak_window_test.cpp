@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/form1.h"
-#include "platform/window/tweak_sdl_window.h"
+#include "app/tweak_sdl_window.h"
 #include "support/fake_host.h"
 
 namespace rv3::testing {

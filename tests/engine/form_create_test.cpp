@@ -2,7 +2,7 @@
 // mode starting the demo at once.
 #include <gmock/gmock.h>
 
-#include "app/launcher_actions.h"
+#include "launcher/launcher_actions.h"
 #include "engine/show_data.h"
 #include "launcher_fixture.h"
 

@@ -1,14 +1,14 @@
 // One turn of the loop: every waiting event, the tweak window's update, then
 // one launcher frame or one frame of the show.
-#include "platform/window/app_loop.h"
+#include "app/app_loop.h"
 
 #include <SDL.h>
 
 #include "engine/form1.h"
 #include "core/key_codes.h"
-#include "platform/window/launcher_view.h"
-#include "platform/window/sdl_host.h"
-#include "platform/window/tweak_window.h"
+#include "app/launcher_view.h"
+#include "app/sdl_host.h"
+#include "app/tweak_window.h"
 
 namespace rv3 {
 

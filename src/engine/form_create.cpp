@@ -6,7 +6,6 @@
 #include <cctype>
 #include <chrono>
 
-#include "app/launcher_actions.h"
 #include "engine/form1.h"
 
 namespace rv3 {

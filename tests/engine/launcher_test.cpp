@@ -1,7 +1,7 @@
 // The launcher's lists as Form1's creation fills them, and its handlers.
 #include <gmock/gmock.h>
 
-#include "app/launcher_actions.h"
+#include "launcher/launcher_actions.h"
 #include "launcher_fixture.h"
 
 namespace rv3::testing {

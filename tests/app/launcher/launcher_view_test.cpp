@@ -1,7 +1,7 @@
 // The launcher window on SDL's offscreen driver: it opens, draws Form1's
 // controls, turns Enter into "Start", and the title face is found through
 // fontconfig.
-#include "platform/window/launcher_view.h"
+#include "app/launcher_view.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 #include "engine/form1.h"
 #include "platform/gfx/recording/recording.h"
-#include "platform/window/sdl_host.h"
+#include "app/sdl_host.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
 

@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/launcher_actions.h"
+#include "launcher/launcher_actions.h"
 #include "engine/form1.h"
+#include "tweak/engine_commands.h"
 #include "core/key_codes.h"
 #include "imgui.h"
 #include "imgui_impl_opengl3.h"
@@ -17,8 +18,8 @@
 #include "imgui_internal.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "platform/gfx/gl/gl_driver.h"
-#include "platform/window/launcher_view.h"
-#include "platform/window/tweak_sdl_window.h"
+#include "app/launcher_view.h"
+#include "app/tweak_sdl_window.h"
 
 namespace rv3 {
 namespace {
@@ -97,7 +98,7 @@ std::unique_ptr<TweakWindow> CreateTweakWindow(TForm1& form1) {
   return std::make_unique<SdlTweakWindow>(form1);
 }
 
-SdlTweakWindow::SdlTweakWindow(TForm1& form1) : form1_(form1), form2_(form1, *this) {
+SdlTweakWindow::SdlTweakWindow(TForm1& form1) : form1_(form1), form2_(form1.Show, form1.Clock, form1.Random, EngineCommands(form1), *this) {
   form2_.FormCreate();
   if (form2_.Visible) Open();
 }

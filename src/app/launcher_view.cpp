@@ -1,7 +1,7 @@
 // Drawing the launcher with ImGui: black border, the frame in red 245, green
 // 205, blue 160, the title in a large bold italic serif, the lists, radio
 // buttons, check boxes and the two buttons. The exact positions are ours.
-#include "platform/window/launcher_view.h"
+#include "app/launcher_view.h"
 
 #include <epoxy/gl.h>
 #include <fontconfig/fontconfig.h>
@@ -10,7 +10,7 @@
 #include <cfloat>
 #include <utility>
 
-#include "app/launcher_actions.h"
+#include "launcher/launcher_actions.h"
 #include "engine/form1.h"
 #include "imgui.h"
 #include "imgui_impl_opengl3.h"

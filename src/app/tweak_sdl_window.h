@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/tweak_file_dialog.h"
-#include "platform/window/tweak_window.h"
+#include "app/tweak_file_dialog.h"
+#include "app/tweak_window.h"
 #include "tweak/form2.h"
 #include "tweak/tweak_host.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/form1.h"
 #include "platform/gfx/recording/recording.h"
-#include "platform/window/tweak_sdl_window.h"
+#include "app/tweak_sdl_window.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
 

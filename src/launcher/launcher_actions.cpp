@@ -1,6 +1,6 @@
 // Clicks of the launcher's controls: selection changes first, then the
 // control's event handler, as the window library would run them.
-#include "app/launcher_actions.h"
+#include "launcher/launcher_actions.h"
 
 namespace rv3 {
 

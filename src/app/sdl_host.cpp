@@ -1,5 +1,5 @@
 // SDL behind the engine's Host and DemoWindow.
-#include "platform/window/sdl_host.h"
+#include "app/sdl_host.h"
 
 #include <cstdio>
 

@@ -9,10 +9,6 @@
 
 namespace rv3 {
 
-extern const char* const kApplicationTitle;
-// The caption phrase of the given index (0 to 6), UTF-8.
-std::string CaptionPhrase(int index);
-
 void ChooseAdapter(TForm1& form, int index);
 void ChooseFullScreen(TForm1& form);
 void ChooseWindowed(TForm1& form);

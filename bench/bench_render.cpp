@@ -37,8 +37,8 @@ struct BenchEngine {
     pp.EnableAutoDepthStencil = 1;
     pp.AutoDepthStencilFormat = D3DFMT_D16;
     pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, pp.hDeviceWindow, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
-                           form.Device.D3DDevice.Put());
+    form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, pp.hDeviceWindow, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                  &pp, form.Device.D3DDevice.Put());
     form.Screen.BackBufferFormat = D3DFMT_X8R8G8B8;
     form.Screen.ScreenWidth = 640;
     form.Screen.CinemaBorderHeight = 60;

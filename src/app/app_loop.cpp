@@ -4,11 +4,11 @@
 
 #include <SDL.h>
 
-#include "engine/form1.h"
-#include "core/key_codes.h"
 #include "app/launcher_view.h"
 #include "app/sdl_host.h"
 #include "app/tweak_window.h"
+#include "core/key_codes.h"
+#include "engine/form1.h"
 
 namespace rv3 {
 

@@ -6,11 +6,11 @@
 
 #include "app/console_host.h"
 #include "core/errors.h"
+#include "core/scene_types.h"
 #include "engine/form1.h"
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"
 #include "scene/number_text.h"
-#include "core/scene_types.h"
 #include "scene/text_lines.h"
 #include "scene/texture_set.h"
 

@@ -17,5 +17,4 @@ namespace rv3 {
 int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunDumpFrame(const std::vector<std::string>& args);
 
-
 }  // namespace rv3

@@ -10,11 +10,11 @@
 #include <cfloat>
 #include <utility>
 
-#include "launcher/launcher_actions.h"
 #include "engine/form1.h"
 #include "imgui.h"
 #include "imgui_impl_opengl3.h"
 #include "imgui_impl_sdl.h"
+#include "launcher/launcher_actions.h"
 
 namespace rv3 {
 namespace {

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "app/app_loop.h"
 #include "app/command_line.h"
 #include "app/dump_frame.h"
-#include "launcher/launcher_actions.h"
-#include "app/main_render_frame.h"
-#include "core/errors.h"
-#include "engine/form1.h"
-#include "platform/gfx/gl/gl_direct3d.h"
-#include "app/app_loop.h"
 #include "app/launcher_view.h"
+#include "app/main_render_frame.h"
 #include "app/sdl_host.h"
 #include "app/tweak_window.h"
+#include "core/errors.h"
+#include "engine/form1.h"
+#include "launcher/launcher_actions.h"
+#include "platform/gfx/gl/gl_direct3d.h"
 
 namespace rv3 {
 namespace {
@@ -66,7 +66,10 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
           launcher = std::make_unique<LauncherView>(host.window(), form);
           host.Show();
         }
-        AppLoop loop{form, host, launcher.get(), tweak.get(),
+        AppLoop loop{form,
+                     host,
+                     launcher.get(),
+                     tweak.get(),
                      [&form] { gfx::MakeDeviceCurrent(form.Device.D3DDevice.Get()); },
                      [&launcher] { launcher.reset(); }};
         loop.Run();

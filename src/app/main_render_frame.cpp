@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "launcher/launcher_actions.h"
+#include "app/sdl_host.h"
 #include "core/errors.h"
 #include "engine/form1.h"
+#include "launcher/launcher_actions.h"
 #include "platform/gfx/gl/gl_direct3d.h"
-#include "app/sdl_host.h"
 
 namespace rv3 {
 namespace {

@@ -8,18 +8,18 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "launcher/launcher_actions.h"
-#include "engine/form1.h"
-#include "tweak/engine_commands.h"
+#include "app/launcher_view.h"
+#include "app/tweak_sdl_window.h"
 #include "core/key_codes.h"
+#include "engine/form1.h"
 #include "imgui.h"
 #include "imgui_impl_opengl3.h"
 #include "imgui_impl_sdl.h"
 #include "imgui_internal.h"
+#include "launcher/launcher_actions.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "platform/gfx/gl/gl_driver.h"
-#include "app/launcher_view.h"
-#include "app/tweak_sdl_window.h"
+#include "tweak/engine_commands.h"
 
 namespace rv3 {
 namespace {
@@ -98,7 +98,8 @@ std::unique_ptr<TweakWindow> CreateTweakWindow(TForm1& form1) {
   return std::make_unique<SdlTweakWindow>(form1);
 }
 
-SdlTweakWindow::SdlTweakWindow(TForm1& form1) : form1_(form1), form2_(form1.Show, form1.Clock, form1.Random, EngineCommands(form1), *this) {
+SdlTweakWindow::SdlTweakWindow(TForm1& form1)
+    : form1_(form1), form2_(form1.Show, form1.Clock, form1.Random, EngineCommands(form1), *this) {
   form2_.FormCreate();
   if (form2_.Visible) Open();
 }

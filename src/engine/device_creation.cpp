@@ -62,11 +62,11 @@ std::string TForm1::CreateDemoDevice() {
   Device.D3DDevice.Reset();
   HWND focus = host.Window().Handle();
   if (SUCCEEDED(Device.D3D->CreateDevice(adapter, D3DDEVTYPE_HAL, focus, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                  &Device.PresentParams, Device.D3DDevice.Put())))
+                                         &Device.PresentParams, Device.D3DDevice.Put())))
     return "";
   LogLine("no hardware vertex processing possibe, trying it in software");
   if (SUCCEEDED(Device.D3D->CreateDevice(adapter, D3DDEVTYPE_HAL, focus, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                  &Device.PresentParams, Device.D3DDevice.Put())))
+                                         &Device.PresentParams, Device.D3DDevice.Put())))
     return "";
   return kInitFailed;
 }

@@ -102,9 +102,11 @@ void TForm1::InitDemo() {
 
     LogLine("calc cinema borders + fill global screen info");
     // nearbyint rounds halves to even in the default rounding mode.
-    Screen.CinemaBorderHeight = uint16_t(std::nearbyint(double(Screen.ScreenHeight) / double(Show.ScreenCinemaWidthRatio)));
+    Screen.CinemaBorderHeight =
+        uint16_t(std::nearbyint(double(Screen.ScreenHeight) / double(Show.ScreenCinemaWidthRatio)));
     Screen.ScreenHeight = uint16_t(Screen.ScreenHeight - 2 * Screen.CinemaBorderHeight);
-    Screen.DefaultViewport = {0, Screen.CinemaBorderHeight, Screen.ScreenWidth, Screen.ScreenHeight, 0.0f, 1.0f};
+    Screen.DefaultViewport = {0,   Screen.CinemaBorderHeight, Screen.ScreenWidth, Screen.ScreenHeight, 0.0f,
+                              1.0f};
 
     LogLine("set default viewport");
     d.SetViewport(&Screen.DefaultViewport);
@@ -112,12 +114,13 @@ void TForm1::InitDemo() {
     LogLine("calc aproximation for r2t texture");
     Screen.R2TWidth = Screen.ScreenWidth <= 400 ? 256 : Screen.ScreenWidth <= 640 ? 512 : 1024;
     Screen.R2THeight = Screen.R2TWidth / 2;
-    LogLine("r2t texture width: " + std::to_string(Screen.R2TWidth) + ", " + "height: " + std::to_string(Screen.R2THeight));
+    LogLine("r2t texture width: " + std::to_string(Screen.R2TWidth) + ", " +
+            "height: " + std::to_string(Screen.R2THeight));
 
     LogLine("creating r2t texture");
     Device.R2TTexture.Reset();
-    if (FAILED(D3DXCreateTexture(&d, Screen.R2TWidth, Screen.R2THeight, 0, D3DUSAGE_RENDERTARGET, Screen.BackBufferFormat,
-                                 D3DPOOL_DEFAULT, Device.R2TTexture.Put())))
+    if (FAILED(D3DXCreateTexture(&d, Screen.R2TWidth, Screen.R2THeight, 0, D3DUSAGE_RENDERTARGET,
+                                 Screen.BackBufferFormat, D3DPOOL_DEFAULT, Device.R2TTexture.Put())))
       FatalStop("texture init error: cannot create r2t texture");
 
     if (Controls.Sound.Checked) {

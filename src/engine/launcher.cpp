@@ -67,7 +67,8 @@ void TForm1::ReadDisplayModes() {
     if (gfx::FAILED(Device.D3D->EnumAdapterModes(adapter, m, &mode))) continue;
     bool listed = false;
     for (size_t i = 0; i < accepted; ++i)
-      listed |= Controls.FullscreenModes[i].Height == int32_t(mode.Height) && Controls.FullscreenModes[i].Format == mode.Format;
+      listed |= Controls.FullscreenModes[i].Height == int32_t(mode.Height) &&
+                Controls.FullscreenModes[i].Format == mode.Format;
     if (listed || !AcceptedMode(mode)) continue;
     Controls.FullscreenModes[accepted] = {int32_t(mode.Width), int32_t(mode.Height), mode.Format};
     if (mode.Width == 640 && mode.Height == 480) defaultIndex = int(accepted);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/errors.h"
-#include "engine/form1.h"
 #include "core/key_codes.h"
+#include "engine/form1.h"
 #include "render/entry_time.h"
 
 namespace rv3 {
@@ -30,7 +30,8 @@ bool TForm1::MainLoopIdle() {
         "should help!");
   Clock.runningTime = host.GetTickCount() - Clock.startTime;
   Clock.FrameTimeStart = host.GetTickCount();
-  Clock.afps = uint32_t(std::nearbyint(double(Clock.renderedFrames) * 1000.0 / (double(Clock.runningTime) + 1.0)));
+  Clock.afps =
+      uint32_t(std::nearbyint(double(Clock.renderedFrames) * 1000.0 / (double(Clock.runningTime) + 1.0)));
 
   if (Controls.stats.Checked) {
     DemoWindow& window = host.Window();
@@ -111,10 +112,10 @@ void TForm1::FormKeyDown(int key) {
     LogLine("[escape] runningTime (ms): " + Num(Clock.runningTime));
     Shutdown();
   } else if (key == kKeySpace) {
-    LogLine("[space] runningTime (ms): " + Num(Clock.runningTime) + ", afps: " + Num(Clock.afps) + ", fps: " + Num(Clock.fps) +
-            ", renderedFrames: " + Num(Clock.renderedFrames) + ", startTime: " + Num(Clock.startTime) +
-            ", TimePerFrame: " + Num(Clock.TimePerFrame) + ", getTickCount: " + Num(host.GetTickCount()) +
-            ", FrameTimeStart: " + Num(Clock.FrameTimeStart));
+    LogLine("[space] runningTime (ms): " + Num(Clock.runningTime) + ", afps: " + Num(Clock.afps) +
+            ", fps: " + Num(Clock.fps) + ", renderedFrames: " + Num(Clock.renderedFrames) +
+            ", startTime: " + Num(Clock.startTime) + ", TimePerFrame: " + Num(Clock.TimePerFrame) +
+            ", getTickCount: " + Num(host.GetTickCount()) + ", FrameTimeStart: " + Num(Clock.FrameTimeStart));
   }
 }
 

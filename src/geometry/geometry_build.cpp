@@ -186,7 +186,7 @@ void ParticleVerticesFrom(const MainVertexArray& main, ParticleVertexArray& out)
 }
 
 void BuildGeometry(const RenderContext& ctx, uint8_t ShapeKind, uint8_t BoxMode, float P1, float P2, float P3,
-                           std::string& Message) {
+                   std::string& Message) {
   const TGeometryArgs& last = ctx.Device.LastGeometryArgs;
   if (last.Valid && last.ShapeKind == ShapeKind && last.P1 == P1 && last.P2 == P2 && last.P3 == P3 &&
       BoxMode == 0 && last.BoxMode == 0)
@@ -208,8 +208,9 @@ void BuildGeometry(const RenderContext& ctx, uint8_t ShapeKind, uint8_t BoxMode,
   };
 
   Message.clear();
-  if (ctx.Device.D3DDevice->CreateVertexBuffer(kMainVertexBufferBytes, 0, kMainVertexFVF, gfx::D3DPOOL_DEFAULT,
-                                    ctx.Device.MainVertexBuffer.Put()) != gfx::D3D_OK ||
+  if (ctx.Device.D3DDevice->CreateVertexBuffer(kMainVertexBufferBytes, 0, kMainVertexFVF,
+                                               gfx::D3DPOOL_DEFAULT,
+                                               ctx.Device.MainVertexBuffer.Put()) != gfx::D3D_OK ||
       !ctx.Device.MainVertexBuffer) {
     ctx.Device.MainVertexBuffer.Reset();
     return fail("Not able to create vertex buffer (main)");
@@ -220,8 +221,9 @@ void BuildGeometry(const RenderContext& ctx, uint8_t ShapeKind, uint8_t BoxMode,
   std::memcpy(data, mainVertices.data(), kMainVertexBufferBytes);
   ctx.Device.MainVertexBuffer->Unlock();
 
-  if (ctx.Device.D3DDevice->CreateVertexBuffer(kParticleVertexBufferBytes, 0, kParticleVertexFVF, gfx::D3DPOOL_DEFAULT,
-                                    ctx.Device.ParticleVertexBuffer.Put()) != gfx::D3D_OK ||
+  if (ctx.Device.D3DDevice->CreateVertexBuffer(kParticleVertexBufferBytes, 0, kParticleVertexFVF,
+                                               gfx::D3DPOOL_DEFAULT,
+                                               ctx.Device.ParticleVertexBuffer.Put()) != gfx::D3D_OK ||
       !ctx.Device.ParticleVertexBuffer) {
     ctx.Device.ParticleVertexBuffer.Reset();
     return fail("Not able to create vertex buffer (particles)");

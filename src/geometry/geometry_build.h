@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "geometry/vertex_formats.h"
 #include "core/render_context.h"
+#include "geometry/vertex_formats.h"
 
 namespace rv3 {
 
@@ -23,6 +23,6 @@ void ComputeObjectVertices(uint8_t shapeKind, uint8_t boxMode, float p1, float p
 void ParticleVerticesFrom(const MainVertexArray& main, ParticleVertexArray& out);
 
 void BuildGeometry(const RenderContext& ctx, uint8_t ShapeKind, uint8_t BoxMode, float P1, float P2, float P3,
-                           std::string& Message);
+                   std::string& Message);
 
 }  // namespace rv3

@@ -1,14 +1,15 @@
 // Sprite overlay layers: DrawSprite (one sprite in its own Begin/End pair)
 // and DrawOverlay (one textured layer in one of four motion modes). When each
 // layer is drawn and under which blend states is the render pass's choice.
+#include "geometry/overlays.h"
+
 #include <cmath>
 #include <cstdlib>
 
-#include "geometry/overlays.h"
 #include "core/render_context.h"
+#include "geometry/object_draw.h"
 #include "geometry/sprite_layers.h"
 #include "geometry/vertex_formats.h"
-#include "geometry/object_draw.h"
 
 namespace rv3 {
 
@@ -63,17 +64,18 @@ OverlaySprites OverlayLayerSprites(const OverlayLayer& layer, PictureSize pictur
 }
 
 void DrawSprite(const RenderContext& ctx, gfx::IDirect3DTexture8* Texture, gfx::D3DXVECTOR2 Scaling,
-                        gfx::D3DXVECTOR2 Translation, gfx::D3DXVECTOR2 RotationCenter, float Rotation,
-                        gfx::D3DCOLOR Color, std::string& Message) {
+                gfx::D3DXVECTOR2 Translation, gfx::D3DXVECTOR2 RotationCenter, float Rotation,
+                gfx::D3DCOLOR Color, std::string& Message) {
   Message.clear();
   ctx.Device.Sprite->Begin();
-  if (gfx::FAILED(ctx.Device.Sprite->Draw(Texture, nullptr, &Scaling, &RotationCenter, Rotation, &Translation, Color)))
+  if (gfx::FAILED(ctx.Device.Sprite->Draw(Texture, nullptr, &Scaling, &RotationCenter, Rotation, &Translation,
+                                          Color)))
     Message = "cannot draw sprite";
   ctx.Device.Sprite->End();
 }
 
-void DrawOverlay(const RenderContext& ctx, uint8_t Mode, uint8_t TextureIndex, uint8_t Alpha, float Period, float ScaleX,
-                         float ScaleY, float PosX, float PosY, float Speed, int32_t Time) {
+void DrawOverlay(const RenderContext& ctx, uint8_t Mode, uint8_t TextureIndex, uint8_t Alpha, float Period,
+                 float ScaleX, float ScaleY, float PosX, float PosY, float Speed, int32_t Time) {
   if (TextureIndex > ctx.Show.TextureCount - 1) TextureIndex = 0;
   gfx::IDirect3DTexture8* texture = LoadedTexture(ctx.Device.Textures, TextureIndex);
   OverlaySprites sprites =

@@ -1,9 +1,10 @@
 // DrawScreenCopies: the render-to-texture picture laid back onto the screen
 // as sprites in one of ten patterns. Creating and filling the render target
 // is the render pass's job.
+#include "geometry/screen_copies.h"
+
 #include <cmath>
 
-#include "geometry/screen_copies.h"
 #include "core/render_context.h"
 #include "geometry/overlays.h"
 #include "geometry/sprite_layers.h"
@@ -142,14 +143,16 @@ void ForEachScreenCopy(const ScreenCopyPattern& pattern, PictureSize picture, ui
   }
 }
 
-void DrawScreenCopies(const RenderContext& ctx, uint8_t Mode, uint16_t Count, float Rotation, float Speed, int32_t Time) {
+void DrawScreenCopies(const RenderContext& ctx, uint8_t Mode, uint16_t Count, float Rotation, float Speed,
+                      int32_t Time) {
   const uint8_t limit = ScreenCopyModeLimit(ctx.Show.ParamBorders[47].MaxVal);
   if (Mode > limit) Mode = limit;
   std::string message;  // a copy that fails is missing from this frame only
-  ForEachScreenCopy({Mode, Count, Rotation, Speed, Time}, {ctx.Screen.ScreenWidth, ctx.Screen.ScreenHeight, ctx.Screen.CinemaBorderHeight},
+  ForEachScreenCopy({Mode, Count, Rotation, Speed, Time},
+                    {ctx.Screen.ScreenWidth, ctx.Screen.ScreenHeight, ctx.Screen.CinemaBorderHeight},
                     ctx.Screen.R2TCurrentWidth, ctx.Screen.R2TCurrentHeight, [&](const SpriteDraw& s) {
-                      DrawSprite(ctx, ctx.Device.R2TTexture.Get(), s.Scaling, s.Translation, s.RotationCenter, s.Rotation,
-                                 s.Color, message);
+                      DrawSprite(ctx, ctx.Device.R2TTexture.Get(), s.Scaling, s.Translation, s.RotationCenter,
+                                 s.Rotation, s.Color, message);
                     });
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+
 #include "core/render_context.h"
 
 namespace rv3 {
@@ -26,6 +27,7 @@ uint16_t BbfxWord(float v, const char* what);
 // outside the area, whatever the inputs.
 void ApplyBackBufferFx(const BbfxArea& area, uint8_t mode, uint16_t interval, uint16_t span, uint16_t value);
 
-void BackBufferFx(const RenderContext& ctx, uint8_t BbfxMode, uint16_t BbfxInterval, float BbfxSpan, float BbfxValue);
+void BackBufferFx(const RenderContext& ctx, uint8_t BbfxMode, uint16_t BbfxInterval, float BbfxSpan,
+                  float BbfxValue);
 
 }  // namespace rv3

@@ -60,8 +60,8 @@ gfx::D3DXMATRIX WorldMatrix(float scaleX, float scaleY, float scaleZ, float move
   return world;
 }
 
-void SetCamera(const RenderContext& ctx, gfx::D3DXVECTOR3 Eye, gfx::D3DXVECTOR3 At, gfx::D3DXVECTOR3 Up, float ZNear,
-                       float ZFar, float AspectBias) {
+void SetCamera(const RenderContext& ctx, gfx::D3DXVECTOR3 Eye, gfx::D3DXVECTOR3 At, gfx::D3DXVECTOR3 Up,
+               float ZNear, float ZFar, float AspectBias) {
   gfx::D3DXMATRIX view, projection;
   gfx::D3DXMatrixLookAtLH(&view, &Eye, &At, &Up);
   ctx.Device.D3DDevice->SetTransform(gfx::D3DTS_VIEW, &view);
@@ -76,8 +76,8 @@ void MoveCamera(const RenderContext& ctx, uint8_t CameraPath, int32_t SceneTime,
   SetCamera(ctx, pose.Eye, pose.At, pose.Up, pose.ZNear, pose.ZFar, AspectBias);
 }
 
-void SetWorld(const RenderContext& ctx, float ScaleX, float ScaleY, float ScaleZ, float MoveX, float MoveY, float MoveZ,
-                      float TurnX, float TurnY, float TurnZ) {
+void SetWorld(const RenderContext& ctx, float ScaleX, float ScaleY, float ScaleZ, float MoveX, float MoveY,
+              float MoveZ, float TurnX, float TurnY, float TurnZ) {
   gfx::D3DXMATRIX world = WorldMatrix(ScaleX, ScaleY, ScaleZ, MoveX, MoveY, MoveZ, TurnX, TurnY, TurnZ);
   ctx.Device.D3DDevice->SetTransform(gfx::D3DTS_WORLD, &world);
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/gfx/d3d8types.h"
 #include "core/render_context.h"
+#include "platform/gfx/d3d8types.h"
 
 namespace rv3 {
 
@@ -24,10 +24,10 @@ float ProjectionAspect(int outerWidth, int outerHeight, float aspectBias);
 gfx::D3DXMATRIX WorldMatrix(float scaleX, float scaleY, float scaleZ, float moveX, float moveY, float moveZ,
                             float turnX, float turnY, float turnZ);
 
-void SetCamera(const RenderContext& ctx, gfx::D3DXVECTOR3 Eye, gfx::D3DXVECTOR3 At, gfx::D3DXVECTOR3 Up, float ZNear,
-                       float ZFar, float AspectBias);
+void SetCamera(const RenderContext& ctx, gfx::D3DXVECTOR3 Eye, gfx::D3DXVECTOR3 At, gfx::D3DXVECTOR3 Up,
+               float ZNear, float ZFar, float AspectBias);
 void MoveCamera(const RenderContext& ctx, uint8_t CameraPath, int32_t SceneTime, float AspectBias);
-void SetWorld(const RenderContext& ctx, float ScaleX, float ScaleY, float ScaleZ, float MoveX, float MoveY, float MoveZ,
-                      float TurnX, float TurnY, float TurnZ);
+void SetWorld(const RenderContext& ctx, float ScaleX, float ScaleY, float ScaleZ, float MoveX, float MoveY,
+              float MoveZ, float TurnX, float TurnY, float TurnZ);
 
 }  // namespace rv3

@@ -81,9 +81,9 @@ CopyBlend CopyBlendFactors(uint8_t copyBlendMode, uint32_t k, uint32_t sceneTime
   return b;
 }
 
-void DrawCopies(const RenderContext& ctx, uint16_t CopyCount, uint32_t SceneTime, float CopyScale, uint8_t CopyMotion,
-                        uint8_t ObjectPrimitiveType, uint8_t SrcBlend, uint8_t DestBlend,
-                        uint8_t CopyBlendMode) {
+void DrawCopies(const RenderContext& ctx, uint16_t CopyCount, uint32_t SceneTime, float CopyScale,
+                uint8_t CopyMotion, uint8_t ObjectPrimitiveType, uint8_t SrcBlend, uint8_t DestBlend,
+                uint8_t CopyBlendMode) {
   const gfx::UINT primitives = PrimitivesThatFit(ObjectPrimitiveType, kCopyPrimitiveCount);
   for (uint32_t k = 1; k <= CopyCount; ++k) {
     if (auto world = CopyWorld(CopyMotion, k, SceneTime, CopyScale))
@@ -92,7 +92,8 @@ void DrawCopies(const RenderContext& ctx, uint16_t CopyCount, uint32_t SceneTime
     CopyBlend blend = CopyBlendFactors(CopyBlendMode, k, SceneTime, SrcBlend, DestBlend);
     if (blend.Src) ctx.Device.D3DDevice->SetRenderState(gfx::D3DRS_SRCBLEND, *blend.Src);
     if (blend.Dest) ctx.Device.D3DDevice->SetRenderState(gfx::D3DRS_DESTBLEND, *blend.Dest);
-    ctx.Device.D3DDevice->DrawPrimitive(static_cast<gfx::D3DPRIMITIVETYPE>(ObjectPrimitiveType), 0, primitives);
+    ctx.Device.D3DDevice->DrawPrimitive(static_cast<gfx::D3DPRIMITIVETYPE>(ObjectPrimitiveType), 0,
+                                        primitives);
   }
   if (CopyBlendMode != 0) {
     ctx.Device.D3DDevice->SetRenderState(gfx::D3DRS_SRCBLEND, SrcBlend);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "geometry/object_draw.h"
 #include "core/render_context.h"
+#include "geometry/object_draw.h"
 
 namespace rv3 {
 
@@ -20,8 +20,8 @@ struct CopyBlend {
 CopyBlend CopyBlendFactors(uint8_t copyBlendMode, uint32_t k, uint32_t sceneTime, uint8_t srcBlend,
                            uint8_t destBlend);
 
-void DrawCopies(const RenderContext& ctx, uint16_t CopyCount, uint32_t SceneTime, float CopyScale, uint8_t CopyMotion,
-                        uint8_t ObjectPrimitiveType, uint8_t SrcBlend, uint8_t DestBlend,
-                        uint8_t CopyBlendMode);
+void DrawCopies(const RenderContext& ctx, uint16_t CopyCount, uint32_t SceneTime, float CopyScale,
+                uint8_t CopyMotion, uint8_t ObjectPrimitiveType, uint8_t SrcBlend, uint8_t DestBlend,
+                uint8_t CopyBlendMode);
 
 }  // namespace rv3

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "core/render_context.h"
-#include "render/camera.h"
-#include "geometry/vertex_formats.h"
 #include "geometry/object_draw.h"
+#include "geometry/vertex_formats.h"
+#include "render/camera.h"
 
 namespace rv3 {
 
@@ -30,10 +30,11 @@ gfx::D3DXVECTOR3 ParticleLayerScale(uint8_t particleSpread, float s, float waveX
   }
 }
 
-void DrawParticles(const RenderContext& ctx, uint8_t ParticleSrcBlend, uint8_t ParticleDestBlend, float ParticleSize,
-                           uint8_t ParticleTexture, uint16_t ParticleLayerCount, float ParticleScaleOffset,
-                           uint8_t ParticleSpread, float ParticleWaveX, float ParticleWaveY,
-                           float ParticleWaveZ, uint8_t ZEnable, uint8_t SrcBlend, uint8_t DestBlend) {
+void DrawParticles(const RenderContext& ctx, uint8_t ParticleSrcBlend, uint8_t ParticleDestBlend,
+                   float ParticleSize, uint8_t ParticleTexture, uint16_t ParticleLayerCount,
+                   float ParticleScaleOffset, uint8_t ParticleSpread, float ParticleWaveX,
+                   float ParticleWaveY, float ParticleWaveZ, uint8_t ZEnable, uint8_t SrcBlend,
+                   uint8_t DestBlend) {
   gfx::IDirect3DDevice8& dev = *ctx.Device.D3DDevice.Get();
   auto bits = [](double v) { return std::bit_cast<gfx::DWORD>(static_cast<float>(v)); };
 

@@ -4,17 +4,18 @@
 
 #include <cstdint>
 
-#include "platform/gfx/d3d8types.h"
 #include "core/render_context.h"
+#include "platform/gfx/d3d8types.h"
 
 namespace rv3 {
 
 // Layer scale for the spread pattern (above 3 counts as 3) at s = k + offset.
 gfx::D3DXVECTOR3 ParticleLayerScale(uint8_t particleSpread, float s, float waveX, float waveY, float waveZ);
 
-void DrawParticles(const RenderContext& ctx, uint8_t ParticleSrcBlend, uint8_t ParticleDestBlend, float ParticleSize,
-                           uint8_t ParticleTexture, uint16_t ParticleLayerCount, float ParticleScaleOffset,
-                           uint8_t ParticleSpread, float ParticleWaveX, float ParticleWaveY,
-                           float ParticleWaveZ, uint8_t ZEnable, uint8_t SrcBlend, uint8_t DestBlend);
+void DrawParticles(const RenderContext& ctx, uint8_t ParticleSrcBlend, uint8_t ParticleDestBlend,
+                   float ParticleSize, uint8_t ParticleTexture, uint16_t ParticleLayerCount,
+                   float ParticleScaleOffset, uint8_t ParticleSpread, float ParticleWaveX,
+                   float ParticleWaveY, float ParticleWaveZ, uint8_t ZEnable, uint8_t SrcBlend,
+                   uint8_t DestBlend);
 
 }  // namespace rv3

@@ -3,21 +3,22 @@
 // object, particles, copies, overlay 2, the render-to-texture pass with its
 // screen copies, then after EndScene the back-buffer effect and the frame
 // overlay. Clear before the first entry and Present belong to the main loop.
+#include "render/render_frame.h"
+
 #include <bit>
 #include <cmath>
 
-#include "render/render_frame.h"
 #include "core/render_context.h"
-#include "render/particles.h"
-#include "render/copies.h"
-#include "render/camera.h"
-#include "render/back_buffer_fx.h"
-#include "geometry/screen_copies.h"
-#include "geometry/overlays.h"
 #include "geometry/geometry_build.h"
+#include "geometry/object_draw.h"
+#include "geometry/overlays.h"
+#include "geometry/screen_copies.h"
 #include "geometry/vertex_formats.h"
 #include "platform/gfx/d3dx.h"
-#include "geometry/object_draw.h"
+#include "render/back_buffer_fx.h"
+#include "render/camera.h"
+#include "render/copies.h"
+#include "render/particles.h"
 
 namespace rv3 {
 namespace {
@@ -115,7 +116,8 @@ void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
   }
 
   std::string geometryMessage;  // a failed rebuild draws from the buffers that exist
-  BuildGeometry(ctx, f.ShapeKind, f.ShapeBoxMode, f.ShapeParam1, f.ShapeParam2, f.ShapeParam3, geometryMessage);
+  BuildGeometry(ctx, f.ShapeKind, f.ShapeBoxMode, f.ShapeParam1, f.ShapeParam2, f.ShapeParam3,
+                geometryMessage);
 
   if (f.RenderToTexture != 0) {
     // Released and created anew for every entry that draws into it.
@@ -123,8 +125,8 @@ void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
     ctx.Screen.R2TCurrentWidth = RenderTextureWidth(f.RenderTextureSize, ctx.Screen.R2TWidth);
     ctx.Screen.R2TCurrentHeight = ctx.Screen.R2TCurrentWidth / 2;
     if (gfx::FAILED(gfx::D3DXCreateTexture(&dev, ctx.Screen.R2TCurrentWidth, ctx.Screen.R2TCurrentHeight, 0,
-                                           gfx::D3DUSAGE_RENDERTARGET, ctx.Screen.BackBufferFormat, gfx::D3DPOOL_DEFAULT,
-                                           ctx.Device.R2TTexture.Put())) ||
+                                           gfx::D3DUSAGE_RENDERTARGET, ctx.Screen.BackBufferFormat,
+                                           gfx::D3DPOOL_DEFAULT, ctx.Device.R2TTexture.Put())) ||
         !ctx.Device.R2TTexture)
       ctx.Sink.FatalStop("texture init error: cannot re-create r2t texture");
     dev.GetRenderTarget(ctx.Device.BackBufferSurface.Put());

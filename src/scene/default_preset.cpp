@@ -1,8 +1,8 @@
 // The working preset the show runs with when no preset file exists: random
 // base values inside each parameter's borders, no oscillation.
-#include <cmath>
-
 #include "scene/default_preset.h"
+
+#include <cmath>
 
 namespace rv3 {
 

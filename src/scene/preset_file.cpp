@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "scene/number_text.h"
 #include "core/param_model.h"
+#include "scene/number_text.h"
 #include "scene/text_lines.h"
 
 namespace rv3 {
@@ -110,7 +110,8 @@ uint8_t LoadScenePresets(ShowData& Show, EngineSink& Sink, const std::string& pr
     const int code = ReadTextFile(fileName, text);
     Sink.LogLine("reading comment headers");
     if (code != 0)
-      Sink.FatalStop("Load Error: Scene(" + std::to_string(n) + ") fukked; Error Code:" + std::to_string(code));
+      Sink.FatalStop("Load Error: Scene(" + std::to_string(n) +
+                     ") fukked; Error Code:" + std::to_string(code));
     Show.ScenePresets.emplace_back();
     ParseScenePresetBlocks(text, fileName, Show.ParamBorders, Show.ScenePresets.back());
   }

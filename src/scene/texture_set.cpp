@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "core/scene_types.h"
-#include "scene/text_lines.h"
 #include "platform/gfx/d3dx.h"
+#include "scene/text_lines.h"
 
 namespace rv3 {
 

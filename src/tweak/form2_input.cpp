@@ -1,7 +1,7 @@
 // The user's input as the tweak window forwards it, one action per call, and
 // the undo history that every change of the working preset goes through.
-#include "scene/number_text.h"
 #include "core/param_model.h"
+#include "scene/number_text.h"
 #include "tweak/form2.h"
 
 namespace rv3 {

@@ -7,8 +7,8 @@
 
 #include "core/errors.h"
 #include "core/key_codes.h"
-#include "scene/number_text.h"
 #include "core/param_model.h"
+#include "scene/number_text.h"
 #include "tweak/form2.h"
 
 namespace rv3 {
@@ -78,9 +78,9 @@ void TForm2::FormCreate() {
   EnableTweaking(false);
   OscFormular.Items.assign(kOscFormulaCaptions.begin(), kOscFormulaCaptions.end());
   OscFormular.ItemIndex = 0;
-  info.Caption = "textures[0.." + std::to_string(int(Show.TextureCount) - 1) + "], \r" +
-                 "scene1presets[0.." + std::to_string(int(Show.PresetCount) - 1) + "], \r" +
-                 "scene1presetsSq[0.." + std::to_string(int(Show.SeqEntryCount) - 1) + "] \r" +
+  info.Caption = "textures[0.." + std::to_string(int(Show.TextureCount) - 1) + "], \r" + "scene1presets[0.." +
+                 std::to_string(int(Show.PresetCount) - 1) + "], \r" + "scene1presetsSq[0.." +
+                 std::to_string(int(Show.SeqEntryCount) - 1) + "] \r" +
                  "TotalLength: " + std::to_string(Show.DemoLength) + "ms";
   if (Show.PresetCount > 0 && !Show.ScenePresets.empty()) {
     FillPresetList();

@@ -1,7 +1,6 @@
 // rv3 --dump-frame: the listing of every entry's frame record, the range-error
 // line, data errors on standard error, and bad arguments.
 #include "app/dump_frame.h"
-#include "scene/texture_set.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include "app/console_host.h"
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"
+#include "scene/texture_set.h"
 #include "support/temp_dir.h"
 
 namespace rv3 {

@@ -2,8 +2,8 @@
 // mode starting the demo at once.
 #include <gmock/gmock.h>
 
-#include "launcher/launcher_actions.h"
 #include "engine/show_data.h"
+#include "launcher/launcher_actions.h"
 #include "launcher_fixture.h"
 
 namespace rv3::testing {

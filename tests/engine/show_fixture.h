@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "launcher/launcher_actions.h"
 #include "core/errors.h"
 #include "engine/form1.h"
 #include "engine/show_data.h"
+#include "launcher/launcher_actions.h"
 #include "platform/gfx/recording/recording.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"

@@ -303,9 +303,9 @@ TEST_F(BuildGeometryTest, CallSequenceReleasesThenCreatesLocksAndUnlocks) {
   const auto& calls = engine.rec->Calls();
   EXPECT_EQ(calls[0].object, oldMain);
   EXPECT_EQ(calls[1].object, oldParticles);
-  EXPECT_EQ(
-      calls[2].args,
-      (std::vector<double>{8440, 0, 0x1D2, 0, static_cast<double>(engine.Id(form.Device.MainVertexBuffer.Get()))}));
+  EXPECT_EQ(calls[2].args,
+            (std::vector<double>{8440, 0, 0x1D2, 0,
+                                 static_cast<double>(engine.Id(form.Device.MainVertexBuffer.Get()))}));
   EXPECT_EQ(calls[3].args, (std::vector<double>{0, 8440, 0}));
   EXPECT_EQ(calls[5].args,
             (std::vector<double>{5064, 0, 0x142, 0,

@@ -45,8 +45,8 @@ class GlRender : public ::testing::Test {
     pp.EnableAutoDepthStencil = 1;
     pp.AutoDepthStencilFormat = D3DFMT_D16;
     pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    ASSERT_EQ(form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
-                                     form.Device.D3DDevice.Put()),
+    ASSERT_EQ(form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                            &pp, form.Device.D3DDevice.Put()),
               D3D_OK);
     form.Screen.BackBufferFormat = D3DFMT_X8R8G8B8;
     form.Screen.ScreenWidth = kWidth;
@@ -63,8 +63,8 @@ class GlRender : public ::testing::Test {
     form.Device.Textures.push_back(SolidTexture(0xFF00FF00));  // green
     form.Device.Textures.push_back(SolidTexture(0xFFFF0000));  // red
     form.Show.TextureCount = 2;
-    ASSERT_EQ(D3DXCreateTexture(form.Device.D3DDevice.Get(), 256, 128, 0, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8,
-                                D3DPOOL_DEFAULT, form.Device.R2TTexture.Put()),
+    ASSERT_EQ(D3DXCreateTexture(form.Device.D3DDevice.Get(), 256, 128, 0, D3DUSAGE_RENDERTARGET,
+                                D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, form.Device.R2TTexture.Put()),
               D3D_OK);
     std::string message;
     form.BuildGeometry(0, 0, 1, 1, 1, message);
@@ -95,7 +95,8 @@ class GlRender : public ::testing::Test {
 
   ComPtr<IDirect3DTexture8> SolidTexture(D3DCOLOR colour) {
     ComPtr<IDirect3DTexture8> t;
-    EXPECT_EQ(form.Device.D3DDevice->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, t.Put()), D3D_OK);
+    EXPECT_EQ(form.Device.D3DDevice->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, t.Put()),
+              D3D_OK);
     D3DLOCKED_RECT lr{};
     EXPECT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
     for (int y = 0; y < 16; ++y)

@@ -40,29 +40,32 @@ class RecordingEngine {
     pp.EnableAutoDepthStencil = 1;
     pp.AutoDepthStencilFormat = D3DFMT_D16;
     pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    EXPECT_EQ(form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, pp.hDeviceWindow, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                     &pp, form.Device.D3DDevice.Put()),
-              D3D_OK);
+    EXPECT_EQ(
+        form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, pp.hDeviceWindow,
+                                      D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, form.Device.D3DDevice.Put()),
+        D3D_OK);
     form.Screen.BackBufferFormat = size.format;
     form.Screen.ScreenWidth = static_cast<uint16_t>(size.width);
     form.Screen.CinemaBorderHeight = static_cast<uint16_t>(size.border);
     form.Screen.ScreenHeight = static_cast<uint16_t>(size.height - 2 * size.border);
     form.Screen.DefaultViewport = {
-        0, static_cast<DWORD>(size.border), static_cast<DWORD>(size.width), form.Screen.ScreenHeight, 0.0f, 1.0f};
+        0,   static_cast<DWORD>(size.border), static_cast<DWORD>(size.width), form.Screen.ScreenHeight, 0.0f,
+        1.0f};
     form.Screen.R2TWidth = size.width <= 400 ? 256 : size.width <= 640 ? 512 : 1024;
     form.Screen.R2THeight = form.Screen.R2TWidth / 2;
     EXPECT_EQ(D3DXCreateSprite(form.Device.D3DDevice.Get(), form.Device.Sprite.Put()), D3D_OK);
     for (int i = 0; i < size.textures; ++i) {
       ComPtr<IDirect3DTexture8> t;
-      EXPECT_EQ(
-          D3DXCreateTexture(form.Device.D3DDevice.Get(), 16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, t.Put()),
-          D3D_OK);
+      EXPECT_EQ(D3DXCreateTexture(form.Device.D3DDevice.Get(), 16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                  t.Put()),
+                D3D_OK);
       form.Device.Textures.push_back(t);
     }
     form.Show.TextureCount = static_cast<uint8_t>(size.textures);
-    EXPECT_EQ(D3DXCreateTexture(form.Device.D3DDevice.Get(), form.Screen.R2TWidth, form.Screen.R2THeight, 0, D3DUSAGE_RENDERTARGET,
-                                size.format, D3DPOOL_DEFAULT, form.Device.R2TTexture.Put()),
-              D3D_OK);
+    EXPECT_EQ(
+        D3DXCreateTexture(form.Device.D3DDevice.Get(), form.Screen.R2TWidth, form.Screen.R2THeight, 0,
+                          D3DUSAGE_RENDERTARGET, size.format, D3DPOOL_DEFAULT, form.Device.R2TTexture.Put()),
+        D3D_OK);
     form.Show.ParamBorders[47].MaxVal = 9;
     form.Controls.bbfx.Checked = true;
     std::string message;

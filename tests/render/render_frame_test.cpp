@@ -248,7 +248,8 @@ TEST_F(RenderFrameTest, ObjectTextureEqualToTheCountBindsTextureZero) {
   TScene1Frame f = QuietFrame();
   f.ObjectTexture = 3;  // three textures loaded
   form.RenderFrame(f);
-  for (const auto& t : ArgsOf(*engine.rec, "SetTexture")) EXPECT_EQ(t[1], engine.Id(form.Device.Textures[0].Get()));
+  for (const auto& t : ArgsOf(*engine.rec, "SetTexture"))
+    EXPECT_EQ(t[1], engine.Id(form.Device.Textures[0].Get()));
 }
 
 TEST_F(RenderFrameTest, ListTypesDrawOnlyWhatTheVerticesHold) {
@@ -350,9 +351,10 @@ TEST_F(RenderFrameTest, RenderToTextureSequenceAndViewportRule) {
   const auto& calls = engine.rec->Calls();
   const size_t create = IndexOf("CreateTexture");
   ASSERT_LT(create, calls.size());
-  EXPECT_EQ(calls[create].args, (std::vector<double>{256, 128, 0, gfx::D3DUSAGE_RENDERTARGET,
-                                                     gfx::D3DFMT_X8R8G8B8, gfx::D3DPOOL_DEFAULT,
-                                                     static_cast<double>(engine.Id(form.Device.R2TTexture.Get()))}));
+  EXPECT_EQ(calls[create].args,
+            (std::vector<double>{256, 128, 0, gfx::D3DUSAGE_RENDERTARGET, gfx::D3DFMT_X8R8G8B8,
+                                 gfx::D3DPOOL_DEFAULT,
+                                 static_cast<double>(engine.Id(form.Device.R2TTexture.Get()))}));
   EXPECT_NE(engine.Id(form.Device.R2TTexture.Get()), oldTarget);
   EXPECT_EQ(calls[create + 1].name, "GetRenderTarget");
   EXPECT_EQ(calls[create + 2].name, "Texture.GetSurfaceLevel");

@@ -8,13 +8,13 @@
 #include <set>
 #include <sstream>
 
-#include "scene/texture_set.h"
 #include "core/errors.h"
+#include "core/param_model.h"
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"
-#include "core/param_model.h"
 #include "scene/preset_file.h"
 #include "scene/scene_test_util.h"
+#include "scene/texture_set.h"
 
 namespace rv3 {
 namespace {

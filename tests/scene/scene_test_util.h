@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/form1.h"
 #include "core/scene_types.h"
+#include "engine/form1.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
 

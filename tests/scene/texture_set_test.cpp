@@ -32,8 +32,8 @@ class TextureSetTest : public ::testing::Test {
     p.BackBufferCount = 1;
     p.SwapEffect = D3DSWAPEFFECT_DISCARD;
     p.Windowed = 1;
-    form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, host.window.Handle(), D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
-                           form.Device.D3DDevice.Put());
+    form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, host.window.Handle(),
+                                  D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, form.Device.D3DDevice.Put());
   }
   void WriteTexture(int n, const std::string& bytes) {
     dir.Write("data/texture" + std::to_string(n) + ".bmp", bytes);

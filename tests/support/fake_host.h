@@ -76,8 +76,10 @@ class FakeSound : public sound::SoundLibrary {
 
  private:
   void Record(const std::string& c) {
-    if (c == "BASS_Update") ++updates;
-    else calls.push_back(c);
+    if (c == "BASS_Update")
+      ++updates;
+    else
+      calls.push_back(c);
   }
   static std::string Num(float f) { return std::to_string(f); }
 };

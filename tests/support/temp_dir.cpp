@@ -7,7 +7,8 @@ namespace rv3::testing {
 
 TempDir::TempDir(bool enter) : entered_(enter) {
   std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() / ("rv3-test-" + std::to_string(rd()) + std::to_string(rd()));
+  path_ =
+      std::filesystem::temp_directory_path() / ("rv3-test-" + std::to_string(rd()) + std::to_string(rd()));
   std::filesystem::create_directories(path_);
   if (enter) {
     previous_ = std::filesystem::current_path();

@@ -94,7 +94,8 @@ TEST_F(RandomiserTest, AtFullProbabilityOnlyTheChosenCategoriesMoveByWholeStepsW
       EXPECT_EQ(value - start[i].BaseVal, std::round(value - start[i].BaseVal)) << i;
     }
   }
-  EXPECT_NE(form1.Show.ScenePreset[0].BaseVal + form1.Show.ScenePreset[50].BaseVal + form1.Show.ScenePreset[20].BaseVal,
+  EXPECT_NE(form1.Show.ScenePreset[0].BaseVal + form1.Show.ScenePreset[50].BaseVal +
+                form1.Show.ScenePreset[20].BaseVal,
             start[0].BaseVal + start[50].BaseVal + start[20].BaseVal);
   for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(form1.Show.ScenePreset[i].OscForm, 0);
 }

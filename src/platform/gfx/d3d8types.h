@@ -46,13 +46,16 @@ enum D3DFORMAT : uint32_t {
 constexpr UINT BytesPerPixel(D3DFORMAT f) {
   switch (f) {
     case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8: return 4;
+    case D3DFMT_X8R8G8B8:
+      return 4;
     case D3DFMT_R5G6B5:
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5:
     case D3DFMT_A4R4G4B4:
-    case D3DFMT_D16: return 2;
-    default: return 0;
+    case D3DFMT_D16:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -68,7 +71,12 @@ constexpr DWORD D3DPRESENTFLAG_LOCKABLE_BACKBUFFER = 1;
 
 enum D3DBACKBUFFER_TYPE : uint32_t { D3DBACKBUFFER_TYPE_MONO = 0 };
 
-enum D3DPOOL : uint32_t { D3DPOOL_DEFAULT = 0, D3DPOOL_MANAGED = 1, D3DPOOL_SYSTEMMEM = 2, D3DPOOL_SCRATCH = 3 };
+enum D3DPOOL : uint32_t {
+  D3DPOOL_DEFAULT = 0,
+  D3DPOOL_MANAGED = 1,
+  D3DPOOL_SYSTEMMEM = 2,
+  D3DPOOL_SCRATCH = 3
+};
 
 constexpr DWORD D3DUSAGE_RENDERTARGET = 0x1;
 constexpr DWORD D3DUSAGE_DEPTHSTENCIL = 0x2;

@@ -16,9 +16,9 @@ HRESULT D3DXCreateTexture(IDirect3DDevice8* device, UINT width, UINT height, UIN
 // colorKey (ARGB) turns exactly matching pixels into transparent black; every
 // other pixel is opaque. srcInfo and palette are not supported and must be null.
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, const char* fileName, UINT width, UINT height,
-                                     UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter,
-                                     DWORD mipFilter, D3DCOLOR colorKey, void* srcInfo, void* palette,
-                                     IDirect3DTexture8** texture);
+                                     UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                     DWORD filter, DWORD mipFilter, D3DCOLOR colorKey, void* srcInfo,
+                                     void* palette, IDirect3DTexture8** texture);
 
 HRESULT D3DXCreateSprite(IDirect3DDevice8* device, ID3DXSprite** sprite);
 

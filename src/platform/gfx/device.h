@@ -100,8 +100,8 @@ class ID3DXSprite : public RefCounted {
  public:
   virtual HRESULT Begin() = 0;
   virtual HRESULT Draw(IDirect3DTexture8* texture, const RECT* srcRect, const D3DXVECTOR2* scaling,
-                       const D3DXVECTOR2* rotationCenter, float rotation,
-                       const D3DXVECTOR2* translation, D3DCOLOR color) = 0;
+                       const D3DXVECTOR2* rotationCenter, float rotation, const D3DXVECTOR2* translation,
+                       D3DCOLOR color) = 0;
   virtual HRESULT End() = 0;
 };
 

@@ -8,9 +8,9 @@
 
 #include <memory>
 
+#include "app/sdl_host.h"
 #include "engine/form1.h"
 #include "platform/gfx/recording/recording.h"
-#include "app/sdl_host.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
 

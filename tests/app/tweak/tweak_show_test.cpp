@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/tweak_sdl_window.h"
 #include "engine/form1.h"
 #include "platform/gfx/recording/recording.h"
-#include "app/tweak_sdl_window.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
 

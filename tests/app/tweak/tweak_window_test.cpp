@@ -5,8 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/form1.h"
 #include "app/tweak_sdl_window.h"
+#include "engine/form1.h"
 #include "support/fake_host.h"
 
 namespace rv3::testing {

@@ -51,13 +51,14 @@ bool TForm1::MainLoopIdle() {
   Device.D3DDevice->Clear(0, nullptr, gfx::D3DCLEAR_TARGET | gfx::D3DCLEAR_ZBUFFER, kOpaqueBlack, 1.0f, 0);
   try {
     DrawSequenceEntries();
+    Device.D3DDevice->Present(nullptr, nullptr, nullptr, nullptr);
   } catch (const RangeError& e) {
-    // The frame is dropped unpresented; the next call starts a new one. The
-    // first such frame of a run is logged so that the author finds the value.
+    // The frame is dropped unpresented, but it still counts towards the end
+    // of the show and the frame figures: a show whose every frame is dropped
+    // must still end or loop at its length. The first such frame of a run is
+    // logged so that the author finds the value.
     if (Clock.AbandonedFrames++ == 0) LogLine(std::string("frame abandoned: ") + e.what());
-    return false;
   }
-  Device.D3DDevice->Present(nullptr, nullptr, nullptr, nullptr);
 
   if (Clock.runningTime >= Show.DemoLength) {
     if (Controls.Loop.Checked) {

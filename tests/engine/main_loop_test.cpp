@@ -8,6 +8,7 @@
 namespace rv3::testing {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -175,21 +176,38 @@ TEST_F(MainLoopTest, ALoopingShowWithoutMusicOnlyResetsTheTime) {
   EXPECT_THAT(host.sound.calls, ::testing::IsEmpty());
 }
 
-TEST_F(MainLoopTest, AnOutOfRangeValueAbandonsTheFrameAndTheRunGoesOn) {
-  int byteParam = 0;
-  while (TagOf(byteParam) != "byte") ++byteParam;
-  dir.Write("data/scene1.txt", PresetWith(byteParam, "1e30"));
-  Run();
-  FrameAt(100);
-  FrameAt(1000);
-  EXPECT_EQ(recorder->Count("Present"), 0u);
-  EXPECT_FALSE(form.TerminateRequested);  // the end is never reached by an abandoned frame
-  EXPECT_EQ(form.Clock.renderedFrames, 2u);
-  std::vector<std::string> log = Log();
-  EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& l) { return l.rfind("frame abandoned: ", 0) == 0; }),
-            1);
-  EXPECT_THAT(log.back(), HasSubstr("out of range"));
+// A show whose every frame is abandoned: none is presented, only the first
+// is logged, and the frame figures still count them.
+class AbandonedFramesTest : public MainLoopTest {
+ protected:
+  void RunToTheEnd(bool loop) {
+    int byteParam = 0;
+    while (TagOf(byteParam) != "byte") ++byteParam;
+    dir.Write("data/scene1.txt", PresetWith(byteParam, "1e30"));
+    Run(/*stats=*/false, loop);
+    FrameAt(100);
+    FrameAt(1000);
+    EXPECT_EQ(recorder->Count("Present"), 0u);
+    EXPECT_EQ(form.Clock.fps, 1000u);  // the tick counter stood still
+    const std::vector<std::string> log = Log();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.rfind("frame abandoned: ", 0) == 0; }),
+              1);
+    EXPECT_THAT(log, Contains(HasSubstr("out of range")));
+  }
+};
+
+TEST_F(AbandonedFramesTest, TheShowStillEndsAtItsLength) {
+  RunToTheEnd(/*loop=*/false);
+  EXPECT_TRUE(form.TerminateRequested);
+  EXPECT_EQ(Log().back(), "end of demo, normal exit");
+}
+
+TEST_F(AbandonedFramesTest, ALoopingShowStillRestarts) {
+  RunToTheEnd(/*loop=*/true);
+  EXPECT_FALSE(form.TerminateRequested);
+  EXPECT_EQ(Log().back(), "reiniting demo: reset time");
+  EXPECT_EQ(form.Clock.runningTime, 0u);
 }
 
 TEST_F(MainLoopTest, ATickCounterBeforeTheStartIsAFatalStop) {

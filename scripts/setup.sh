@@ -10,7 +10,7 @@ packages=(
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
   fonts-liberation fonts-dejavu-core
   libpng-dev zlib1g-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format python3
 )
 
 sudo_cmd=()

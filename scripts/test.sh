@@ -10,6 +10,10 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/nul
 export RV3_BATCH=1
 jobs=$(nproc)
 
+echo "== source checks"
+python3 scripts/check_layers.py
+bash scripts/check_format.sh
+
 echo "== normal build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "render/recording_engine.h"
+#include "support/recording_engine.h"
 #include "support/test_names.h"
 
 namespace rv3 {
@@ -271,31 +271,30 @@ TEST(ObjectVertices, ParticleVerticesCarryTheMainVertexFields) {
 class BuildGeometryTest : public ::testing::Test {
  protected:
   RecordingEngine engine;
-  TForm1& form = engine.form;
   std::string message = "untouched";
 };
 
 TEST_F(BuildGeometryTest, FillsBothBuffersWithTheComputedVertices) {
-  form.Clock.runningTime = 2500;
-  form.BuildGeometry(4, 2, 0.3f, 0.6f, 0.9f, message);
+  engine.Clock.runningTime = 2500;
+  BuildGeometry(engine.ctx(), 4, 2, 0.3f, 0.6f, 0.9f, message);
   EXPECT_EQ(message, "");
   MainVertexArray v = Build(4, 2, 0.3f, 0.6f, 0.9f, 2500);
   ParticleVertexArray p;
   ParticleVerticesFrom(v, p);
-  std::vector<uint8_t> main = VertexBufferContents(form.Device.MainVertexBuffer.Get());
-  std::vector<uint8_t> particles = VertexBufferContents(form.Device.ParticleVertexBuffer.Get());
+  std::vector<uint8_t> main = VertexBufferContents(engine.Device.MainVertexBuffer.Get());
+  std::vector<uint8_t> particles = VertexBufferContents(engine.Device.ParticleVertexBuffer.Get());
   ASSERT_EQ(main.size(), 8440u);
   ASSERT_EQ(particles.size(), 5064u);
   EXPECT_EQ(std::memcmp(main.data(), v.data(), 8440), 0);
   EXPECT_EQ(std::memcmp(particles.data(), p.data(), 5064), 0);
-  EXPECT_EQ(form.Device.LastGeometryArgs.ShapeKind, 4);
-  EXPECT_EQ(form.Device.LastGeometryArgs.BoxMode, 2);
+  EXPECT_EQ(engine.Device.LastGeometryArgs.ShapeKind, 4);
+  EXPECT_EQ(engine.Device.LastGeometryArgs.BoxMode, 2);
 }
 
 TEST_F(BuildGeometryTest, CallSequenceReleasesThenCreatesLocksAndUnlocks) {
-  uint64_t oldMain = engine.Id(form.Device.MainVertexBuffer.Get()),
-           oldParticles = engine.Id(form.Device.ParticleVertexBuffer.Get());
-  form.BuildGeometry(1, 0, 1, 1, 1, message);
+  uint64_t oldMain = engine.Id(engine.Device.MainVertexBuffer.Get()),
+           oldParticles = engine.Id(engine.Device.ParticleVertexBuffer.Get());
+  BuildGeometry(engine.ctx(), 1, 0, 1, 1, 1, message);
   std::vector<std::string> names = engine.rec->Names();
   EXPECT_EQ(names, (std::vector<std::string>{"Destroy", "Destroy", "CreateVertexBuffer", "VertexBuffer.Lock",
                                              "VertexBuffer.Unlock", "CreateVertexBuffer", "VertexBuffer.Lock",
@@ -305,40 +304,41 @@ TEST_F(BuildGeometryTest, CallSequenceReleasesThenCreatesLocksAndUnlocks) {
   EXPECT_EQ(calls[1].object, oldParticles);
   EXPECT_EQ(calls[2].args,
             (std::vector<double>{8440, 0, 0x1D2, 0,
-                                 static_cast<double>(engine.Id(form.Device.MainVertexBuffer.Get()))}));
+                                 static_cast<double>(engine.Id(engine.Device.MainVertexBuffer.Get()))}));
   EXPECT_EQ(calls[3].args, (std::vector<double>{0, 8440, 0}));
   EXPECT_EQ(calls[5].args,
             (std::vector<double>{5064, 0, 0x142, 0,
-                                 static_cast<double>(engine.Id(form.Device.ParticleVertexBuffer.Get()))}));
+                                 static_cast<double>(engine.Id(engine.Device.ParticleVertexBuffer.Get()))}));
   EXPECT_EQ(calls[6].args, (std::vector<double>{0, 5064, 0}));
 }
 
 TEST_F(BuildGeometryTest, SameArgumentsWithoutBoxReturnAtOnce) {
-  form.BuildGeometry(2, 0, 1, 2, 3, message);
+  BuildGeometry(engine.ctx(), 2, 0, 1, 2, 3, message);
   engine.rec->ClearCalls();
   message = "untouched";
-  form.BuildGeometry(2, 0, 1, 2, 3, message);
+  BuildGeometry(engine.ctx(), 2, 0, 1, 2, 3, message);
   EXPECT_TRUE(engine.rec->Calls().empty());
   EXPECT_EQ(message, "untouched");
-  form.BuildGeometry(2, 0, 1, 2, 3.5f, message);  // any changed parameter rebuilds
+  BuildGeometry(engine.ctx(), 2, 0, 1, 2, 3.5f, message);  // any changed parameter rebuilds
   EXPECT_EQ(engine.rec->Count("CreateVertexBuffer"), 2u);
 }
 
 TEST_F(BuildGeometryTest, BoxModesAlwaysRebuildAndTheNextPlainCallRemovesTheBox) {
-  form.BuildGeometry(2, 5, 1, 2, 3, message);
-  form.BuildGeometry(2, 5, 1, 2, 3, message);
+  BuildGeometry(engine.ctx(), 2, 5, 1, 2, 3, message);
+  BuildGeometry(engine.ctx(), 2, 5, 1, 2, 3, message);
   EXPECT_EQ(engine.rec->Count("CreateVertexBuffer"), 4u);
-  form.Clock.runningTime = 0;
-  form.BuildGeometry(2, 3, 1, 2, 3, message);
-  form.BuildGeometry(2, 0, 1, 2, 3, message);  // after a box build: rebuilds without it
+  engine.Clock.runningTime = 0;
+  BuildGeometry(engine.ctx(), 2, 3, 1, 2, 3, message);
+  BuildGeometry(engine.ctx(), 2, 0, 1, 2, 3, message);  // after a box build: rebuilds without it
   EXPECT_EQ(engine.rec->Count("CreateVertexBuffer"), 8u);
   MainVertexArray v = Build(2, 0, 1, 2, 3);
-  EXPECT_EQ(std::memcmp(VertexBufferContents(form.Device.MainVertexBuffer.Get()).data(), v.data(), 8440), 0);
+  EXPECT_EQ(std::memcmp(VertexBufferContents(engine.Device.MainVertexBuffer.Get()).data(), v.data(), 8440),
+            0);
 }
 
 TEST_F(BuildGeometryTest, KindSevenIsRememberedAsSeven) {
-  form.BuildGeometry(7, 0, 1, 1, 1, message);
-  EXPECT_EQ(form.Device.LastGeometryArgs.ShapeKind, 7);
+  BuildGeometry(engine.ctx(), 7, 0, 1, 1, 1, message);
+  EXPECT_EQ(engine.Device.LastGeometryArgs.ShapeKind, 7);
   EXPECT_EQ(engine.rec->Count("CreateVertexBuffer"), 2u);  // the initial build had kind 0
 }
 
@@ -356,15 +356,15 @@ class BuildGeometryFailure : public BuildGeometryTest, public ::testing::WithPar
 TEST_P(BuildGeometryFailure, ReportsTheFailedStepAndTriesAgainNextTime) {
   const FailureCase& c = GetParam();
   engine.rec->FailCall(c.call, c.nth);
-  form.BuildGeometry(3, 0, 1, 1, 1, message);
+  BuildGeometry(engine.ctx(), 3, 0, 1, 1, 1, message);
   EXPECT_EQ(message, c.message);
-  EXPECT_EQ(static_cast<bool>(form.Device.MainVertexBuffer), c.mainExists);
-  EXPECT_EQ(static_cast<bool>(form.Device.ParticleVertexBuffer), c.particlesExist);
-  EXPECT_EQ(form.Device.LastGeometryArgs.ShapeKind, 3);
+  EXPECT_EQ(static_cast<bool>(engine.Device.MainVertexBuffer), c.mainExists);
+  EXPECT_EQ(static_cast<bool>(engine.Device.ParticleVertexBuffer), c.particlesExist);
+  EXPECT_EQ(engine.Device.LastGeometryArgs.ShapeKind, 3);
   engine.rec->ClearFailures();
-  form.BuildGeometry(3, 0, 1, 1, 1, message);
+  BuildGeometry(engine.ctx(), 3, 0, 1, 1, 1, message);
   EXPECT_EQ(message, "");
-  EXPECT_TRUE(form.Device.MainVertexBuffer && form.Device.ParticleVertexBuffer);
+  EXPECT_TRUE(engine.Device.MainVertexBuffer && engine.Device.ParticleVertexBuffer);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,12 +1,14 @@
 // Overlay layers and sprite draws: motion modes, tints, corrections of mode,
 // texture and period, and the Begin/Draw/End pair per sprite.
+#include "geometry/overlays.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "geometry/sprite_layers.h"
 #include "geometry/vertex_formats.h"
-#include "render/recording_engine.h"
+#include "support/recording_engine.h"
 
 namespace rv3 {
 namespace {
@@ -81,30 +83,29 @@ TEST(OverlayLayerSprites, ModesAboveThreeMoveLikeModeZeroAndAlphaZeroDrawsNothin
 class OverlayDraw : public ::testing::Test {
  protected:
   RecordingEngine engine{{640, 480, 60, gfx::D3DFMT_X8R8G8B8, 5}};
-  TForm1& form = engine.form;
 };
 
 TEST_F(OverlayDraw, EverySpriteInItsOwnBeginEndPairWithTheChosenTexture) {
-  form.DrawOverlay(2, 4, 255, 1, 1, 1, 0, 0, 0.01f, 10);
+  DrawOverlay(engine.ctx(), 2, 4, 255, 1, 1, 1, 0, 0, 0.01f, 10);
   EXPECT_EQ(engine.rec->Names(), (std::vector<std::string>{"Sprite.Begin", "Sprite.Draw", "Sprite.End",
                                                            "Sprite.Begin", "Sprite.Draw", "Sprite.End"}));
-  EXPECT_EQ(engine.rec->CallsNamed("Sprite.Draw")[0].args[0], engine.Id(form.Device.Textures[4].Get()));
+  EXPECT_EQ(engine.rec->CallsNamed("Sprite.Draw")[0].args[0], engine.Id(engine.Device.Textures[4].Get()));
 }
 
 TEST_F(OverlayDraw, TextureIndexPastTheSetDrawsTextureZero) {
-  form.DrawOverlay(0, 200, 255, 1, 1, 1, 0, 0, 0, 0);
-  form.DrawOverlay(0, 5, 255, 1, 1, 1, 0, 0, 0, 0);
+  DrawOverlay(engine.ctx(), 0, 200, 255, 1, 1, 1, 0, 0, 0, 0);
+  DrawOverlay(engine.ctx(), 0, 5, 255, 1, 1, 1, 0, 0, 0, 0);
   for (const auto& c : engine.rec->CallsNamed("Sprite.Draw"))
-    EXPECT_EQ(c.args[0], engine.Id(form.Device.Textures[0].Get()));
+    EXPECT_EQ(c.args[0], engine.Id(engine.Device.Textures[0].Get()));
 }
 
 TEST_F(OverlayDraw, AlphaZeroMakesNoSpriteCallAtAll) {
-  form.DrawOverlay(3, 1, 0, 1, 1, 1, 0, 0, 0, 0);
+  DrawOverlay(engine.ctx(), 3, 1, 0, 1, 1, 1, 0, 0, 0, 0);
   EXPECT_TRUE(engine.rec->Calls().empty());
 }
 
 TEST_F(OverlayDraw, FrameOverlayCoversThePicture) {
-  form.DrawOverlay(0, 1, 77, 0, 1.0f, 1.0f, 0, 0, 0, 0);
+  DrawOverlay(engine.ctx(), 0, 1, 77, 0, 1.0f, 1.0f, 0, 0, 0, 0);
   auto draws = engine.rec->CallsNamed("Sprite.Draw");
   ASSERT_EQ(draws.size(), 1u);
   // texture, src rect (absent), scaling, centre, rotation, translation, colour
@@ -121,10 +122,10 @@ TEST_F(OverlayDraw, FrameOverlayCoversThePicture) {
 TEST_F(OverlayDraw, FailedSpriteDrawIsReportedAndStillEnded) {
   engine.rec->FailCall("Sprite.Draw", 1);
   std::string message;
-  form.DrawSprite(form.Device.Textures[0].Get(), {1, 1}, {0, 0}, {0, 0}, 0, 0xFFFFFFFF, message);
+  DrawSprite(engine.ctx(), engine.Device.Textures[0].Get(), {1, 1}, {0, 0}, {0, 0}, 0, 0xFFFFFFFF, message);
   EXPECT_EQ(message, "cannot draw sprite");
   EXPECT_EQ(engine.rec->Names(), (std::vector<std::string>{"Sprite.Begin", "Sprite.Draw", "Sprite.End"}));
-  form.DrawSprite(form.Device.Textures[0].Get(), {1, 1}, {0, 0}, {0, 0}, 0, 0xFFFFFFFF, message);
+  DrawSprite(engine.ctx(), engine.Device.Textures[0].Get(), {1, 1}, {0, 0}, {0, 0}, 0, 0xFFFFFFFF, message);
   EXPECT_EQ(message, "");
 }
 

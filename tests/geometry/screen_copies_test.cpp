@@ -1,5 +1,7 @@
 // The ten screen-copy patterns: how many copies each draws, their sizes,
 // places and tints, the mode limit from the borders, and the drawn sprites.
+#include "geometry/screen_copies.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,7 @@
 
 #include "geometry/sprite_layers.h"
 #include "geometry/vertex_formats.h"
-#include "render/recording_engine.h"
+#include "support/recording_engine.h"
 
 namespace rv3 {
 namespace {
@@ -171,24 +173,23 @@ TEST(ScreenCopyModeLimit, BorderTruncatedAndKeptInTheByteRange) {
 class ScreenCopyDraw : public ::testing::Test {
  protected:
   RecordingEngine engine;
-  TForm1& form = engine.form;
 };
 
 TEST_F(ScreenCopyDraw, ModeAboveTheBorderIsLoweredAndEveryCopyUsesTheRenderTarget) {
-  form.Show.ParamBorders[47].MaxVal = 6;
-  form.Screen.R2TCurrentWidth = 320;
-  form.Screen.R2TCurrentHeight = 160;
-  form.DrawScreenCopies(9, 3, 0, 0, 0);  // drawn as mode 6: five copies
+  engine.Show.ParamBorders[47].MaxVal = 6;
+  engine.Screen.R2TCurrentWidth = 320;
+  engine.Screen.R2TCurrentHeight = 160;
+  DrawScreenCopies(engine.ctx(), 9, 3, 0, 0, 0);  // drawn as mode 6: five copies
   auto draws = engine.rec->CallsNamed("Sprite.Draw");
   ASSERT_EQ(draws.size(), 5u);
-  for (const auto& d : draws) EXPECT_EQ(d.args[0], engine.Id(form.Device.R2TTexture.Get()));
+  for (const auto& d : draws) EXPECT_EQ(d.args[0], engine.Id(engine.Device.R2TTexture.Get()));
   EXPECT_EQ(engine.rec->Count("Sprite.Begin"), 5u);
   EXPECT_EQ(engine.rec->Count("Sprite.End"), 5u);
 }
 
 TEST_F(ScreenCopyDraw, ModeTenTheBorderLetsThroughDrawsNothing) {
-  form.Show.ParamBorders[47].MaxVal = 20;
-  form.DrawScreenCopies(12, 3, 0, 0, 0);
+  engine.Show.ParamBorders[47].MaxVal = 20;
+  DrawScreenCopies(engine.ctx(), 12, 3, 0, 0, 0);
   EXPECT_TRUE(engine.rec->Calls().empty());
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/gfx/d3dx.h"
-#include "render/recording_engine.h"
+#include "support/recording_engine.h"
 
 namespace rv3 {
 namespace {
@@ -137,8 +137,8 @@ struct ScreenPoint {
 };
 
 ScreenPoint OnScreen(RecordingEngine& engine, D3DXVECTOR3 p) {
-  const D3DXVECTOR3 seen = Transform(engine.Device().Transform(gfx::D3DTS_VIEW), p);
-  const D3DXMATRIX m = engine.Device().Transform(gfx::D3DTS_PROJECTION);
+  const D3DXVECTOR3 seen = Transform(engine.RecDevice().Transform(gfx::D3DTS_VIEW), p);
+  const D3DXMATRIX m = engine.RecDevice().Transform(gfx::D3DTS_PROJECTION);
   float clip[4];
   for (int c = 0; c < 4; ++c)
     clip[c] = seen.x * m.m[0][c] + seen.y * m.m[1][c] + seen.z * m.m[2][c] + m.m[3][c];
@@ -147,13 +147,13 @@ ScreenPoint OnScreen(RecordingEngine& engine, D3DXVECTOR3 p) {
 
 TEST(Camera, SetCameraUsesTheWindowsOuterSize) {
   RecordingEngine engine;
-  engine.host.window.clientWidth = 800;
-  engine.host.window.clientHeight = 600;
-  engine.host.window.frame = 4;
-  engine.host.window.titleBar = 20;  // outer 808 x 628
+  engine.Window.clientWidth = 800;
+  engine.Window.clientHeight = 600;
+  engine.Window.frame = 4;
+  engine.Window.titleBar = 20;  // outer 808 x 628
   // From (3,0,0) towards the origin with y up: in left-handed space +z is on
   // the right. The view is 45 degrees high and aspect times as wide.
-  engine.form.SetCamera({3, 0, 0}, {0, 0, 0}, {0, 1, 0}, 1, 10, 0.25f);
+  SetCamera(engine.ctx(), {3, 0, 0}, {0, 0, 0}, {0, 1, 0}, 1, 10, 0.25f);
   auto sets = engine.rec->CallsNamed("SetTransform");
   ASSERT_EQ(sets.size(), 2u);
   EXPECT_EQ(sets[0].args[0], gfx::D3DTS_VIEW);
@@ -187,9 +187,9 @@ TEST(Camera, SetCameraUsesTheWindowsOuterSize) {
 
 TEST(Camera, MoveCameraLooksAlongThePathWithTheBias) {
   RecordingEngine engine;
-  engine.host.window.clientWidth = 800;
-  engine.host.window.clientHeight = 600;
-  engine.form.MoveCamera(3, 500, 0.25f);
+  engine.Window.clientWidth = 800;
+  engine.Window.clientHeight = 600;
+  MoveCamera(engine.ctx(), 3, 500, 0.25f);
   ASSERT_EQ(engine.rec->Count("SetTransform"), 2u);
   const CameraPose pose = CameraPathPose(3, 500);
   // The target in the middle, the up vector pointing up the screen, the near
@@ -210,18 +210,18 @@ TEST(Camera, MoveCameraLooksAlongThePathWithTheBias) {
   EXPECT_NEAR(OnScreen(engine, ahead(pose.ZNear)).depth, 0, 1e-4);
   EXPECT_NEAR(OnScreen(engine, ahead(pose.ZFar)).depth, 1, 1e-4);
   // The same pose and bias set by hand give the same transforms.
-  const D3DXMATRIX view = engine.Device().Transform(gfx::D3DTS_VIEW);
-  const D3DXMATRIX projection = engine.Device().Transform(gfx::D3DTS_PROJECTION);
-  engine.form.SetCamera(pose.Eye, pose.At, pose.Up, pose.ZNear, pose.ZFar, 0.25f);
-  ExpectSameMatrix(engine.Device().Transform(gfx::D3DTS_VIEW), view);
-  ExpectSameMatrix(engine.Device().Transform(gfx::D3DTS_PROJECTION), projection);
+  const D3DXMATRIX view = engine.RecDevice().Transform(gfx::D3DTS_VIEW);
+  const D3DXMATRIX projection = engine.RecDevice().Transform(gfx::D3DTS_PROJECTION);
+  SetCamera(engine.ctx(), pose.Eye, pose.At, pose.Up, pose.ZNear, pose.ZFar, 0.25f);
+  ExpectSameMatrix(engine.RecDevice().Transform(gfx::D3DTS_VIEW), view);
+  ExpectSameMatrix(engine.RecDevice().Transform(gfx::D3DTS_PROJECTION), projection);
 }
 
 TEST(Camera, SetWorldSetsTheWorldTransform) {
   RecordingEngine engine;
-  engine.form.SetWorld(1, 2, 3, 4, 5, 6, 0.1f, 0.2f, 0.3f);
+  SetWorld(engine.ctx(), 1, 2, 3, 4, 5, 6, 0.1f, 0.2f, 0.3f);
   ASSERT_EQ(engine.rec->Count("SetTransform"), 1u);
-  ExpectSameMatrix(engine.Device().Transform(gfx::D3DTS_WORLD),
+  ExpectSameMatrix(engine.RecDevice().Transform(gfx::D3DTS_WORLD),
                    WorldMatrix(1, 2, 3, 4, 5, 6, 0.1f, 0.2f, 0.3f));
 }
 

@@ -10,7 +10,7 @@
 #include "render/camera.h"
 #include "render/copies.h"
 #include "render/particles.h"
-#include "render/recording_engine.h"
+#include "support/recording_engine.h"
 
 namespace rv3 {
 namespace {
@@ -73,13 +73,12 @@ class DrawTest : public ::testing::Test {
     return out;
   }
   RecordingEngine engine;
-  TForm1& form = engine.form;
 };
 
 TEST_F(DrawTest, CopiesDrawFiftyTwoPrimitivesEachAndRestoreTheBlend) {
-  form.SetWorld(1, 1, 1, 0, 0, 0, 0, 0, 0);
+  SetWorld(engine.ctx(), 1, 1, 1, 0, 0, 0, 0, 0, 0);
   engine.rec->ClearCalls();
-  form.DrawCopies(3, 100, 1.0f, 2, gfx::D3DPT_TRIANGLESTRIP, 5, 6, 3);
+  DrawCopies(engine.ctx(), 3, 100, 1.0f, 2, gfx::D3DPT_TRIANGLESTRIP, 5, 6, 3);
   EXPECT_EQ(engine.rec->Names(),
             (std::vector<std::string>{"SetTransform", "SetRenderState", "SetRenderState", "DrawPrimitive",
                                       "SetTransform", "SetRenderState", "SetRenderState", "DrawPrimitive",
@@ -93,21 +92,23 @@ TEST_F(DrawTest, CopiesDrawFiftyTwoPrimitivesEachAndRestoreTheBlend) {
   WorldArgs last = *CopyWorld(2, 3, 100, 1.0f);
   const gfx::D3DMATRIX expected = WorldMatrix(last.ScaleX, last.ScaleY, last.ScaleZ, last.MoveX, last.MoveY,
                                               last.MoveZ, last.TurnX, last.TurnY, last.TurnZ);
-  EXPECT_EQ(std::memcmp(&expected, &engine.Device().State().transforms.at(gfx::D3DTS_WORLD), sizeof expected),
-            0);
+  EXPECT_EQ(
+      std::memcmp(&expected, &engine.RecDevice().State().transforms.at(gfx::D3DTS_WORLD), sizeof expected),
+      0);
 }
 
 TEST_F(DrawTest, CopiesWithAnUnknownMotionKeepTheCurrentWorldAndModeZeroKeepsTheBlend) {
-  form.DrawCopies(4, 100, 1.0f, 7, gfx::D3DPT_LINESTRIP, 5, 6, 0);
+  DrawCopies(engine.ctx(), 4, 100, 1.0f, 7, gfx::D3DPT_LINESTRIP, 5, 6, 0);
   EXPECT_EQ(engine.rec->Count("SetTransform"), 0u);
   EXPECT_EQ(engine.rec->Count("SetRenderState"), 0u);
   EXPECT_EQ(engine.rec->Count("DrawPrimitive"), 4u);
 }
 
 TEST_F(DrawTest, ListPrimitivesAreCutToWhatTheObjectHolds) {
-  form.Device.D3DDevice->SetStreamSource(0, form.Device.MainVertexBuffer.Get(), 40);
-  form.Device.D3DDevice->SetVertexShader(0x1D2);
-  form.DrawCopies(1, 0, 1.0f, 3, gfx::D3DPT_TRIANGLELIST, 5, 6, 0);  // 52 triangles fit in 211 vertices
+  engine.Device.D3DDevice->SetStreamSource(0, engine.Device.MainVertexBuffer.Get(), 40);
+  engine.Device.D3DDevice->SetVertexShader(0x1D2);
+  // 52 triangles fit in 211 vertices
+  DrawCopies(engine.ctx(), 1, 0, 1.0f, 3, gfx::D3DPT_TRIANGLELIST, 5, 6, 0);
   EXPECT_EQ(engine.rec->CallsNamed("DrawPrimitive")[0].args[2], 52);
   EXPECT_EQ(engine.rec->CallsNamed("DrawPrimitive")[0].result, gfx::D3D_OK);
 }
@@ -128,13 +129,13 @@ TEST(ParticleLayerScale, SpreadPatterns) {
 }
 
 TEST_F(DrawTest, ParticlesWithoutLayersStillSetBindAndRestore) {
-  form.DrawParticles(5, 2, 2.0f, 1, 0, 0.5f, 0, 0, 0, 0, 1, 7, 8);
+  DrawParticles(engine.ctx(), 5, 2, 2.0f, 1, 0, 0.5f, 0, 0, 0, 0, 1, 7, 8);
   using gfx::recording::Call;
   std::vector<std::string> lines;
   for (const Call& c : engine.rec->Calls()) lines.push_back(c.ToString());
-  const double tex1 = engine.Id(form.Device.Textures[1].Get());
-  const double mainVb = engine.Id(form.Device.MainVertexBuffer.Get()),
-               particleVb = engine.Id(form.Device.ParticleVertexBuffer.Get());
+  const double tex1 = engine.Id(engine.Device.Textures[1].Get());
+  const double mainVb = engine.Id(engine.Device.MainVertexBuffer.Get()),
+               particleVb = engine.Id(engine.Device.ParticleVertexBuffer.Get());
   auto bits = [](float v) { return static_cast<double>(std::bit_cast<uint32_t>(v)); };
   std::vector<std::pair<std::string, std::vector<double>>> expected = {
       {"SetTexture", {0, 0}},
@@ -170,23 +171,25 @@ TEST_F(DrawTest, ParticlesWithoutLayersStillSetBindAndRestore) {
 }
 
 TEST_F(DrawTest, ParticleLayersGrowOutwardsAsPointLists) {
-  form.DrawParticles(5, 2, 1.0f, 200, 3, 0.5f, 9, 0.1f, 0.2f, 0.3f, 1, 7, 8);  // spread 9 counts as 3
+  // spread 9 counts as 3
+  DrawParticles(engine.ctx(), 5, 2, 1.0f, 200, 3, 0.5f, 9, 0.1f, 0.2f, 0.3f, 1, 7, 8);
   auto draws = engine.rec->CallsNamed("DrawPrimitive");
   ASSERT_EQ(draws.size(), 3u);
   for (const auto& d : draws) EXPECT_EQ(d.args, (std::vector<double>{gfx::D3DPT_POINTLIST, 0, 209}));
   EXPECT_EQ(engine.rec->CallsNamed("SetTexture")[1].args[1],
-            engine.Id(form.Device.Textures[0].Get()));  // 200: texture 0
+            engine.Id(engine.Device.Textures[0].Get()));  // 200: texture 0
   gfx::D3DXVECTOR3 s = ParticleLayerScale(3, 3.5f, 0.1f, 0.2f, 0.3f);
   const gfx::D3DMATRIX expected = WorldMatrix(s.x, s.y, s.z, 0, 0, 0, 0, 0, 0);
-  EXPECT_EQ(std::memcmp(&expected, &engine.Device().State().transforms.at(gfx::D3DTS_WORLD), sizeof expected),
-            0);
+  EXPECT_EQ(
+      std::memcmp(&expected, &engine.RecDevice().State().transforms.at(gfx::D3DTS_WORLD), sizeof expected),
+      0);
 }
 
 TEST_F(DrawTest, ParticleTextureThatCannotBeBoundStopsTheDemo) {
   engine.rec->FailCall("SetTexture", 2);
-  EXPECT_THROW(form.DrawParticles(5, 2, 1.0f, 0, 3, 0, 0, 0, 0, 0, 1, 7, 8), FatalStopped);
-  ASSERT_EQ(engine.host.messages.size(), 1u);
-  EXPECT_EQ(engine.host.messages[0].text, "texture draw fuckup!");
+  EXPECT_THROW(DrawParticles(engine.ctx(), 5, 2, 1.0f, 0, 3, 0, 0, 0, 0, 0, 1, 7, 8), FatalStopped);
+  ASSERT_EQ(engine.Sink.stops.size(), 1u);
+  EXPECT_EQ(engine.Sink.stops[0], "texture draw fuckup!");
 }
 
 }  // namespace

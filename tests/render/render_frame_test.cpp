@@ -2,15 +2,19 @@
 // fog and alpha test, the render-to-texture sequence, clears and viewport,
 // overlays with their blend wrapping, shells, object, particles, copies, the
 // back-buffer effect and the frame overlay, and the fatal messages.
+#include "render/render_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <set>
 
 #include "core/errors.h"
 #include "geometry/vertex_formats.h"
-#include "render/recording_engine.h"
+#include "render/back_buffer_fx.h"
+#include "support/recording_engine.h"
 
 namespace rv3 {
 namespace {
@@ -43,7 +47,7 @@ TScene1Frame QuietFrame() {
 
 class RenderFrameTest : public ::testing::Test {
  protected:
-  RenderFrameTest() { form.Clock.runningTime = 2000; }
+  RenderFrameTest() { engine.Clock.runningTime = 2000; }
 
   // SetRenderState calls as (state, value), in order.
   std::vector<std::pair<uint32_t, uint32_t>> States() const {
@@ -77,20 +81,19 @@ class RenderFrameTest : public ::testing::Test {
   }
 
   RecordingEngine engine;
-  TForm1& form = engine.form;
 };
 
 TEST_F(RenderFrameTest, DrawsOnlyInsideItsTimeWindowBothEndsIncluded) {
   TScene1Frame f = QuietFrame();
   for (uint32_t t : {999u, 5001u}) {
-    form.Clock.runningTime = t;
-    form.RenderFrame(f);
+    engine.Clock.runningTime = t;
+    RenderFrame(engine.ctx(), f);
     EXPECT_TRUE(engine.rec->Calls().empty()) << t;
   }
   for (uint32_t t : {1000u, 5000u}) {
     engine.rec->ClearCalls();
-    form.Clock.runningTime = t;
-    form.RenderFrame(f);
+    engine.Clock.runningTime = t;
+    RenderFrame(engine.ctx(), f);
     EXPECT_EQ(engine.rec->Count("BeginScene"), 1u) << t;
     EXPECT_EQ(engine.rec->Count("EndScene"), 1u) << t;
   }
@@ -104,7 +107,7 @@ TEST_F(RenderFrameTest, StatesInOrderWithTheirClamps) {
   f.BlendOp = 0;
   f.SrcBlend = 200;
   f.DestBlend = 13;
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   auto states = States();
   ASSERT_GE(states.size(), 9u);
   using P = std::pair<uint32_t, uint32_t>;
@@ -123,7 +126,7 @@ TEST_F(RenderFrameTest, StatesInOrderWithTheirClamps) {
   f.BlendOp = 9;
   f.SrcBlend = 0;
   f.DestBlend = 0;
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   EXPECT_EQ(ValuesOf(gfx::D3DRS_BLENDOP).front(), 5u);
   EXPECT_EQ(ValuesOf(gfx::D3DRS_SRCBLEND).front(), 1u);
   EXPECT_EQ(ValuesOf(gfx::D3DRS_DESTBLEND).front(), 1u);
@@ -144,7 +147,7 @@ TEST_F(RenderFrameTest, FogAndAlphaTestDetailsOnlyWhenSwitchedOn) {
   f.AlphaTestEnable = 1;
   f.AlphaRef = 77;
   f.AlphaFunc = 5;
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   auto states = States();
   using P = std::pair<uint32_t, uint32_t>;
   EXPECT_EQ(std::vector<P>(states.begin() + 8, states.begin() + 19),
@@ -160,7 +163,7 @@ TEST_F(RenderFrameTest, FogAndAlphaTestDetailsOnlyWhenSwitchedOn) {
                             {gfx::D3DRS_ALPHAREF, 77},
                             {gfx::D3DRS_ALPHAFUNC, 5}}));
   engine.rec->ClearCalls();
-  form.RenderFrame(QuietFrame());
+  RenderFrame(engine.ctx(), QuietFrame());
   EXPECT_TRUE(ValuesOf(gfx::D3DRS_FOGTABLEMODE).empty());
   EXPECT_TRUE(ValuesOf(gfx::D3DRS_ALPHAREF).empty());
 }
@@ -173,7 +176,7 @@ TEST_F(RenderFrameTest, ClearsAndTheLetterboxPreClear) {
   f.ClearRed = 1;
   f.ClearGreen = 2;
   f.ClearBlue = 3;
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   auto clears = ArgsOf(*engine.rec, "Clear");
   ASSERT_EQ(clears.size(), 2u);
   EXPECT_EQ(clears[0], (std::vector<double>{0, 1, 0xFF000000u, 1, 0}));
@@ -182,13 +185,13 @@ TEST_F(RenderFrameTest, ClearsAndTheLetterboxPreClear) {
   f.CinemaBorders = 0;
   f.ClearTarget = 0;
   f.ClearZBuffer = 0;
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   clears = ArgsOf(*engine.rec, "Clear");
   ASSERT_EQ(clears.size(), 1u);
   EXPECT_EQ(clears[0][1], 0);  // both off: the entry draws over what is there
   engine.rec->ClearCalls();
   f.ClearTarget = 3;  // a static switch passes its value on: 3 x TARGET = TARGET | ZBUFFER
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   EXPECT_EQ(ArgsOf(*engine.rec, "Clear")[0][1], 3);
 }
 
@@ -199,7 +202,7 @@ TEST_F(RenderFrameTest, TextureCoordinateModesAreLimited) {
     engine.rec->ClearCalls();
     TScene1Frame f = QuietFrame();
     f.TexCoordMode = mode;
-    form.RenderFrame(f);
+    RenderFrame(engine.ctx(), f);
     auto tss = ArgsOf(*engine.rec, "SetTextureStageState");
     ASSERT_EQ(tss.size(), 1u);
     EXPECT_EQ(tss[0], (std::vector<double>{0, gfx::D3DTSS_TEXCOORDINDEX, static_cast<double>(value)}))
@@ -208,7 +211,7 @@ TEST_F(RenderFrameTest, TextureCoordinateModesAreLimited) {
 }
 
 TEST_F(RenderFrameTest, CameraAndLightBeforeTheTextureCoordinates) {
-  form.RenderFrame(QuietFrame());
+  RenderFrame(engine.ctx(), QuietFrame());
   const size_t begin = IndexOf("BeginScene"), stream = IndexOf("SetStreamSource"),
                light = IndexOf("SetLight"), tss = IndexOf("SetTextureStageState");
   EXPECT_LT(begin, stream);
@@ -218,8 +221,9 @@ TEST_F(RenderFrameTest, CameraAndLightBeforeTheTextureCoordinates) {
   auto lightArgs = ArgsOf(*engine.rec, "SetLight")[0];
   EXPECT_EQ(lightArgs[1], gfx::D3DLIGHT_DIRECTIONAL);
   EXPECT_FLOAT_EQ(static_cast<float>(lightArgs[12]), static_cast<float>(0.1 * std::cos(1.5)));
-  EXPECT_EQ(ArgsOf(*engine.rec, "SetStreamSource")[0],
-            (std::vector<double>{0, static_cast<double>(engine.Id(form.Device.MainVertexBuffer.Get())), 40}));
+  EXPECT_EQ(
+      ArgsOf(*engine.rec, "SetStreamSource")[0],
+      (std::vector<double>{0, static_cast<double>(engine.Id(engine.Device.MainVertexBuffer.Get())), 40}));
   EXPECT_EQ(ArgsOf(*engine.rec, "SetVertexShader")[0], (std::vector<double>{0x1D2}));
 }
 
@@ -228,7 +232,7 @@ TEST_F(RenderFrameTest, ShellsThenTheTexturedObjectAtScaleOne) {
   f.ShellCount = 3;
   f.ShellScaleOffset = 0.5f;
   f.ObjectTexture = 2;
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   auto draws = ArgsOf(*engine.rec, "DrawPrimitive");
   ASSERT_EQ(draws.size(), 4u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(draws[i], (std::vector<double>{gfx::D3DPT_LINESTRIP, 0, 209}));
@@ -239,7 +243,7 @@ TEST_F(RenderFrameTest, ShellsThenTheTexturedObjectAtScaleOne) {
   EXPECT_EQ(worldScales, (std::vector<double>{1.5, 2.5, 3.5, 1}));
   auto textures = ArgsOf(*engine.rec, "SetTexture");
   ASSERT_EQ(textures.size(), 2u);  // before the object and again before the moving copies
-  for (const auto& t : textures) EXPECT_EQ(t[1], engine.Id(form.Device.Textures[2].Get()));
+  for (const auto& t : textures) EXPECT_EQ(t[1], engine.Id(engine.Device.Textures[2].Get()));
   EXPECT_LT(IndexOf("DrawPrimitive", IndexOf("DrawPrimitive", IndexOf("DrawPrimitive") + 1) + 1),
             IndexOf("SetTexture"));
 }
@@ -247,9 +251,9 @@ TEST_F(RenderFrameTest, ShellsThenTheTexturedObjectAtScaleOne) {
 TEST_F(RenderFrameTest, ObjectTextureEqualToTheCountBindsTextureZero) {
   TScene1Frame f = QuietFrame();
   f.ObjectTexture = 3;  // three textures loaded
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   for (const auto& t : ArgsOf(*engine.rec, "SetTexture"))
-    EXPECT_EQ(t[1], engine.Id(form.Device.Textures[0].Get()));
+    EXPECT_EQ(t[1], engine.Id(engine.Device.Textures[0].Get()));
 }
 
 TEST_F(RenderFrameTest, ListTypesDrawOnlyWhatTheVerticesHold) {
@@ -257,7 +261,7 @@ TEST_F(RenderFrameTest, ListTypesDrawOnlyWhatTheVerticesHold) {
   f.ObjectPrimitiveType = gfx::D3DPT_TRIANGLELIST;
   f.ShellPrimitiveType = gfx::D3DPT_LINELIST;
   f.ShellCount = 1;
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   auto draws = engine.rec->CallsNamed("DrawPrimitive");
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_EQ(draws[0].args[2], 105);
@@ -274,7 +278,7 @@ TEST_F(RenderFrameTest, InvisibleObjectStillGetsParticlesAndCopies) {
   f.CopyMotion = 1;
   f.ObjectTexture = 1;
   f.ParticleTexture = 2;
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   auto draws = ArgsOf(*engine.rec, "DrawPrimitive");
   ASSERT_EQ(draws.size(), 5u);
   EXPECT_EQ(draws[0][0], gfx::D3DPT_POINTLIST);
@@ -283,26 +287,25 @@ TEST_F(RenderFrameTest, InvisibleObjectStillGetsParticlesAndCopies) {
   auto textures = ArgsOf(*engine.rec, "SetTexture");
   // particles: none, particle texture, none; then the object texture for the copies
   ASSERT_EQ(textures.size(), 4u);
-  EXPECT_EQ(textures[1][1], engine.Id(form.Device.Textures[2].Get()));
-  EXPECT_EQ(textures[3][1], engine.Id(form.Device.Textures[1].Get()));
+  EXPECT_EQ(textures[1][1], engine.Id(engine.Device.Textures[2].Get()));
+  EXPECT_EQ(textures[3][1], engine.Id(engine.Device.Textures[1].Get()));
   // depth writes come back on after the particles
-  EXPECT_EQ(engine.Device().State().renderStates[gfx::D3DRS_ZWRITEENABLE], 1u);
+  EXPECT_EQ(engine.RecDevice().State().renderStates[gfx::D3DRS_ZWRITEENABLE], 1u);
 }
 
 TEST_F(RenderFrameTest, ObjectTextureThatCannotBeBoundStopsTheDemo) {
   engine.rec->FailCall("SetTexture", 1);
-  EXPECT_THROW(form.RenderFrame(QuietFrame()), FatalStopped);
-  ASSERT_EQ(engine.host.messages.size(), 1u);
-  EXPECT_EQ(engine.host.messages[0].text, "texture draw fuckup!");
-  EXPECT_EQ(engine.host.messages[0].title, "Demo fuckup message...");
+  EXPECT_THROW(RenderFrame(engine.ctx(), QuietFrame()), FatalStopped);
+  ASSERT_EQ(engine.Sink.stops.size(), 1u);
+  EXPECT_EQ(engine.Sink.stops[0], "texture draw fuckup!");
 }
 
 TEST_F(RenderFrameTest, SecondObjectTextureBindingFailureAlsoStops) {
   TScene1Frame f = QuietFrame();
   f.ObjectVisible = 0;
   engine.rec->FailCall("SetTexture", 1);
-  EXPECT_THROW(form.RenderFrame(f), FatalStopped);
-  EXPECT_EQ(engine.host.messages.at(0).text, "texture draw fuckup!");
+  EXPECT_THROW(RenderFrame(engine.ctx(), f), FatalStopped);
+  EXPECT_EQ(engine.Sink.stops.at(0), "texture draw fuckup!");
 }
 
 TEST_F(RenderFrameTest, OverlaysAreWrappedInPlainBlendStatesWhenAsked) {
@@ -316,7 +319,7 @@ TEST_F(RenderFrameTest, OverlaysAreWrappedInPlainBlendStatesWhenAsked) {
   f.BlendOp = 3;
   f.FogEnable = 1;
   f.AlphaTestEnable = 1;
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   const auto& calls = engine.rec->Calls();
   const size_t draw1 = IndexOf("Sprite.Begin");
   // PlainBlendStates right before overlay 1, RestoreBlendStates right after it
@@ -326,7 +329,7 @@ TEST_F(RenderFrameTest, OverlaysAreWrappedInPlainBlendStatesWhenAsked) {
   EXPECT_EQ(state(draw1 - 3), Pair(gfx::D3DRS_BLENDOP, 1));
   EXPECT_EQ(state(draw1 - 2), Pair(gfx::D3DRS_FOGENABLE, 0));
   EXPECT_EQ(state(draw1 - 1), Pair(gfx::D3DRS_ALPHATESTENABLE, 0));
-  EXPECT_EQ(calls[draw1 + 1].args[0], engine.Id(form.Device.Textures[1].Get()));
+  EXPECT_EQ(calls[draw1 + 1].args[0], engine.Id(engine.Device.Textures[1].Get()));
   const size_t end1 = IndexOf("Sprite.End");
   EXPECT_EQ(state(end1 + 1), Pair(gfx::D3DRS_BLENDOP, 3));
   EXPECT_EQ(state(end1 + 2), Pair(gfx::D3DRS_FOGENABLE, 1));
@@ -334,7 +337,7 @@ TEST_F(RenderFrameTest, OverlaysAreWrappedInPlainBlendStatesWhenAsked) {
   // overlay 2 after the object, without wrapping
   const size_t draw2 = IndexOf("Sprite.Begin", end1 + 1);
   EXPECT_EQ(calls[draw2 - 1].name, "SetTexture");
-  EXPECT_EQ(calls[draw2 + 1].args[0], engine.Id(form.Device.Textures[2].Get()));
+  EXPECT_EQ(calls[draw2 + 1].args[0], engine.Id(engine.Device.Textures[2].Get()));
   EXPECT_EQ(calls[draw2 + 3].name, "EndScene");
 }
 
@@ -344,36 +347,36 @@ TEST_F(RenderFrameTest, RenderToTextureSequenceAndViewportRule) {
   f.RenderTextureSize = 8;
   f.CinemaBorders = 1;
   f.TextureOnObject = 1;
-  const uint64_t oldTarget = engine.Id(form.Device.R2TTexture.Get());
-  form.RenderFrame(f);
-  EXPECT_EQ(form.Screen.R2TCurrentWidth, 256);
-  EXPECT_EQ(form.Screen.R2TCurrentHeight, 128);
+  const uint64_t oldTarget = engine.Id(engine.Device.R2TTexture.Get());
+  RenderFrame(engine.ctx(), f);
+  EXPECT_EQ(engine.Screen.R2TCurrentWidth, 256);
+  EXPECT_EQ(engine.Screen.R2TCurrentHeight, 128);
   const auto& calls = engine.rec->Calls();
   const size_t create = IndexOf("CreateTexture");
   ASSERT_LT(create, calls.size());
   EXPECT_EQ(calls[create].args,
             (std::vector<double>{256, 128, 0, gfx::D3DUSAGE_RENDERTARGET, gfx::D3DFMT_X8R8G8B8,
                                  gfx::D3DPOOL_DEFAULT,
-                                 static_cast<double>(engine.Id(form.Device.R2TTexture.Get()))}));
-  EXPECT_NE(engine.Id(form.Device.R2TTexture.Get()), oldTarget);
+                                 static_cast<double>(engine.Id(engine.Device.R2TTexture.Get()))}));
+  EXPECT_NE(engine.Id(engine.Device.R2TTexture.Get()), oldTarget);
   EXPECT_EQ(calls[create + 1].name, "GetRenderTarget");
   EXPECT_EQ(calls[create + 2].name, "Texture.GetSurfaceLevel");
   EXPECT_EQ(calls[create + 3].name, "SetRenderTarget");
   EXPECT_EQ(calls[create + 3].args,
-            (std::vector<double>{static_cast<double>(engine.Id(form.Device.R2TSurface.Get())), 0}));
+            (std::vector<double>{static_cast<double>(engine.Id(engine.Device.R2TSurface.Get())), 0}));
   EXPECT_EQ(Outline(), (std::vector<std::string>{"CreateTexture", "SetRenderTarget", "Clear", "Clear",
                                                  "BeginScene", "DrawPrimitive", "SetRenderTarget", "Clear",
                                                  "SetViewport", "Sprite.Draw", "Sprite.Draw", "Sprite.Draw",
                                                  "Sprite.Draw", "Sprite.Draw", "DrawPrimitive", "EndScene"}));
   auto targets = ArgsOf(*engine.rec, "SetRenderTarget");
   EXPECT_EQ(targets[1],
-            (std::vector<double>{static_cast<double>(engine.Id(engine.Device().BackBuffer())), 0}));
+            (std::vector<double>{static_cast<double>(engine.Id(engine.RecDevice().BackBuffer())), 0}));
   auto viewport = ArgsOf(*engine.rec, "SetViewport")[0];
   EXPECT_EQ(viewport, (std::vector<double>{0, 60, 640, 360, 0, 1}));
-  EXPECT_EQ(engine.Device().State().viewport.Y, 60u);
+  EXPECT_EQ(engine.RecDevice().State().viewport.Y, 60u);
   // the rendered picture on the object: bound, drawn, unbound, then bound for the copies
   auto textures = ArgsOf(*engine.rec, "SetTexture");
-  const double r2t = engine.Id(form.Device.R2TTexture.Get());
+  const double r2t = engine.Id(engine.Device.R2TTexture.Get());
   ASSERT_GE(textures.size(), 4u);
   EXPECT_EQ(textures[textures.size() - 4][1], r2t);
   EXPECT_EQ(textures[textures.size() - 3][1], r2t);
@@ -384,11 +387,11 @@ TEST_F(RenderFrameTest, RenderToTextureSequenceAndViewportRule) {
 TEST_F(RenderFrameTest, WithoutCinemaBordersTheViewportStaysOnTheWholeBackBuffer) {
   TScene1Frame f = QuietFrame();
   f.RenderToTexture = 1;
-  engine.Device().SetViewport(&form.Screen.DefaultViewport);
+  engine.RecDevice().SetViewport(&engine.Screen.DefaultViewport);
   engine.rec->ClearCalls();
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   EXPECT_EQ(engine.rec->Count("SetViewport"), 0u);
-  EXPECT_EQ(engine.Device().State().viewport.Height, 480u);
+  EXPECT_EQ(engine.RecDevice().State().viewport.Height, 480u);
 }
 
 TEST_F(RenderFrameTest, RenderTextureSizes) {
@@ -398,9 +401,9 @@ TEST_F(RenderFrameTest, RenderTextureSizes) {
     TScene1Frame f = QuietFrame();
     f.RenderToTexture = 1;
     f.RenderTextureSize = size;
-    form.RenderFrame(f);
-    EXPECT_EQ(form.Screen.R2TCurrentWidth, width) << int(size);
-    EXPECT_EQ(form.Screen.R2TCurrentHeight, width / 2) << int(size);
+    RenderFrame(engine.ctx(), f);
+    EXPECT_EQ(engine.Screen.R2TCurrentWidth, width) << int(size);
+    EXPECT_EQ(engine.Screen.R2TCurrentHeight, width / 2) << int(size);
   }
   EXPECT_EQ(engine.rec->Count("CreateTexture"), 7u);  // created anew for every drawn entry
 }
@@ -409,8 +412,8 @@ TEST_F(RenderFrameTest, RenderTargetThatCannotBeCreatedStopsTheDemo) {
   TScene1Frame f = QuietFrame();
   f.RenderToTexture = 1;
   engine.rec->FailCall("CreateTexture");
-  EXPECT_THROW(form.RenderFrame(f), FatalStopped);
-  EXPECT_EQ(engine.host.messages.at(0).text, "texture init error: cannot re-create r2t texture");
+  EXPECT_THROW(RenderFrame(engine.ctx(), f), FatalStopped);
+  EXPECT_EQ(engine.Sink.stops.at(0), "texture init error: cannot re-create r2t texture");
 }
 
 TEST_F(RenderFrameTest, SecondPassLayersFollowTheirSwitches) {
@@ -427,7 +430,7 @@ TEST_F(RenderFrameTest, SecondPassLayersFollowTheirSwitches) {
   f.Overlay2PlainBlend = 1;
   f.ScreenCopyMode = 1;
   f.ScreenCopyCount = 0;  // no screen copies
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   EXPECT_EQ(Outline(), (std::vector<std::string>{"CreateTexture", "SetRenderTarget", "Clear", "BeginScene",
                                                  "DrawPrimitive", "DrawPrimitive", "SetRenderTarget", "Clear",
                                                  "DrawPrimitive", "Sprite.Draw", "EndScene"}));
@@ -445,13 +448,13 @@ TEST_F(RenderFrameTest, BackBufferEffectAfterEndSceneThenOverlayTwoAndTheFrameOv
   f.FrameOverlay = 1;
   f.FrameOverlayAlpha = 99;
   f.FrameOverlayTexture = 2;
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   EXPECT_EQ(Outline(), (std::vector<std::string>{"Clear", "BeginScene", "DrawPrimitive", "EndScene",
                                                  "GetBackBuffer", "Surface.LockRect", "Surface.UnlockRect",
                                                  "Sprite.Draw", "Sprite.Draw"}));
   auto lock = ArgsOf(*engine.rec, "Surface.LockRect")[0];
   EXPECT_EQ(lock, (std::vector<double>{1, 0, 60, 640, 420, 0}));
-  std::vector<uint8_t> pixels = gfx::recording::SurfaceContents(engine.Device().BackBuffer());
+  std::vector<uint8_t> pixels = gfx::recording::SurfaceContents(engine.RecDevice().BackBuffer());
   EXPECT_EQ(pixels[640 * 4 * 59], 0);  // the top bar is left alone
   EXPECT_EQ(pixels[640 * 4 * 60], 0x40);
   EXPECT_EQ(pixels[640 * 4 * 420 - 1], 0x40);
@@ -463,18 +466,18 @@ TEST_F(RenderFrameTest, BackBufferEffectAfterEndSceneThenOverlayTwoAndTheFrameOv
       std::vector<P>(states.end() - 3, states.end()),
       (std::vector<P>{{gfx::D3DRS_FOGENABLE, 0}, {gfx::D3DRS_ALPHATESTENABLE, 0}, {gfx::D3DRS_BLENDOP, 1}}));
   auto last = engine.rec->CallsNamed("Sprite.Draw").back().args;
-  EXPECT_EQ(last[0], engine.Id(form.Device.Textures[2].Get()));
+  EXPECT_EQ(last[0], engine.Id(engine.Device.Textures[2].Get()));
   EXPECT_EQ(last[16], ColorARGB(99, 255, 255, 255));
   EXPECT_EQ(last[15], 60);
 }
 
 TEST_F(RenderFrameTest, UncheckedBbfxSkipsTheEffectAndTheOverlayAfterIt) {
-  form.Controls.bbfx.Checked = false;
+  engine.BbfxEnabled = false;
   TScene1Frame f = QuietFrame();
   f.BbfxMode = 2;
   f.Overlay2AfterBbfx = 1;
   f.Overlay2Alpha = 255;
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   EXPECT_EQ(engine.rec->Count("GetBackBuffer"), 0u);
   EXPECT_EQ(engine.rec->Count("Sprite.Draw"), 0u);
 }
@@ -483,7 +486,7 @@ TEST_F(RenderFrameTest, BbfxRangeErrorBeforeAnythingIsLocked) {
   TScene1Frame f = QuietFrame();
   f.BbfxMode = 1;
   f.BbfxSpan = -5;
-  EXPECT_THROW(form.RenderFrame(f), RangeError);
+  EXPECT_THROW(RenderFrame(engine.ctx(), f), RangeError);
   EXPECT_EQ(engine.rec->Count("GetBackBuffer"), 0u);
   EXPECT_EQ(engine.rec->Count("EndScene"), 1u);
 }
@@ -491,33 +494,33 @@ TEST_F(RenderFrameTest, BbfxRangeErrorBeforeAnythingIsLocked) {
 TEST_F(RenderFrameTest, BbfxModeZeroLocksNothingAndUnknownModesLockAndUnlock) {
   TScene1Frame f = QuietFrame();
   f.BbfxSpan = -5;  // not even looked at for mode 0
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   EXPECT_EQ(engine.rec->Count("GetBackBuffer"), 0u);
   f.BbfxMode = 9;
   f.BbfxSpan = 3;
-  std::vector<uint8_t> before = gfx::recording::SurfaceContents(engine.Device().BackBuffer());
-  form.BackBufferFx(9, 0, 3, 3);
+  std::vector<uint8_t> before = gfx::recording::SurfaceContents(engine.RecDevice().BackBuffer());
+  BackBufferFx(engine.ctx(), 9, 0, 3, 3);
   EXPECT_EQ(engine.rec->Count("Surface.LockRect"), 1u);
   EXPECT_EQ(engine.rec->Count("Surface.UnlockRect"), 1u);
-  EXPECT_TRUE(gfx::recording::SurfaceContents(engine.Device().BackBuffer()) == before);
+  EXPECT_TRUE(gfx::recording::SurfaceContents(engine.RecDevice().BackBuffer()) == before);
 }
 
 TEST_F(RenderFrameTest, BbfxFatalMessages) {
   engine.rec->FailCall("GetBackBuffer");
-  EXPECT_THROW(form.BackBufferFx(1, 1, 1, 1), FatalStopped);
-  EXPECT_EQ(engine.host.messages.at(0).text, "cannot get backbuffer!");
+  EXPECT_THROW(BackBufferFx(engine.ctx(), 1, 1, 1, 1), FatalStopped);
+  EXPECT_EQ(engine.Sink.stops.at(0), "cannot get backbuffer!");
 }
 
 TEST_F(RenderFrameTest, BbfxLockFailure) {
   engine.rec->FailCall("Surface.LockRect");
-  EXPECT_THROW(form.BackBufferFx(1, 1, 1, 1), FatalStopped);
-  EXPECT_EQ(engine.host.messages.at(0).text, "Cannot lock backbuffer!");
+  EXPECT_THROW(BackBufferFx(engine.ctx(), 1, 1, 1, 1), FatalStopped);
+  EXPECT_EQ(engine.Sink.stops.at(0), "Cannot lock backbuffer!");
 }
 
 TEST(BackBufferFxDevice, SixteenBitBackBufferIsWalkedInTwoBytePixels) {
   RecordingEngine engine{{640, 480, 60, gfx::D3DFMT_R5G6B5, 1}};
-  engine.form.BackBufferFx(2, 1, 100, 0x11);  // bars over every whole row of the picture
-  std::vector<uint8_t> pixels = gfx::recording::SurfaceContents(engine.Device().BackBuffer());
+  BackBufferFx(engine.ctx(), 2, 1, 100, 0x11);  // bars over every whole row of the picture
+  std::vector<uint8_t> pixels = gfx::recording::SurfaceContents(engine.RecDevice().BackBuffer());
   ASSERT_EQ(pixels.size(), 640u * 480 * 2);
   for (size_t i = 0; i < pixels.size(); ++i) {
     const size_t row = i / (640 * 2);
@@ -530,12 +533,12 @@ TEST_F(RenderFrameTest, GeometryIsRebuiltFromTheShapeFields) {
   f.ShapeKind = 5;
   f.ShapeBoxMode = 0;
   f.ShapeParam1 = 2;
-  form.RenderFrame(f);
-  EXPECT_EQ(form.Device.LastGeometryArgs.ShapeKind, 5);
-  EXPECT_EQ(form.Device.LastGeometryArgs.P1, 2);
+  RenderFrame(engine.ctx(), f);
+  EXPECT_EQ(engine.Device.LastGeometryArgs.ShapeKind, 5);
+  EXPECT_EQ(engine.Device.LastGeometryArgs.P1, 2);
   EXPECT_EQ(engine.rec->Count("CreateVertexBuffer"), 2u);
   engine.rec->ClearCalls();
-  form.RenderFrame(f);
+  RenderFrame(engine.ctx(), f);
   EXPECT_EQ(engine.rec->Count("CreateVertexBuffer"), 0u);  // nothing changed
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds rv3 and runs every test: once in a normal build, once built with
-# AddressSanitizer and UndefinedBehaviorSanitizer. No display or sound card is
-# needed: SDL runs with its offscreen video and disk audio drivers.
+# Builds rv3 and runs every test: the source checks, the tests in a normal
+# build and again with AddressSanitizer and UndefinedBehaviorSanitizer, then
+# every fuzz target (clang, the same sanitizers) for a while on its corpus.
+# No display or sound card is needed: SDL runs with its offscreen video and
+# disk audio drivers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -25,3 +27,9 @@ cmake --build build-san -j"$jobs"
 (cd build-san && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
   LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs")
+
+echo "== fuzzers (clang with the sanitizers)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DRV3_SANITIZE=ON -DRV3_FUZZ=ON \
+  -DRV3_TESTS=OFF -DRV3_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzzers
+bash scripts/fuzz.sh build-fuzz 20

@@ -73,7 +73,6 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   bool inputSinceDraw_ = true;
   uint32_t lastDraw_ = 0;
   std::deque<std::string> messages_;
-  bool messagePopupOpen_ = false;
   TweakFileDialog dialog_;
   int pendingSelect_ = -1;
   std::vector<std::function<void()>> actions_;

@@ -31,7 +31,7 @@ extern const char* const kApplicationTitle;
 // The demo window's caption phrase of the given index (0 to 6), UTF-8.
 std::string CaptionPhrase(int index);
 
-class TForm1 : public EngineSink {
+class TForm1 final : public EngineSink {
  public:
   explicit TForm1(Host& host);
   ~TForm1() = default;

@@ -676,10 +676,9 @@ HRESULT GlDevice::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE, IDirect3DSurface
 
 // --- resources ---
 
-HRESULT GlDevice::CreateVertexBuffer(UINT length, DWORD, DWORD fvf, D3DPOOL,
-                                     IDirect3DVertexBuffer8** buffer) {
+HRESULT GlDevice::CreateVertexBuffer(UINT length, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer8** buffer) {
   if (!buffer || length == 0 || !context_->MakeCurrent()) return D3DERR_INVALIDCALL;
-  *buffer = new GlVertexBuffer(context_, length, fvf);
+  *buffer = new GlVertexBuffer(context_, length);
   return D3D_OK;
 }
 

@@ -114,8 +114,8 @@ GlBackBuffer::~GlBackBuffer() {
 
 // --- GlVertexBuffer ---
 
-GlVertexBuffer::GlVertexBuffer(SharedContext context, UINT length, DWORD fvf)
-    : context_(std::move(context)), length_(length), fvf_(fvf), shadow_(length) {
+GlVertexBuffer::GlVertexBuffer(SharedContext context, UINT length)
+    : context_(std::move(context)), length_(length), shadow_(length) {
   if (!context_->MakeCurrent()) return;
   name_ = context_->TakeBuffer(length);
   if (!name_) {

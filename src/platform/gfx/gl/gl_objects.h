@@ -80,7 +80,7 @@ struct GlBackBuffer {
 
 class GlVertexBuffer final : public IDirect3DVertexBuffer8 {
  public:
-  GlVertexBuffer(SharedContext context, UINT length, DWORD fvf);
+  GlVertexBuffer(SharedContext context, UINT length);
   HRESULT Lock(UINT offset, UINT size, uint8_t** data, DWORD flags) override;
   HRESULT Unlock() override;
 
@@ -92,7 +92,6 @@ class GlVertexBuffer final : public IDirect3DVertexBuffer8 {
 
   SharedContext context_;
   UINT length_;
-  DWORD fvf_;
   GLuint name_ = 0;
   std::vector<uint8_t> shadow_;
   bool locked_ = false;

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a build for a fixed time, starting from its
+# committed corpus (fuzz/corpus/<target>). New inputs go to a scratch folder;
+# a crash, leak or sanitizer report fails the run and leaves the input under
+# fuzz/findings/, to be added to the corpus with a regression test.
+#   scripts/fuzz.sh BUILD_DIR [SECONDS_PER_TARGET]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:?usage: scripts/fuzz.sh BUILD_DIR [SECONDS_PER_TARGET]}
+seconds=${2:-20}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p fuzz/findings
+failed=0
+for corpus in fuzz/corpus/*/; do
+  name=$(basename "$corpus")
+  target="$build/fuzz/$name"
+  [ -x "$target" ] || { echo "fuzz: $target is missing (configure with -DRV3_FUZZ=ON and clang)"; exit 1; }
+  mkdir -p "$scratch/$name"
+  if "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="fuzz/findings/$name-" \
+      "$scratch/$name" "$corpus" > "$scratch/$name.log" 2>&1; then
+    echo "fuzz: $name ran ${seconds} s, $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$scratch/$name.log" | grep -o '[0-9]*$') inputs, no finding"
+  else
+    echo "fuzz: $name FAILED; the input is in fuzz/findings/:"
+    tail -n 40 "$scratch/$name.log"
+    failed=1
+  fi
+done
+rmdir fuzz/findings 2>/dev/null || true
+exit "$failed"

@@ -13,7 +13,7 @@ namespace rv3 {
 
 enum class MessageIcon { None, Warning };
 
-// The launcher/demo window (Form1) as the engine drives it.
+// The launcher/demo window as the engine drives it.
 class DemoWindow {
  public:
   virtual ~DemoWindow() = default;

@@ -1,7 +1,7 @@
 // The back-buffer effects on a plain block of pixel memory: block moves and
 // fills per band or row (modes 1 to 3), one 32-bit read and write per step
 // of a walk (modes 4 to 6). No colour is decoded. Locking the back buffer is
-// left to TForm1::BackBufferFx.
+// left to BackBufferFx.
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The parameter borders file: label, lower and upper border and category of
-// each of the 94 parameters (TForm1::LoadParamBorders is defined here too).
+// each of the 94 parameters, parsed from text and loaded into the show (LoadParamBorders).
 #pragma once
 
 #include <cstdint>

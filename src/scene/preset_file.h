@@ -1,5 +1,5 @@
 // Scene preset files: one preset of 94 parameter blocks per file, read at
-// start-up into ScenePresets (TForm1::LoadScenePresets, defined here too) and
+// start-up into ScenePresets (LoadScenePresets) and
 // read or written one at a time by the tweak window.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The scene sequence file: title, demo length, letterbox ratio, music file
-// and the sequence entries (TForm1::LoadSceneSeq is defined here too).
+// and the sequence entries, parsed from text and loaded into the show (LoadSceneSeq).
 #pragma once
 
 #include <functional>

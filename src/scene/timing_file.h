@@ -1,5 +1,5 @@
 // The timing events file of a sequence: timed events with named items of two
-// numbers each (TForm1::LoadTimingEvents is defined here too).
+// numbers each, parsed from text and loaded into the show (LoadTimingEvents).
 #pragma once
 
 #include <string>

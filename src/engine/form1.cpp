@@ -67,10 +67,8 @@ void TForm1::BuildFrame(uint8_t SceneIndex, uint32_t WindowStart, uint32_t Windo
                         TScene1Frame& Frame) {
   // The entry's preset becomes the working preset (element-wise, so each
   // label reuses the working preset's storage), as the tweak window shows it.
-  const uint8_t index = SceneIndex >= Show.PresetCount ? 0 : SceneIndex;
-  if (!Show.TweakMode && index < Show.PresetCount && index < Show.ScenePresets.size())
-    Show.ScenePreset = Show.ScenePresets[index];
-  rv3::BuildFrame(Show, Clock.EntryTime, SceneIndex, WindowStart, WindowEnd, SceneTime, Frame);
+  if (const TScene1ParamIArray* preset = EntryPreset(Show, SceneIndex)) Show.ScenePreset = *preset;
+  BuildFrameFrom(Show.ScenePreset, Clock.EntryTime, WindowStart, WindowEnd, SceneTime, Frame);
 }
 
 uint8_t TForm1::EvalBool(TScene1ParamInterface param) const { return rv3::EvalBool(param, Clock.EntryTime); }

@@ -136,21 +136,29 @@ float EvalSingle(const TScene1ParamInterface& param, uint32_t EntryTime) {
   return EvalSingleOf(param, EntryTime, -1);
 }
 
-void BuildFrame(const ShowData& Show, uint32_t EntryTime, uint8_t SceneIndex, uint32_t WindowStart,
-                uint32_t WindowEnd, int32_t SceneTime, TScene1Frame& Frame) {
+const TScene1ParamIArray* EntryPreset(const ShowData& Show, uint8_t SceneIndex) {
   if (SceneIndex >= Show.PresetCount) SceneIndex = 0;
+  if (Show.TweakMode || SceneIndex >= Show.PresetCount || SceneIndex >= Show.ScenePresets.size())
+    return nullptr;
+  return &Show.ScenePresets[SceneIndex];
+}
+
+void BuildFrameFrom(const TScene1ParamIArray& Preset, uint32_t EntryTime, uint32_t WindowStart,
+                    uint32_t WindowEnd, int32_t SceneTime, TScene1Frame& Frame) {
   std::memset(&Frame, 0, sizeof Frame);
   Frame.WindowStart = WindowStart;
   Frame.WindowEnd = WindowEnd;
   Frame.SceneTime = SceneTime;
-  const bool fromSequence =
-      !Show.TweakMode && SceneIndex < Show.PresetCount && SceneIndex < Show.ScenePresets.size();
-
   // The evaluators take the parameter by reference here: copying 94 labels
   // per entry per frame would allocate.
-  const TScene1ParamIArray& P = fromSequence ? Show.ScenePresets[SceneIndex] : Show.ScenePreset;
-  const uint32_t t = EntryTime;
-  FillFields(P, t, reinterpret_cast<unsigned char*>(&Frame), std::make_index_sequence<kFrameFieldCount>());
+  FillFields(Preset, EntryTime, reinterpret_cast<unsigned char*>(&Frame),
+             std::make_index_sequence<kFrameFieldCount>());
+}
+
+void BuildFrame(const ShowData& Show, uint32_t EntryTime, uint8_t SceneIndex, uint32_t WindowStart,
+                uint32_t WindowEnd, int32_t SceneTime, TScene1Frame& Frame) {
+  const TScene1ParamIArray* preset = EntryPreset(Show, SceneIndex);
+  BuildFrameFrom(preset ? *preset : Show.ScenePreset, EntryTime, WindowStart, WindowEnd, SceneTime, Frame);
 }
 
 }  // namespace rv3

@@ -18,6 +18,13 @@ uint8_t EvalByte(const TScene1ParamInterface& param, uint32_t EntryTime);
 uint16_t EvalWord(const TScene1ParamInterface& param, uint32_t EntryTime);
 float EvalSingle(const TScene1ParamInterface& param, uint32_t EntryTime);
 
+// The preset a sequence entry draws: preset SceneIndex (an index past the
+// presets takes preset 0); null in tweak mode or without preset files, where
+// the working preset is drawn.
+const TScene1ParamIArray* EntryPreset(const ShowData& Show, uint8_t SceneIndex);
+// The frame record of one preset at EntryTime.
+void BuildFrameFrom(const TScene1ParamIArray& Preset, uint32_t EntryTime, uint32_t WindowStart,
+                    uint32_t WindowEnd, int32_t SceneTime, TScene1Frame& Frame);
 // The frame record of preset SceneIndex (an index past the presets takes
 // preset 0) at EntryTime; in tweak mode, or without preset files, the working
 // preset's. A value out of range throws RangeError naming the parameter.

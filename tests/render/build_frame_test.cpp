@@ -1,6 +1,8 @@
 // BuildFrame and its evaluators: rounding, clamping and range errors of each
 // kind, the mapping of every parameter to its field of the packed record, the
 // preset fallback and tweak mode, and that a warmed-up frame allocates nothing.
+#include "render/build_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -309,6 +311,26 @@ TEST(BuildFrame, TweakModeAndNoPresetsEvaluateTheWorkingPresetAsItIs) {
   e.form.BuildFrame(0, 0, 1, 0, frame);
   EXPECT_EQ(frame.ClearRed, 1);
   EXPECT_EQ(e.form.Show.ScenePreset[0].BaseVal, 1);  // overwritten by the copy
+}
+
+// Evaluation over the show's data alone reads the entry's preset where it
+// lies and leaves the working preset as it is; the form's BuildFrame is what
+// copies the entry's preset into the working preset.
+TEST(BuildFrame, EvaluationOverTheShowsDataLeavesItUntouched) {
+  ShowData show;
+  show.ScenePresets = {IndexedPreset(0), IndexedPreset(50)};
+  show.PresetCount = 2;
+  show.ScenePreset = IndexedPreset(7);
+  TScene1Frame frame;
+  BuildFrame(show, 0, 1, 10, 20, 30, frame);
+  EXPECT_EQ(frame.ClearRed, 51);
+  EXPECT_EQ(frame.WindowStart, 10u);
+  EXPECT_EQ(frame.WindowEnd, 20u);
+  EXPECT_EQ(frame.SceneTime, 30);
+  EXPECT_EQ(show.ScenePreset[0].BaseVal, 8);
+  show.TweakMode = true;
+  BuildFrame(show, 0, 1, 0, 1, 0, frame);
+  EXPECT_EQ(frame.ClearRed, 8);
 }
 
 TEST(BuildFrame, TheOscillatorsReadEntryTime) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/param_model.h"
+#include "scene/disk_sync.h"
 #include "scene/number_text.h"
 #include "scene/text_lines.h"
 
@@ -90,6 +91,7 @@ int WriteScenePresetFile(const std::string& file, const TScene1ParamIArray& pres
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.c_str(), "wb"), &std::fclose);
   if (!out) return errno != 0 ? errno : EIO;
   if (std::fwrite(text.data(), 1, text.size(), out.get()) != text.size()) return errno != 0 ? errno : EIO;
+  if (const int code = FlushFileToDisk(out.get()); code != 0) return code;
   if (std::fclose(out.release()) != 0) return errno != 0 ? errno : EIO;
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/errors.h"
+#include "scene/disk_sync.h"
 #include "scene/preset_file.h"
 #include "scene/text_lines.h"
 #include "tweak/form2.h"
@@ -16,16 +17,17 @@ namespace {
 
 constexpr char kPathSeparator = '/';
 
-// Writes the preset beside `file` and renames it over `file`. Returns 0 or
-// the error code of the failed write or rename.
+// Writes the preset beside `file` (on the disk, not only in its cache) and
+// renames it over `file`, then flushes the folder, so that even a power cut
+// leaves either the old file or the new one. Returns 0 or the error code of
+// the failed step.
 int SavePresetWhole(const std::string& file, const TScene1ParamIArray& preset) {
   std::string temporary = file + ".saving";
   int code = WriteScenePresetFile(temporary, preset);
   if (code == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) code = errno ? errno : EIO;
-  if (code != 0) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-  }
+  if (code == 0) return FlushFolderToDisk(file);
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
   return code;
 }
 

@@ -60,7 +60,7 @@ class TForm1 final : public EngineSink {
   // The parts the render pass works on, with this form as their sink.
   RenderContext Render();
 
-  // ---- Start, log, fatal stop, shutdown (app) ----
+  // ---- Start, log, fatal stop, shutdown ----
   void FormCreate(const std::vector<std::string>& args);
   void LogLine(const std::string& text) override;
   [[noreturn]] void FatalStop(const std::string& message) override;
@@ -68,7 +68,7 @@ class TForm1 final : public EngineSink {
   void FormClose();
   void DemoExitClick();
 
-  // ---- Launcher (app) ----
+  // ---- Launcher handlers ----
   void FillAdapterList();
   void ReadDisplayModes();
   void FillSceneSeqList();
@@ -79,7 +79,7 @@ class TForm1 final : public EngineSink {
   void startClick();
   void ApplyLauncherChoices();
 
-  // ---- Initialisation, device, main loop, music (engine) ----
+  // ---- Initialisation, device, main loop, music ----
   void InitDemo();
   std::string CreateDemoDevice();
   std::string CheckDeviceCaps();
@@ -94,7 +94,7 @@ class TForm1 final : public EngineSink {
   void FormKeyDown(int key);
   std::string InitMusic();
 
-  // ---- Data files (scene) ----
+  // ---- Data files: src/scene ----
   void BuildDefaultWorkingPreset();
   uint8_t LoadScenePresets(const std::string& prefix);
   bool LoadParamBorders(const std::string& prefix);
@@ -103,7 +103,7 @@ class TForm1 final : public EngineSink {
   uint8_t LoadTextures(const std::string& prefix);
   std::string LoadTexture(const std::string& fileName, uint8_t slot);
 
-  // ---- Evaluation and render pass (render) ----
+  // ---- Evaluation and render pass: src/render ----
   void BuildFrame(uint8_t SceneIndex, uint32_t WindowStart, uint32_t WindowEnd, int32_t SceneTime,
                   TScene1Frame& Frame);
   uint8_t EvalBool(TScene1ParamInterface param) const;
@@ -126,7 +126,7 @@ class TForm1 final : public EngineSink {
                      uint8_t ZEnable, uint8_t SrcBlend, uint8_t DestBlend);
   void BackBufferFx(uint8_t BbfxMode, uint16_t BbfxInterval, float BbfxSpan, float BbfxValue);
 
-  // ---- Geometry and sprites (geometry) ----
+  // ---- Geometry and sprites: src/geometry ----
   void BuildGeometry(uint8_t ShapeKind, uint8_t BoxMode, float P1, float P2, float P3, std::string& Message);
   void DrawSprite(gfx::IDirect3DTexture8* Texture, gfx::D3DXVECTOR2 Scaling, gfx::D3DXVECTOR2 Translation,
                   gfx::D3DXVECTOR2 RotationCenter, float Rotation, gfx::D3DCOLOR Color, std::string& Message);

@@ -2,7 +2,7 @@
 // is chosen, what is enabled. Boxes, scroll bars and the tree run their change
 // handler whenever their text, position or selection changes, whoever changes
 // it; drop-down lists run theirs only on the user's choice (the form calls it).
-// Drawing them is the window's business (src/platform/window).
+// Drawing them is the window's business (src/app).
 #pragma once
 
 #include <cstdint>

@@ -1,19 +1,15 @@
 #!/usr/bin/env bash
 # Builds rv3 and runs every test: the source checks, the tests in a normal
-# build and again with AddressSanitizer and UndefinedBehaviorSanitizer, then
-# every fuzz target (clang, the same sanitizers) for a while on its corpus.
-# No display or sound card is needed: SDL runs with its offscreen video and
-# disk audio drivers.
+# build, then one clang build with AddressSanitizer and
+# UndefinedBehaviorSanitizer that runs the tests again and every fuzz target
+# for a while on its corpus. No display or sound card is needed: the test
+# programs run SDL with its offscreen video and disk audio drivers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 export RV3_BATCH=1
-# Mesa's software rasteriser draws on the calling thread: its worker threads
-# outlive every window, and LeakSanitizer's stop of all threads at exit now
-# and then crashes on them ("Tracer caught signal 11"). Same pictures.
-export LP_NUM_THREADS=0
 jobs=$(nproc)
 
 echo "== source checks"
@@ -25,18 +21,16 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
-echo "== sanitizer build"
-cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DRV3_SANITIZE=ON -DRV3_BENCH=OFF >/dev/null
-cmake --build build-san -j"$jobs"
-# One test is left out here (it runs in the normal build): after its 16-bit
-# Present, LeakSanitizer's own thread stop crashes in every ctest run
-# ("Tracer caught signal 11", no leak report) though the test passes.
-(cd build-san && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-  LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j"$jobs" -E '^Formats/GlDevice[.]PresentShowsTheFrameAndScenesPairUp/R5G6B5$')
-
-echo "== fuzzers (clang with the sanitizers)"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DRV3_SANITIZE=ON -DRV3_FUZZ=ON \
-  -DRV3_TESTS=OFF -DRV3_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target fuzzers
-bash scripts/fuzz.sh build-fuzz 20
+echo "== sanitizer build (clang): tests and fuzzers"
+CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DRV3_SANITIZE=ON -DRV3_FUZZ=ON \
+  -DRV3_BENCH=OFF >/dev/null
+cmake --build build-san -j"$jobs" --target all fuzzers
+# intercept_tls_get_addr=0: up to LLVM 16 the runtime's __tls_get_addr hook
+# takes a dynamic TLS block that happens to start 16 bytes into a page for
+# the header old C libraries put there, and reads a bogus range from before
+# it; the leak checker then crashes scanning that range ("Tracer caught
+# signal 11") after a test has passed. Mesa's drivers allocate such blocks.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
+export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1
+(cd build-san && ctest --output-on-failure -j"$jobs")
+bash scripts/fuzz.sh build-san 20

@@ -70,12 +70,18 @@ uint16_t RenderTextureWidth(uint8_t sizeExponent, uint16_t largest) {
   return static_cast<uint16_t>(w);
 }
 
+// The states a plain overlay is drawn with, for the overlays and the frame
+// overlay alike: blend operation add, no fog, no alpha test.
+constexpr gfx::DWORD kPlainBlendOp = gfx::D3DBLENDOP_ADD;
+constexpr gfx::DWORD kPlainFogEnable = 0;
+constexpr gfx::DWORD kPlainAlphaTestEnable = 0;
+
 }  // namespace
 
 void PlainBlendStates(const RenderContext& ctx) {
-  ctx.Device.D3DDevice->SetRenderState(D3DRS_BLENDOP, gfx::D3DBLENDOP_ADD);
-  ctx.Device.D3DDevice->SetRenderState(D3DRS_FOGENABLE, 0);
-  ctx.Device.D3DDevice->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+  ctx.Device.D3DDevice->SetRenderState(D3DRS_BLENDOP, kPlainBlendOp);
+  ctx.Device.D3DDevice->SetRenderState(D3DRS_FOGENABLE, kPlainFogEnable);
+  ctx.Device.D3DDevice->SetRenderState(D3DRS_ALPHATESTENABLE, kPlainAlphaTestEnable);
 }
 
 void RestoreBlendStates(const RenderContext& ctx, const TScene1Frame& Frame) {
@@ -241,11 +247,11 @@ void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
   }
 
   if (f.FrameOverlay != 0) {
-    // The values of PlainBlendStates, set in another order (fog, alpha test,
-    // blend operation), and left for the next RenderFrame to set again.
-    dev.SetRenderState(D3DRS_FOGENABLE, 0);
-    dev.SetRenderState(D3DRS_ALPHATESTENABLE, 0);
-    dev.SetRenderState(D3DRS_BLENDOP, gfx::D3DBLENDOP_ADD);
+    // The plain states in the frame overlay's own order (fog, alpha test,
+    // blend operation), left for the next RenderFrame to set again.
+    dev.SetRenderState(D3DRS_FOGENABLE, kPlainFogEnable);
+    dev.SetRenderState(D3DRS_ALPHATESTENABLE, kPlainAlphaTestEnable);
+    dev.SetRenderState(D3DRS_BLENDOP, kPlainBlendOp);
     DrawOverlay(ctx, 0, f.FrameOverlayTexture, f.FrameOverlayAlpha, 0, 1.0f, 1.0f, 0, 0, 0, 0);
   }
 }

@@ -154,4 +154,14 @@ void InvalidateStateCache(IDirect3DDevice8* device) {
   if (auto* d = dynamic_cast<gl::GlDevice*>(device)) d->InvalidateStateCache();
 }
 
+uint32_t TakeGlError(IDirect3DDevice8* device) {
+  auto* d = dynamic_cast<gl::GlDevice*>(device);
+  if (!d || !d->MakeCurrent()) return 0;
+  const GLenum first = glGetError();
+  // GL keeps one flag per kind of error; clear them all.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  return first;
+}
+
 }  // namespace rv3::gfx

@@ -17,4 +17,8 @@ IDirect3D8* CreateOpenGLDirect3D8();
 void MakeDeviceCurrent(IDirect3DDevice8* device);
 void InvalidateStateCache(IDirect3DDevice8* device);
 
+// The first OpenGL error pending on the device's context (0 for none), and
+// none pending afterwards: for checks that a run of calls left GL sound.
+uint32_t TakeGlError(IDirect3DDevice8* device);
+
 }  // namespace rv3::gfx

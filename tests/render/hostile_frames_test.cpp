@@ -5,7 +5,6 @@
 // may have in odd sizes, and the longest sequence. Every frame must either be
 // drawn or abandoned, and leave OpenGL without an error; the sanitizer build
 // runs the same frames for memory faults.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -21,27 +20,13 @@
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "render/scene_frame_fields.h"
 #include "scene/default_preset.h"
-#include "support/fake_host.h"
+#include "support/gl_host.h"
 #include "support/temp_dir.h"
 
 namespace rv3 {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The demo window is a real hidden SDL window, for the OpenGL device to
-// draw into; everything else of the host stays fake.
-class GlWindow : public testing::FakeWindow {
- public:
-  gfx::HWND Handle() override { return sdlWindow; }
-  SDL_Window* sdlWindow = nullptr;
-};
-
-class GlHost : public testing::FakeHost {
- public:
-  DemoWindow& Window() override { return glWindow; }
-  GlWindow glWindow;
-};
 
 int ParamOf(const char* field) {
   for (const FrameField& f : FrameFields())
@@ -75,7 +60,8 @@ std::string WidestBordersFile() {
     const auto [lo, hi] = WidestRange(i);
     const bool single = KindOf(i) == EvalKind::Single;
     s += testing::TagOf(i) + " param " + std::to_string(i) + "\r\n" + (single ? "-3,402E+38" : "0") + "\r\n" +
-         (single ? "3,402E+38" : std::to_string(int(hi))) + "\r\ncat" + std::to_string(i / 20) + "\r\n~~~~\r\n";
+         (single ? "3,402E+38" : std::to_string(int(hi))) + "\r\ncat" + std::to_string(i / 20) +
+         "\r\n~~~~\r\n";
   }
   return s;
 }
@@ -128,11 +114,7 @@ class HostileFrames : public ::testing::Test {
   }
 
   void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window = SDL_CreateWindow("hostile frames", 0, 0, 160, 120, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    host.glWindow.sdlWindow = window;
-    host.d3dFactory = [] { return gfx::CreateOpenGLDirect3D8(); };
+    ASSERT_TRUE(host.Open()) << SDL_GetError();
     form.FormCreate({});
     ChooseWindowed(form);
     form.Controls.DisplayBoxWindowed.ItemIndex = 0;  // the smallest window: the frames' contents matter here
@@ -149,8 +131,7 @@ class HostileFrames : public ::testing::Test {
 
   void TearDown() override {
     form.Shutdown();
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    host.Close();
   }
 
   // Plays `preset` as the whole sequence (one entry, or `entries` of them)
@@ -172,8 +153,7 @@ class HostileFrames : public ::testing::Test {
   }
 
   static testing::TempDir* dir;
-  SDL_Window* window = nullptr;
-  GlHost host;
+  testing::GlHost host;
   TForm1 form{host};
   TScene1ParamIArray base;
   int frames = 0;
@@ -205,7 +185,8 @@ TEST_F(HostileFrames, EveryParameterAtOnceAtEitherEnd) {
   for (bool high : {false, true}) {
     SCOPED_TRACE(high ? "all at the top" : "all at the bottom");
     TScene1ParamIArray all = base;
-    for (int i = 0; i < kParamCount; ++i) all[i].BaseVal = high ? WidestRange(i).second : WidestRange(i).first;
+    for (int i = 0; i < kParamCount; ++i)
+      all[i].BaseVal = high ? WidestRange(i).second : WidestRange(i).first;
     PlayFrame(all, 1000);
   }
   // Everything at the top stops evaluation at the first single parameter.

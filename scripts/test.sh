@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds rv3 and runs every test: the source checks, the tests in a normal
-# build, then one clang build with AddressSanitizer and
+# build, a minute of the looping show watched for growth, then one clang build with AddressSanitizer and
 # UndefinedBehaviorSanitizer that runs the tests again and every fuzz target
 # for a while on its corpus. No display or sound card is needed: the test
 # programs run SDL with its offscreen video and disk audio drivers.
@@ -20,6 +20,9 @@ echo "== normal build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+
+echo "== soak: one minute of the short bundled show, looping"
+bash scripts/soak.sh 1 1
 
 echo "== sanitizer build (clang): tests and fuzzers"
 CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DRV3_SANITIZE=ON -DRV3_FUZZ=ON \

@@ -4,8 +4,11 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "app/launcher_view.h"
 #include "app/sdl_host.h"
+#include "app/status_signal.h"
 #include "app/tweak_window.h"
 #include "core/key_codes.h"
 #include "engine/form1.h"
@@ -34,7 +37,9 @@ void AppLoop::Dispatch(const SDL_Event& event) {
 }
 
 void AppLoop::Run() {
+  InstallStatusSignal();
   while (!form.TerminateRequested) {
+    if (TakeStatusRequest()) std::fprintf(stderr, "%s\n", StatusLine(form).c_str());
     SDL_Event event;
     while (!form.TerminateRequested && SDL_PollEvent(&event)) Dispatch(event);
     if (form.TerminateRequested) break;

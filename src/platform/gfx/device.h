@@ -3,6 +3,7 @@
 // it; the engine never sees what stands behind it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -11,10 +12,11 @@
 namespace rv3::gfx {
 
 // Reference counting as Direct3D's objects do it: created with one reference,
-// destroyed when the last one is released.
+// destroyed when the last one is released. Every object alive is counted, so
+// that a long run can show that none leaks.
 class RefCounted {
  public:
-  RefCounted() = default;
+  RefCounted() { ++live_; }
   RefCounted(const RefCounted&) = delete;
   RefCounted& operator=(const RefCounted&) = delete;
 
@@ -25,11 +27,15 @@ class RefCounted {
     return left;
   }
 
+  // Objects created and not yet destroyed, over the whole process.
+  static int64_t LiveObjects() { return live_; }
+
  protected:
-  virtual ~RefCounted() = default;
+  virtual ~RefCounted() { --live_; }
 
  private:
   DWORD refs_ = 1;
+  static inline std::atomic<int64_t> live_{0};
 };
 
 // Owns one reference to an object and releases it when replaced or destroyed.

@@ -50,6 +50,7 @@ class TForm1 final : public EngineSink {
   DeviceObjects Device;
   std::ofstream LogFile;
   sound::HSTREAM MusicStream = 0;
+  bool MusicOutputLost = false;  // the audio output went away during the show (logged once)
 
   // ---- Application state ----
   std::mt19937 Random;                // seeded from the clock at creation

@@ -20,7 +20,12 @@ std::string Num(uint64_t v) { return std::to_string(v); }
 
 bool TForm1::MainLoopIdle() {
   sound::SoundLibrary& sound = host.Sound();
-  if (Controls.Sound.Enabled) sound.BASS_Update();
+  // An update fails when the audio output has gone away: the show goes on
+  // without sound, and the log says so once.
+  if (Controls.Sound.Enabled && !sound.BASS_Update() && Controls.Sound.Checked && !MusicOutputLost) {
+    MusicOutputLost = true;
+    LogLine("music stopped: the audio output is gone; the show goes on without sound");
+  }
   ++Clock.renderedFrames;
 
   if (int32_t(host.GetTickCount() - Clock.startTime) < 0)

@@ -2,6 +2,8 @@
 // the sequence, the end or restart of the show, abandoned frames and keys.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "core/key_codes.h"
 #include "show_fixture.h"
 
@@ -167,6 +169,23 @@ TEST_F(MainLoopTest, ALoopingShowRestartsTheClockAndTheMusic) {
   FrameAt(10);
   EXPECT_EQ(form.Clock.runningTime, 10u);
   EXPECT_EQ(form.Clock.renderedFrames, 1u);
+}
+
+TEST_F(MainLoopTest, AnAudioOutputThatGoesAwayIsLoggedOnceAndTheShowGoesOn) {
+  Run(/*stats=*/false, /*loop=*/true, /*music=*/true);
+  FrameAt(100);
+  host.sound.updateOk = false;
+  FrameAt(200);
+  FrameAt(300);
+  FrameAt(1000);  // a restart keeps the silence, and says nothing more
+  start = form.Clock.startTime;
+  FrameAt(100);
+  const std::vector<std::string> log = Log();
+  EXPECT_EQ(std::count(log.begin(), log.end(),
+                       "music stopped: the audio output is gone; the show goes on without sound"),
+            1);
+  EXPECT_EQ(recorder->Count("Present"), 5u);
+  EXPECT_FALSE(form.TerminateRequested);
 }
 
 TEST_F(MainLoopTest, ALoopingShowWithoutMusicOnlyResetsTheTime) {

@@ -60,7 +60,7 @@ class FakeSound : public sound::SoundLibrary {
   bool BASS_StreamPlay(sound::HSTREAM, bool flush, uint32_t) override {
     return Record(std::string("BASS_StreamPlay ") + (flush ? "flush" : "noflush")), playOk;
   }
-  bool BASS_Update() override { return Record("BASS_Update"), true; }
+  bool BASS_Update() override { return Record("BASS_Update"), updateOk; }
   float BASS_GetCPU() override { return Record("BASS_GetCPU"), cpu; }
   bool BASS_Pause() override { return Record("BASS_Pause"), true; }
   bool BASS_Stop() override { return Record("BASS_Stop"), true; }
@@ -71,6 +71,7 @@ class FakeSound : public sound::SoundLibrary {
   int updates = 0;
   uint32_t version = 0x00080001;  // 1.8
   bool initOk = true, startOk = true, playOk = true;
+  bool updateOk = true;  // false: the output has gone away
   sound::HSTREAM stream = 1;
   float cpu = 1.5f;
 

@@ -138,8 +138,12 @@ class SdlSoundLibrary final : public SoundLibrary {
     return true;
   }
 
+  // False once the output device has gone (unplugged, or its server ended):
+  // SDL then reports it stopped, which a device of ours never is otherwise
+  // (it is paused or playing). Nothing more is queued on it.
   bool BASS_Update() override {
     if (s_.device == 0) return false;
+    if (SDL_GetAudioDeviceStatus(s_.device) == SDL_AUDIO_STOPPED) return false;
     Stream* stream = Find(s_.playing);
     if (!stream) return true;
     const double begin = Now();

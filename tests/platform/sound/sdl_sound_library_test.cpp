@@ -2,6 +2,7 @@
 // output is compared with the same file decoded by libsndfile.
 #include "platform/sound/sdl_sound_library.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -141,6 +142,31 @@ TEST_F(SdlSoundTest, UpdateQueuesTheBufferLength) {
   const size_t lead = FirstSoundingFrame(out);
   EXPECT_TRUE(FramesEqual(out, lead, reference.samples, buffer));
   EXPECT_EQ(FirstSoundingFrame(out, lead + buffer), out.size() / 2) << "sound after the queued buffer";
+}
+
+// An output that disappears while music plays (as an unplugged device does:
+// SDL reports it stopped) makes the update report failure, every time and
+// harmlessly, and the rest of the calls stay safe.
+TEST_F(SdlSoundTest, AnOutputThatDisappearsMakesTheUpdateFail) {
+  const auto path = WriteMusic("music.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1.0);
+  ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
+  ASSERT_TRUE(lib->BASS_Start());
+  ASSERT_TRUE(lib->BASS_Update());
+  // The disk driver cannot be unplugged; closing the device under the
+  // library leaves SDL reporting it stopped, as a lost device is.
+  SDL_AudioDeviceID ours = 0;
+  for (SDL_AudioDeviceID id = 1; id < 64 && ours == 0; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) ours = id;
+  ASSERT_NE(ours, 0u);
+  SDL_CloseAudioDevice(ours);
+  EXPECT_FALSE(lib->BASS_Update());
+  EXPECT_FALSE(lib->BASS_Update());
+  lib->BASS_GetCPU();
+  lib->BASS_Pause();
+  lib->BASS_StreamPlay(h, true, 0);
+  EXPECT_TRUE(lib->BASS_Free());
 }
 
 // A flushed play starts the stream again from its first sample.

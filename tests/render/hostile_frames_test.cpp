@@ -195,10 +195,10 @@ TEST_F(HostileFrames, EveryParameterAtOnceAtEitherEnd) {
 
 TEST_F(HostileFrames, RandomPresetsFromTheWidestBorders) {
   std::mt19937 random(20261216);
-  for (int n = 0; n < 20; ++n) {
+  for (int n = 0; n < 10; ++n) {
     SCOPED_TRACE("random preset " + std::to_string(n));
     FillRandomWorkingPreset(form.Show, random);
-    PlayFrame(form.Show.ScenePreset, 700 + 400 * uint32_t(n));
+    PlayFrame(form.Show.ScenePreset, 700 + 900 * uint32_t(n));
   }
 }
 

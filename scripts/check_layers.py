@@ -3,7 +3,7 @@
 
 Each folder of src/ is a layer. A file may include headers of its own folder
 and of layers below its own, never of a layer above or beside it; and below
-the application shell no file includes SDL, OpenGL or ImGui headers, so that
+the application shell no file includes SDL, OpenGL, ImGui or FFmpeg headers, so that
 every engine behaviour can be run without a window. Prints each offending
 include as file:line and exits 1 when there is any.
 """
@@ -28,7 +28,7 @@ LAYERS = {
 }
 # Folders that may talk to the desktop and the GPU directly.
 SYSTEM_HEADERS_ALLOWED = ("platform/", "app")
-SYSTEM_HEADER = re.compile(r"^(SDL|GL/|epoxy/|imgui)")
+SYSTEM_HEADER = re.compile(r"^(SDL|GL/|epoxy/|imgui|libav|libsw)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 

@@ -77,6 +77,71 @@ void ParseRenderFrame(const std::vector<std::string>& args, CommandLine& c) {
   }
 }
 
+void ParseExport(const std::vector<std::string>& args, CommandLine& c) {
+  if (args.size() < 3) {
+    c.Error = "--export needs N OUT";
+    return;
+  }
+  auto n = Integer(args[1]);
+  if (!n || *n < 0 || *n > 254) return void(c.Error = "--export: N must be a sequence number 0 to 254");
+  ExportRequest& e = c.Export;
+  e.Seq = int(*n);
+  e.File = args[2];
+  auto milliseconds = [&](const std::string& option, const std::string& v) -> std::optional<uint32_t> {
+    auto t = Integer(v);
+    if (!t || *t < 0 || *t > 0xFFFFFFFFll) {
+      c.Error = option + " needs milliseconds, 0 or more";
+      return std::nullopt;
+    }
+    return uint32_t(*t);
+  };
+  Reader r{args, 2, c.Error};
+  for (r.i = 3; r.i < args.size() && c.Error.empty(); ++r.i) {
+    const std::string& a = args[r.i];
+    static const char* const kOptions[] = {"--size", "--fps",     "--bits", "--from",
+                                           "--to",   "--quality", "--music"};
+    if (std::find(std::begin(kOptions), std::end(kOptions), a) == std::end(kOptions)) {
+      c.Error = "unknown option for --export: " + a;
+      break;
+    }
+    const std::string* v = r.Value(a);
+    if (!v) break;
+    if (a == "--size") {
+      if (auto s = ParseSize(*v))
+        e.FrameSize = *s;
+      else
+        c.Error = "--size needs WxH, for example 1280x720";
+    } else if (a == "--fps") {
+      auto f = Integer(*v);
+      if (f && *f >= 1 && *f <= 240)
+        e.Fps = int(*f);
+      else
+        c.Error = "--fps needs frames per second, 1 to 240";
+    } else if (a == "--bits") {
+      if (*v == "16" || *v == "32")
+        e.Bits = std::stoi(*v);
+      else
+        c.Error = "--bits is 16 or 32";
+    } else if (a == "--from") {
+      if (auto t = milliseconds(a, *v)) e.From = *t;
+    } else if (a == "--to") {
+      if (auto t = milliseconds(a, *v)) e.To = *t;
+    } else if (a == "--quality") {
+      auto q = Integer(*v);
+      if (q && *q >= 0 && *q <= 63)
+        e.Quality = int(*q);
+      else
+        c.Error = "--quality needs a rate factor 0 (best) to 63";
+    } else if (a == "--music") {
+      if (*v == "on" || *v == "off")
+        e.Music = *v == "on";
+      else
+        c.Error = "--music is on or off";
+    }
+  }
+  if (c.Error.empty() && e.To && *e.To <= e.From) c.Error = "--export: --to must be after --from";
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -98,6 +163,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (args.front() == "--render-frame") {
     c.Kind = Command::RenderFrame;
     ParseRenderFrame(args, c);
+    return c;
+  }
+  if (args.front() == "--export") {
+    c.Kind = Command::Export;
+    ParseExport(args, c);
     return c;
   }
   StartOptions& o = c.Options;
@@ -146,7 +216,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else
           c.Error = "--music is on or off";
       }
-    } else if (a == "--dump-frame" || a == "--render-frame") {
+    } else if (a == "--dump-frame" || a == "--render-frame" || a == "--export") {
       c.Error = a + " must be the first argument";
     } else {
       c.Error = "unknown option: " + a;
@@ -160,6 +230,8 @@ std::string HelpText() {
          "       rv3 -d\n"
          "       rv3 --dump-frame N T\n"
          "       rv3 --render-frame N T FILE.png [--size WxH] [--bits 16|32]\n"
+         "       rv3 --export N OUT [--size WxH] [--fps F] [--bits 16|32] [--from MS]\n"
+         "                          [--to MS] [--quality Q] [--music on|off]\n"
          "\n"
          "Runs the show of the data/ folder in the working folder. Without options the\n"
          "launcher asks for the display, the sequence and the options.\n"
@@ -186,6 +258,24 @@ std::string HelpText() {
          "                     render the frame of sequence N at running time T\n"
          "                     without showing a window and write the whole back\n"
          "                     buffer to FILE.png (default 640x480, 32 bits)\n"
+         "  --export N OUT     render sequence N without a window, frame by frame\n"
+         "                     at a steady clock, into the video file OUT with\n"
+         "                     the show's music. OUT's ending chooses the format:\n"
+         "                     .mp4, .mkv, .mov (H.264 and AAC), .webm (VP9 and\n"
+         "                     Opus), or a frame-number pattern ending in .png\n"
+         "                     (for example frames/%05d.png) for numbered pictures\n"
+         "      --size WxH       frame size (default 1280x720)\n"
+         "      --fps F          frames per second (default 60)\n"
+         "      --bits 16|32     colour depth of the back buffer (default 32)\n"
+         "      --from MS        first frame's running time (default 0)\n"
+         "      --to MS          end of the export (default the show's length)\n"
+         "      --quality Q      constant rate factor, lower is better: H.264 0 to\n"
+         "                       51 (default 20), VP9 0 to 63 (default 32)\n"
+         "      --music on|off   the music as the audio stream (default on)\n"
+         "                     Every piece starts on a key frame, so pieces made\n"
+         "                     with --from/--to join without re-encoding. The\n"
+         "                     file appears only when complete; Ctrl+C stops\n"
+         "                     and removes it (exit status 130)\n"
          "\n"
          "The exit status is 0 after a normal end and 1 after a fatal error.\n";
 }

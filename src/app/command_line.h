@@ -28,7 +28,7 @@ struct StartOptions {
   bool Batch = false;  // message boxes go to standard error
 };
 
-enum class Command { Show, Help, DumpFrame, RenderFrame };
+enum class Command { Show, Help, DumpFrame, RenderFrame, Export };
 
 struct RenderFrameRequest {
   int Seq = 0;
@@ -38,10 +38,25 @@ struct RenderFrameRequest {
   int Bits = 32;
 };
 
+// rv3 --export N OUT [...]: frames of sequence N from From up to To (the
+// show's length when unset) at Fps, written to OUT.
+struct ExportRequest {
+  int Seq = 0;
+  std::string File;
+  Size FrameSize{1280, 720};
+  int Fps = 60;
+  int Bits = 32;
+  uint32_t From = 0;
+  std::optional<uint32_t> To;
+  std::optional<int> Quality;  // the encoder's constant rate factor
+  bool Music = true;
+};
+
 struct CommandLine {
   Command Kind = Command::Show;
   StartOptions Options;
   RenderFrameRequest Render;
+  ExportRequest Export;
   std::vector<std::string> CommandArgs;  // the author command's own arguments
   std::string Error;                     // not empty: the line is not understood
 };

@@ -12,6 +12,7 @@
 #include "app/app_loop.h"
 #include "app/command_line.h"
 #include "app/dump_frame.h"
+#include "app/export/run_export.h"
 #include "app/launcher_view.h"
 #include "app/main_render_frame.h"
 #include "app/sdl_host.h"
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
       return RunDumpFrame(line.CommandArgs);
     case Command::RenderFrame:
       return RunRenderFrame(args, line.Render);
+    case Command::Export:
+      return RunExport(args, line.Export);
     case Command::Show:
       break;
   }

@@ -30,7 +30,7 @@ bool SdlHost::Open(std::string& error) {
   return window_ != nullptr;
 }
 
-uint32_t SdlHost::GetTickCount() { return SDL_GetTicks(); }
+uint32_t SdlHost::GetTickCount() { return settings_.ticks ? settings_.ticks() : SDL_GetTicks(); }
 
 void SdlHost::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
   if (!settings_.batch) {

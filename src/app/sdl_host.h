@@ -27,6 +27,9 @@ struct SdlHostSettings {
   int width = 346, height = 229;
   std::function<gfx::IDirect3D8*()> direct3DCreate8;
   sound::SoundLibrary* sound = nullptr;
+  // The tick counter; SDL's milliseconds when empty. Headless renders set
+  // the time of each frame through it.
+  std::function<uint32_t()> ticks;
 };
 
 class SdlHost final : public Host, public DemoWindow {

@@ -1,0 +1,75 @@
+// The numbered PNG sequence: frames go into a hidden folder beside the first
+// frame's place and are moved to their names when the export is complete.
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "app/export/media_writer.h"
+#include "app/png_file.h"
+
+namespace rv3 {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PngSequenceWriter final : public MediaWriter {
+ public:
+  PngSequenceWriter(std::string pattern, fs::path staging)
+      : pattern_(std::move(pattern)), staging_(std::move(staging)) {}
+  ~PngSequenceWriter() override {
+    std::error_code ignored;
+    fs::remove_all(staging_, ignored);
+  }
+
+  void WriteFrame(const FramePixels& frame) override {
+    ToRgb24(frame, rgb_);
+    const fs::path target = FrameFileName(pattern_, index_++);
+    const fs::path staged = staging_ / target.filename();
+    std::string error;
+    if (!WritePng(staged.string(), rgb_, frame.width, frame.height, error))
+      throw std::runtime_error("cannot write " + target.string());
+    std::error_code ec;
+    size_ += fs::file_size(staged, ec);
+    written_.push_back({staged, target});
+  }
+
+  void WriteAudio(const float*, size_t) override {}
+
+  void Finish() override {
+    for (const auto& [staged, target] : written_) {
+      std::error_code ec;
+      fs::rename(staged, target, ec);
+      if (ec) throw std::runtime_error("cannot write " + target.string() + ": " + ec.message());
+    }
+  }
+
+  unsigned long long Size() const override { return size_; }
+
+ private:
+  std::string pattern_;
+  fs::path staging_;
+  long long index_ = 0;
+  unsigned long long size_ = 0;
+  std::vector<uint8_t> rgb_;
+  std::vector<std::pair<fs::path, fs::path>> written_;
+};
+
+}  // namespace
+
+std::unique_ptr<MediaWriter> OpenPngSequence(const std::string& pattern, const MediaSettings&,
+                                             std::string& error) {
+  fs::path folder = fs::path(FrameFileName(pattern, 0)).parent_path();
+  if (folder.empty()) folder = ".";
+  const fs::path staging = folder / (".rv3-export-" + std::to_string(getpid()) + ".partial");
+  std::error_code ec;
+  if (!fs::create_directory(staging, ec)) {
+    error =
+        "cannot write " + pattern + ": " + (ec ? ec.message() : "the folder " + staging.string() + " exists");
+    return nullptr;
+  }
+  return std::make_unique<PngSequenceWriter>(pattern, staging);
+}
+
+}  // namespace rv3

@@ -1,0 +1,219 @@
+// The export: the headless show draws each frame at its time; its read-back
+// goes through a bounded queue to the encoder thread, which writes the frame
+// and the music up to the frame's end. The main thread stops early on an
+// encoder error or Ctrl+C.
+#include "app/export/run_export.h"
+
+#include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <thread>
+
+#include "app/export/export_progress.h"
+#include "app/export/frame_queue.h"
+#include "app/export/media_writer.h"
+#include "app/export/music_track.h"
+#include "app/headless_show.h"
+#include "core/errors.h"
+
+namespace rv3 {
+namespace {
+
+volatile sig_atomic_t gInterrupted = 0;
+
+void OnInterrupt(int) { gInterrupted = 1; }
+
+struct InterruptHandler {
+  struct sigaction previous {};
+  InterruptHandler() {
+    gInterrupted = 0;
+    struct sigaction a {};
+    a.sa_handler = OnInterrupt;
+    sigemptyset(&a.sa_mask);
+    sigaction(SIGINT, &a, &previous);
+  }
+  ~InterruptHandler() { sigaction(SIGINT, &previous, nullptr); }
+};
+
+constexpr size_t kQueuedFrames = 3;
+
+// The encoder thread: writes each queued frame, then the music up to that
+// frame's end; keeps the first error for the main thread.
+class EncoderThread {
+ public:
+  EncoderThread(MediaWriter& writer, MusicTrack* music, int fps)
+      : writer_(writer), music_(music), fps_(fps), thread_([this] { Run(); }) {}
+  ~EncoderThread() { Stop(); }
+
+  FrameQueue& Queue() { return queue_; }
+  bool Failed() const { return failed_; }
+  // Lets the queued frames be written and waits; rethrows the thread's error.
+  void Stop() {
+    queue_.Close();
+    if (thread_.joinable()) thread_.join();
+  }
+  void RethrowError() {
+    if (error_) std::rethrow_exception(error_);
+  }
+
+ private:
+  void Run() {
+    try {
+      std::vector<float> samples;
+      long long frames = 0;
+      uint64_t audioDone = 0;
+      while (std::optional<FramePixels> f = queue_.Pop()) {
+        writer_.WriteFrame(*f);
+        queue_.GiveBack(std::move(*f));
+        ++frames;
+        if (music_) {
+          const uint64_t audioEnd = uint64_t(frames) * uint64_t(music_->Rate()) / uint64_t(fps_);
+          music_->Read(size_t(audioEnd - audioDone), samples);
+          writer_.WriteAudio(samples.data(), audioEnd - audioDone);
+          audioDone = audioEnd;
+        }
+      }
+    } catch (...) {
+      error_ = std::current_exception();
+      failed_ = true;
+      queue_.Close();
+    }
+  }
+
+  MediaWriter& writer_;
+  MusicTrack* music_;
+  int fps_;
+  FrameQueue queue_{kQueuedFrames};
+  std::exception_ptr error_;
+  std::atomic<bool> failed_{false};
+  std::thread thread_;
+};
+
+struct Interrupted {};
+
+}  // namespace
+
+uint32_t ExportFrameTime(uint32_t from, int fps, long long index) {
+  return from + uint32_t((uint64_t(index) * 2000u + uint64_t(fps)) / (2u * uint64_t(fps)));
+}
+
+long long ExportFrameCount(uint32_t from, uint32_t to, int fps) {
+  long long n = 0;
+  // The smallest n with from + n * 1000 / fps (rounded) >= to.
+  n = (long long)((uint64_t(to - from) * uint64_t(fps) + 999u) / 1000u);
+  while (n > 0 && ExportFrameTime(from, fps, n - 1) >= to) --n;
+  while (ExportFrameTime(from, fps, n) < to) ++n;
+  return n;
+}
+
+int RunExport(const std::vector<std::string>& args, const ExportRequest& request) {
+  std::string error;
+  const std::optional<OutputKind> kind = OutputKindOf(request.File, error);
+  if (!kind) {
+    std::fprintf(stderr, "rv3: %s\n", error.c_str());
+    return 1;
+  }
+  // Ctrl+C is ours to handle: SDL would turn it into a quit event nobody reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  std::unique_ptr<sound::SoundLibrary> sound = StartVideoAndSound();
+  if (!sound) return 1;
+  InterruptHandler interrupts;
+  int status = 0;
+  {
+    FrameQueue* queue = nullptr;
+    FramePixels captured;
+    HeadlessShow show(*sound, request.Bits, [&](gfx::IDirect3DDevice8& device) {
+      if (queue) captured = queue->TakeSpare();
+      if (!ReadBackBuffer(device, captured, error)) throw std::runtime_error(error);
+    });
+    std::unique_ptr<MediaWriter> writer;
+    ExportProgress progress(stderr, isatty(STDERR_FILENO), 0, request.Fps);
+    try {
+      show.Start(args, request.Seq, request.FrameSize);
+      const ShowData& data = show.Form().Show;
+      const uint32_t to = request.To.value_or(data.DemoLength);
+      if (request.From >= data.DemoLength || to > data.DemoLength)
+        throw std::runtime_error("cannot export " + std::to_string(request.From) + " to " +
+                                 std::to_string(to) + " ms: the show ends at " +
+                                 std::to_string(data.DemoLength) + " ms");
+      const long long frames = ExportFrameCount(request.From, to, request.Fps);
+
+      std::unique_ptr<MusicTrack> music;
+      if (*kind == OutputKind::PngSequence) {
+      } else if (!request.Music) {
+        std::fprintf(stderr, "rv3: music off: the video has no audio stream\n");
+      } else if (!(music = MusicTrack::Open(data.MusicFileName, request.From))) {
+        std::fprintf(stderr, "rv3: the show's music (%s) cannot be decoded: the video has no audio stream\n",
+                     data.MusicFileName.c_str());
+      }
+      MediaSettings settings;
+      settings.width = request.FrameSize.Width;
+      settings.height = request.FrameSize.Height;
+      settings.fps = request.Fps;
+      settings.quality = request.Quality;
+      settings.audioRate = music ? music->Rate() : 0;
+      writer = *kind == OutputKind::PngSequence ? OpenPngSequence(request.File, settings, error)
+                                                : OpenVideoFile(request.File, *kind, settings, error);
+      if (!writer) throw std::runtime_error(error);
+
+      progress = ExportProgress(stderr, isatty(STDERR_FILENO), frames, request.Fps);
+      const auto started = std::chrono::steady_clock::now();
+      auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      };
+      EncoderThread encoder(*writer, music.get(), request.Fps);
+      queue = &encoder.Queue();
+      FramePixels last;
+      for (long long i = 0; i < frames; ++i) {
+        if (gInterrupted) throw Interrupted{};
+        if (encoder.Failed()) break;
+        if (show.DrawAt(ExportFrameTime(request.From, request.Fps, i))) {
+          last = captured;
+        } else if (last.bytes.empty()) {
+          // An abandoned first frame: the viewer would see the cleared screen.
+          last.width = uint32_t(request.FrameSize.Width);
+          last.height = uint32_t(request.FrameSize.Height);
+          last.format = request.Bits == 16 ? gfx::D3DFMT_R5G6B5 : gfx::D3DFMT_X8R8G8B8;
+          last.pitch = last.width * (request.Bits == 16 ? 2 : 4);
+          last.bytes.assign(last.pitch * last.height, 0);
+          captured = last;
+        } else {
+          // An abandoned frame is not presented: the previous one stays on screen.
+          captured = last;
+        }
+        queue->Push(std::move(captured));
+        progress.Update(i + 1, seconds());
+      }
+      encoder.Stop();
+      queue = nullptr;
+      if (gInterrupted) throw Interrupted{};
+      encoder.RethrowError();
+      writer->Finish();
+      progress.Finish(frames, seconds(), request.File, writer->Size());
+    } catch (const Interrupted&) {
+      progress.Break();
+      std::fprintf(stderr, "rv3: export stopped; %s is not written\n", request.File.c_str());
+      status = 130;
+    } catch (const FatalStopped&) {
+      progress.Break();
+      status = 1;  // the message is on standard error already
+    } catch (const std::runtime_error& e) {
+      progress.Break();
+      std::fprintf(stderr, "rv3: %s\n", e.what());
+      status = 1;
+    }
+    queue = nullptr;
+    writer.reset();  // removes what an unfinished export wrote
+    show.Shutdown();
+  }
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace rv3

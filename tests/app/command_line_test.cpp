@@ -77,7 +77,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"RenderFrameWithoutFile", {"--render-frame", "0", "100"}, "N T FILE.png"},
         BadLine{"RenderFrameNegativeTime", {"--render-frame", "0", "-5", "a.png"}, "T must be"},
         BadLine{"RenderFrameBadSize", {"--render-frame", "0", "5", "a.png", "--size", "big"}, "WxH"},
-        BadLine{"RenderFrameBits8", {"--render-frame", "0", "5", "a.png", "--bits", "8"}, "16 or 32"}),
+        BadLine{"RenderFrameBits8", {"--render-frame", "0", "5", "a.png", "--bits", "8"}, "16 or 32"},
+        BadLine{"ExportNotFirst", {"--start", "--export", "0", "a.mp4"}, "first argument"},
+        BadLine{"ExportWithoutFile", {"--export", "0"}, "--export needs N OUT"},
+        BadLine{"ExportBadSequence", {"--export", "x", "a.mp4"}, "sequence number"},
+        BadLine{"ExportFpsZero", {"--export", "0", "a.mp4", "--fps", "0"}, "--fps needs"},
+        BadLine{
+            "ExportFromNegative", {"--export", "0", "a.mp4", "--from", "-1"}, "--from needs milliseconds"},
+        BadLine{"ExportToBeforeFrom",
+                {"--export", "0", "a.mp4", "--from", "500", "--to", "500"},
+                "--to must be after"},
+        BadLine{"ExportQualityTooHigh", {"--export", "0", "a.mp4", "--quality", "64"}, "--quality needs"},
+        BadLine{"ExportMusicLoud", {"--export", "0", "a.mp4", "--music", "loud"}, "on or off"},
+        BadLine{"ExportSizeWithoutValue", {"--export", "0", "a.mp4", "--size"}, "--size needs a value"},
+        BadLine{"ExportUnknownOption",
+                {"--export", "0", "a.mp4", "--loop"},
+                "unknown option for --export: --loop"}),
     [](const ::testing::TestParamInfo<BadLine>& info) { return info.param.name; });
 
 TEST(CommandLine, AuthorCommandsAndHelp) {
@@ -101,11 +116,53 @@ TEST(CommandLine, AuthorCommandsAndHelp) {
   EXPECT_EQ(render.Render.FrameSize.Height, 450);
   EXPECT_EQ(render.Render.Bits, 16);
 
+  CommandLine exported = ParseCommandLine({"--export", "2", "show.mp4"});
+  ASSERT_EQ(exported.Error, "");
+  EXPECT_EQ(exported.Kind, Command::Export);
+  EXPECT_EQ(exported.Export.Seq, 2);
+  EXPECT_EQ(exported.Export.File, "show.mp4");
+  EXPECT_EQ(exported.Export.FrameSize.Width, 1280);
+  EXPECT_EQ(exported.Export.FrameSize.Height, 720);
+  EXPECT_EQ(exported.Export.Fps, 60);
+  EXPECT_EQ(exported.Export.Bits, 32);
+  EXPECT_EQ(exported.Export.From, 0u);
+  EXPECT_FALSE(exported.Export.To);
+  EXPECT_FALSE(exported.Export.Quality);
+  EXPECT_TRUE(exported.Export.Music);
+  exported = ParseCommandLine({"--export", "0", "f/%05d.png", "--size", "160x120", "--fps", "25", "--bits",
+                               "16", "--from", "1000", "--to", "2000", "--quality", "30", "--music", "off"});
+  ASSERT_EQ(exported.Error, "");
+  EXPECT_EQ(exported.Export.FrameSize.Width, 160);
+  EXPECT_EQ(exported.Export.Fps, 25);
+  EXPECT_EQ(exported.Export.Bits, 16);
+  EXPECT_EQ(exported.Export.From, 1000u);
+  EXPECT_EQ(exported.Export.To, 2000u);
+  EXPECT_EQ(exported.Export.Quality, 30);
+  EXPECT_FALSE(exported.Export.Music);
+
   EXPECT_EQ(ParseCommandLine({"--help"}).Kind, Command::Help);
   const std::string help = HelpText();
-  for (const char* option : {"-d", "--start", "--seq N", "--windowed WxH", "--fullscreen WxH", "--bits 16|32",
-                             "--music on|off", "--loop", "--stats", "--batch", "RV3_BATCH=1", "--help",
-                             "--dump-frame N T", "--render-frame N T FILE.png [--size WxH] [--bits 16|32]"})
+  for (const char* option : {"-d",
+                             "--start",
+                             "--seq N",
+                             "--windowed WxH",
+                             "--fullscreen WxH",
+                             "--bits 16|32",
+                             "--music on|off",
+                             "--loop",
+                             "--stats",
+                             "--batch",
+                             "RV3_BATCH=1",
+                             "--help",
+                             "--dump-frame N T",
+                             "--render-frame N T FILE.png [--size WxH] [--bits 16|32]",
+                             "--export N OUT [--size WxH] [--fps F] [--bits 16|32] [--from MS]",
+                             "[--to MS] [--quality Q] [--music on|off]",
+                             ".mp4",
+                             ".mkv",
+                             ".mov",
+                             ".webm",
+                             "%05d.png"})
     EXPECT_THAT(help, HasSubstr(option));
 }
 

@@ -1,0 +1,267 @@
+// rv3 --export end to end: the real program exports a short show and a real
+// decoder reads the file back; frames are compared with --render-frame's
+// pictures at the same times, the audio with the music, and every failure
+// leaves nothing behind.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <set>
+
+#include "decoded_media.h"
+#include "engine/show_data.h"
+#include "rv3_process.h"
+#include "support/temp_dir.h"
+
+namespace rv3::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+constexpr int kToneRate = 44100;
+constexpr double kToneHz = 440.0, kToneAmplitude = 0.5, kToneSeconds = 0.5;
+
+// A stereo 16-bit WAV file of a sine tone, the same on both channels.
+std::string ToneWav() {
+  const int frames = int(kToneRate * kToneSeconds);
+  std::string w = "RIFF";
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xFF);
+  };
+  auto u16 = [&](uint16_t v) {
+    w += char(v & 0xFF);
+    w += char(v >> 8);
+  };
+  u32(36 + frames * 4);
+  w += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(2);
+  u32(kToneRate);
+  u32(kToneRate * 4);
+  u16(4);
+  u16(16);
+  w += "data";
+  u32(frames * 4);
+  for (int i = 0; i < frames; ++i) {
+    const auto v =
+        int16_t(std::lround(32767.0 * kToneAmplitude * std::sin(2 * M_PI * kToneHz * i / kToneRate)));
+    u16(uint16_t(v));
+    u16(uint16_t(v));
+  }
+  return w;
+}
+
+double Tone(int i) { return kToneAmplitude * std::sin(2 * M_PI * kToneHz * i / kToneRate); }
+
+// The bundled data with a 2 s first sequence of three overlapping entries
+// and a half-second tone as its music.
+class ExportTest : public ::testing::Test {
+ protected:
+  ExportTest() {
+    fs::copy(fs::path(RV3_SOURCE_DIR) / "data", dir.path() / "data", fs::copy_options::recursive);
+    dir.Write("data/tone.wav", ToneWav());
+    dir.Write("data/sceneseq0.txt",
+              SequenceFile("export test", 2000, "8", "data/tone.wav",
+                           {{0, 0, 2000}, {1, 50, 2000, "0,5"}, {2, 100, 250, "2", -50}}));
+  }
+  Rv3Result Export(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--export", "0"});
+    return RunRv3(dir.path(), args);
+  }
+  RgbPicture RenderFrame(uint32_t ms, const std::string& bits = "32") {
+    const std::string file = "frame" + std::to_string(ms) + "-" + bits + ".png";
+    const Rv3Result r = RunRv3(
+        dir.path(), {"--render-frame", "0", std::to_string(ms), file, "--size", "160x120", "--bits", bits});
+    EXPECT_EQ(r.status, 0) << r.err;
+    RgbPicture p = ReadPng((dir.path() / file).string());
+    fs::remove(dir.path() / file);
+    return p;
+  }
+  // The files of the test folder besides the data and what every run leaves.
+  std::set<std::string> Outputs() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+      const std::string rel = fs::relative(e.path(), dir.path()).string();
+      if (rel.rfind("data", 0) == 0 || rel == "debug.txt" || rel == "rv3.out" || rel == "rv3.err") continue;
+      names.insert(rel);
+    }
+    return names;
+  }
+  TempDir dir;
+};
+
+TEST_F(ExportTest, Mp4HoldsTheRenderedFramesAndTheMusic) {
+  // At 160x120 the bundled presets are detail in every pixel; a low rate
+  // factor keeps the comparison about the frames, not the encoder's budget.
+  const Rv3Result r =
+      Export({"show.mp4", "--size", "160x120", "--fps", "25", "--to", "1000", "--quality", "10"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("100%  frame 25 of 25"));
+  EXPECT_THAT(r.err, HasSubstr("rv3: exported 25 frames in "));
+  EXPECT_EQ(Outputs(), std::set<std::string>{"show.mp4"});
+
+  const DecodedMedia m = DecodeMedia((dir.path() / "show.mp4").string());
+  ASSERT_TRUE(m.opened);
+  ASSERT_EQ(m.streams.size(), 2u);
+  const DecodedStream& video = m.streams[0];
+  const DecodedStream& audio = m.streams[1];
+  ASSERT_EQ(video.type, AVMEDIA_TYPE_VIDEO);
+  ASSERT_EQ(audio.type, AVMEDIA_TYPE_AUDIO);
+  EXPECT_EQ(video.codec, "h264");
+  EXPECT_EQ(audio.codec, "aac");
+  EXPECT_TRUE(video.firstPacketKey);
+  ASSERT_EQ(video.pictures.size(), 25u);
+  EXPECT_NEAR(video.duration, 1.0, 1e-6);
+  EXPECT_NEAR(m.duration, 1.0, 0.05);
+  EXPECT_EQ(video.pictures[0].width, 160);
+  EXPECT_EQ(video.pictures[0].height, 120);
+
+  // Frame k is the picture at k * 40 ms.
+  for (int k : {0, 3, 12, 24}) {
+    const RgbPicture expected = RenderFrame(uint32_t(k * 40));
+    EXPECT_GE(Psnr(video.pictures[size_t(k)], expected), 35.0) << "frame " << k;
+  }
+  // Pictures that move: neighbouring frames differ, so the comparison above
+  // would notice a frame off by one.
+  EXPECT_LT(Psnr(video.pictures[12], video.pictures[13]), 35.0);
+
+  // The tone, at the music's own rate, then silence after its half second.
+  EXPECT_EQ(audio.sampleRate, kToneRate);
+  ASSERT_GE(audio.left.size(), size_t(kToneRate));
+  double error = 0, signal = 0;
+  for (int i = 0; i < kToneRate / 10; ++i) {
+    error += std::pow(audio.left[size_t(i)] - Tone(i), 2);
+    signal += std::pow(Tone(i), 2);
+  }
+  EXPECT_LT(error / signal, 0.01) << "the first 100 ms do not match the music";
+  double tail = 0;
+  for (int i = int(0.6 * kToneRate); i < int(0.95 * kToneRate); ++i)
+    tail = std::max(tail, double(std::abs(audio.left[size_t(i)])));
+  EXPECT_LT(tail, 0.01) << "silence after the music's end";
+}
+
+TEST_F(ExportTest, PiecesStartOnKeyFramesAndWebmCarriesVp9AndOpus) {
+  Rv3Result r = Export(
+      {"piece.mkv", "--size", "160x120", "--fps", "25", "--from", "400", "--to", "800", "--quality", "10"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  DecodedMedia m = DecodeMedia((dir.path() / "piece.mkv").string());
+  ASSERT_EQ(m.streams.size(), 2u);
+  EXPECT_TRUE(m.streams[0].firstPacketKey);
+  ASSERT_EQ(m.streams[0].pictures.size(), 10u);
+  EXPECT_GE(Psnr(m.streams[0].pictures[0], RenderFrame(400)), 35.0);
+
+  r = Export({"show.webm", "--size", "160x120", "--fps", "25", "--to", "400"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  m = DecodeMedia((dir.path() / "show.webm").string());
+  ASSERT_EQ(m.streams.size(), 2u);
+  EXPECT_EQ(m.streams[0].codec, "vp9");
+  EXPECT_EQ(m.streams[1].codec, "opus");
+  EXPECT_EQ(m.streams[0].pictures.size(), 10u);
+  EXPECT_EQ(m.streams[1].sampleRate, 48000);
+}
+
+TEST_F(ExportTest, WithoutMusicTheVideoHasNoAudioStreamAndSaysSoOnce) {
+  const Rv3Result r =
+      Export({"quiet.mov", "--size", "160x120", "--fps", "25", "--to", "200", "--music", "off"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string note = "no audio stream";
+  EXPECT_EQ(r.err.find(note), r.err.rfind(note)) << r.err;
+  EXPECT_NE(r.err.find(note), std::string::npos) << r.err;
+  const DecodedMedia m = DecodeMedia((dir.path() / "quiet.mov").string());
+  ASSERT_EQ(m.streams.size(), 1u);
+  EXPECT_EQ(m.streams[0].pictures.size(), 5u);
+}
+
+class PngSequenceExport : public ExportTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(PngSequenceExport, EqualsRenderFramePixelForPixel) {
+  fs::create_directory(dir.path() / "frames");
+  const Rv3Result r = Export({"frames/%03d.png", "--size", "160x120", "--fps", "25", "--from", "200", "--to",
+                              "280", "--bits", GetParam()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Outputs(), (std::set<std::string>{"frames", "frames/000.png", "frames/001.png"}));
+  for (int k : {0, 1}) {
+    const RgbPicture exported = ReadPng((dir.path() / ("frames/00" + std::to_string(k) + ".png")).string());
+    const RgbPicture rendered = RenderFrame(uint32_t(200 + 40 * k), GetParam());
+    ASSERT_EQ(exported.width, 160);
+    EXPECT_TRUE(exported.rgb == rendered.rgb) << "frame " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, PngSequenceExport, ::testing::Values("16", "32"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return "Bits" + info.param;
+                         });
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::function<void(TempDir&)> breakData;
+  std::string message;
+};
+
+class ExportFailure : public ExportTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ExportFailure, SaysWhyOnceAndLeavesNothing) {
+  if (GetParam().breakData) GetParam().breakData(dir);
+  // The case's own options after the common ones, so that they count.
+  std::vector<std::string> args = {GetParam().args[0], "--size", "160x120", "--fps", "25", "--to", "400"};
+  args.insert(args.end(), GetParam().args.begin() + 1, GetParam().args.end());
+  const Rv3Result r = Export(args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr(GetParam().message));
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(Outputs(), std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportFailure,
+    ::testing::Values(
+        FailureCase{
+            "UnknownEnding", {"show.avi"}, {}, "rv3: cannot export to show.avi: the name must end in"},
+        FailureCase{"PngWithoutNumber", {"show.png"}, {}, "a PNG sequence needs one frame number"},
+        FailureCase{
+            "FolderMissing", {"no-such-folder/show.mp4"}, {}, "rv3: cannot write no-such-folder/show.mp4"},
+        FailureCase{
+            "PngFolderMissing", {"no-such-folder/%04d.png"}, {}, "rv3: cannot write no-such-folder/%04d.png"},
+        FailureCase{
+            "FolderIsAFile", {"data/scene0.txt/show.mp4"}, {}, "rv3: cannot write data/scene0.txt/show.mp4"},
+        FailureCase{"OddSize", {"show.mp4", "--size", "161x121"}, {}, "width and height must be even"},
+        FailureCase{"RangePastTheEnd",
+                    {"show.mp4", "--from", "1500", "--to", "2500"},
+                    {},
+                    "the show ends at 2000 ms"},
+        FailureCase{"StartPastTheEnd",
+                    {"show.mp4", "--from", "2000", "--to", "2100"},
+                    {},
+                    "the show ends at 2000 ms"},
+        FailureCase{"DataFatalStop",
+                    {"show.mp4"},
+                    [](TempDir& d) { fs::remove(d.path() / "data/texture0.bmp"); },
+                    "Loading Error: no textures found!"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST_F(ExportTest, CtrlCStopsCleanlyAndRemovesThePartialFile) {
+  // The whole bundled show at a size that takes far longer than the wait.
+  dir.Write("data/sceneseq0.txt", SequenceFile("long", 600000, "8", "data/tone.wav", {{0, 0, 600000}}));
+  bool started = false;
+  const auto t0 = std::chrono::steady_clock::now();
+  const Rv3Result r = RunRv3(
+      dir.path(), {"--export", "0", "long.mp4", "--size", "320x240", "--fps", "25"},
+      [&](const std::vector<std::string>& log) {
+        if (!started && std::find(log.begin(), log.end(), "start timing") != log.end()) {
+          started = true;
+          return false;
+        }
+        // Well into the export (the partial file exists by then).
+        return started && std::chrono::steady_clock::now() - t0 > std::chrono::milliseconds(1500);
+      },
+      {}, SIGINT);
+  EXPECT_EQ(r.status, 130) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("rv3: export stopped; long.mp4 is not written"));
+  EXPECT_EQ(Outputs(), std::set<std::string>{});
+}
+
+}  // namespace
+}  // namespace rv3::testing

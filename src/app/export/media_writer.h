@@ -34,8 +34,9 @@ struct MediaSettings {
 class MediaWriter {
  public:
   virtual ~MediaWriter() = default;
-  // The next frame (they come in order, one per 1/fps seconds). Throws
-  // std::runtime_error naming the file on a write or encoder error.
+  // The next frame (they come in order, one per 1/fps seconds); a frame
+  // without pixels repeats the previous one. Throws std::runtime_error
+  // naming the file on a write or encoder error.
   virtual void WriteFrame(const FramePixels& frame) = 0;
   // Interleaved stereo float samples at the settings' audioRate, following
   // those given before.

@@ -24,11 +24,15 @@ class PngSequenceWriter final : public MediaWriter {
   }
 
   void WriteFrame(const FramePixels& frame) override {
-    ToRgb24(frame, rgb_);
+    if (!frame.bytes.empty()) {  // else the previous picture again
+      ToRgb24(frame, rgb_);
+      width_ = frame.width;
+      height_ = frame.height;
+    }
     const fs::path target = FrameFileName(pattern_, index_++);
     const fs::path staged = staging_ / target.filename();
     std::string error;
-    if (!WritePng(staged.string(), rgb_, frame.width, frame.height, error))
+    if (!WritePng(staged.string(), rgb_, width_, height_, error))
       throw std::runtime_error("cannot write " + target.string());
     std::error_code ec;
     size_ += fs::file_size(staged, ec);
@@ -53,6 +57,7 @@ class PngSequenceWriter final : public MediaWriter {
   long long index_ = 0;
   unsigned long long size_ = 0;
   std::vector<uint8_t> rgb_;
+  uint32_t width_ = 0, height_ = 0;
   std::vector<std::pair<fs::path, fs::path>> written_;
 };
 

@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
-#include <thread>
 
+#include "app/export/encoder_thread.h"
 #include "app/export/export_progress.h"
-#include "app/export/frame_queue.h"
+#include "app/export/frame_grabber.h"
 #include "app/export/media_writer.h"
 #include "app/export/music_track.h"
 #include "app/headless_show.h"
@@ -39,60 +39,6 @@ struct InterruptHandler {
     sigaction(SIGINT, &a, &previous);
   }
   ~InterruptHandler() { sigaction(SIGINT, &previous, nullptr); }
-};
-
-constexpr size_t kQueuedFrames = 3;
-
-// The encoder thread: writes each queued frame, then the music up to that
-// frame's end; keeps the first error for the main thread.
-class EncoderThread {
- public:
-  EncoderThread(MediaWriter& writer, MusicTrack* music, int fps)
-      : writer_(writer), music_(music), fps_(fps), thread_([this] { Run(); }) {}
-  ~EncoderThread() { Stop(); }
-
-  FrameQueue& Queue() { return queue_; }
-  bool Failed() const { return failed_; }
-  // Lets the queued frames be written and waits; rethrows the thread's error.
-  void Stop() {
-    queue_.Close();
-    if (thread_.joinable()) thread_.join();
-  }
-  void RethrowError() {
-    if (error_) std::rethrow_exception(error_);
-  }
-
- private:
-  void Run() {
-    try {
-      std::vector<float> samples;
-      long long frames = 0;
-      uint64_t audioDone = 0;
-      while (std::optional<FramePixels> f = queue_.Pop()) {
-        writer_.WriteFrame(*f);
-        queue_.GiveBack(std::move(*f));
-        ++frames;
-        if (music_) {
-          const uint64_t audioEnd = uint64_t(frames) * uint64_t(music_->Rate()) / uint64_t(fps_);
-          music_->Read(size_t(audioEnd - audioDone), samples);
-          writer_.WriteAudio(samples.data(), audioEnd - audioDone);
-          audioDone = audioEnd;
-        }
-      }
-    } catch (...) {
-      error_ = std::current_exception();
-      failed_ = true;
-      queue_.Close();
-    }
-  }
-
-  MediaWriter& writer_;
-  MusicTrack* music_;
-  int fps_;
-  FrameQueue queue_{kQueuedFrames};
-  std::exception_ptr error_;
-  std::atomic<bool> failed_{false};
-  std::thread thread_;
 };
 
 struct Interrupted {};
@@ -126,11 +72,9 @@ int RunExport(const std::vector<std::string>& args, const ExportRequest& request
   InterruptHandler interrupts;
   int status = 0;
   {
-    FrameQueue* queue = nullptr;
-    FramePixels captured;
+    std::unique_ptr<FrameGrabber> grabber;
     HeadlessShow show(*sound, request.Bits, [&](gfx::IDirect3DDevice8& device) {
-      if (queue) captured = queue->TakeSpare();
-      if (!ReadBackBuffer(device, captured, error)) throw std::runtime_error(error);
+      if (grabber) grabber->Capture(device);
     });
     std::unique_ptr<MediaWriter> writer;
     ExportProgress progress(stderr, isatty(STDERR_FILENO), 0, request.Fps);
@@ -168,30 +112,18 @@ int RunExport(const std::vector<std::string>& args, const ExportRequest& request
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       };
       EncoderThread encoder(*writer, music.get(), request.Fps);
-      queue = &encoder.Queue();
-      FramePixels last;
+      grabber = std::make_unique<FrameGrabber>(&encoder.Queue());
       for (long long i = 0; i < frames; ++i) {
         if (gInterrupted) throw Interrupted{};
         if (encoder.Failed()) break;
-        if (show.DrawAt(ExportFrameTime(request.From, request.Fps, i))) {
-          last = captured;
-        } else if (last.bytes.empty()) {
-          // An abandoned first frame: the viewer would see the cleared screen.
-          last.width = uint32_t(request.FrameSize.Width);
-          last.height = uint32_t(request.FrameSize.Height);
-          last.format = request.Bits == 16 ? gfx::D3DFMT_R5G6B5 : gfx::D3DFMT_X8R8G8B8;
-          last.pitch = last.width * (request.Bits == 16 ? 2 : 4);
-          last.bytes.assign(last.pitch * last.height, 0);
-          captured = last;
-        } else {
+        if (!show.DrawAt(ExportFrameTime(request.From, request.Fps, i)))
           // An abandoned frame is not presented: the previous one stays on screen.
-          captured = last;
-        }
-        queue->Push(std::move(captured));
+          grabber->Repeat(uint32_t(request.FrameSize.Width), uint32_t(request.FrameSize.Height),
+                          request.Bits == 16 ? gfx::D3DFMT_R5G6B5 : gfx::D3DFMT_X8R8G8B8);
         progress.Update(i + 1, seconds());
       }
+      if (!encoder.Failed()) grabber->Flush();
       encoder.Stop();
-      queue = nullptr;
       if (gInterrupted) throw Interrupted{};
       encoder.RethrowError();
       writer->Finish();
@@ -208,7 +140,7 @@ int RunExport(const std::vector<std::string>& args, const ExportRequest& request
       std::fprintf(stderr, "rv3: %s\n", e.what());
       status = 1;
     }
-    queue = nullptr;
+    grabber.reset();
     writer.reset();  // removes what an unfinished export wrote
     show.Shutdown();
   }

@@ -130,6 +130,11 @@ class VideoFileWriter final : public MediaWriter {
   }
 
   void WriteFrame(const FramePixels& pixels) override {
+    if (pixels.bytes.empty()) {  // the previous picture again
+      videoFrame_->pts = nextVideoPts_++;
+      Encode(video_.get(), videoStream_, videoFrame_.get());
+      return;
+    }
     const AVPixelFormat source = pixels.format == gfx::D3DFMT_R5G6B5 ? AV_PIX_FMT_RGB565LE : AV_PIX_FMT_BGR0;
     if (!scale_ || pixels.width != uint32_t(video_->width) || pixels.height != uint32_t(video_->height)) {
       if (pixels.width != uint32_t(video_->width) || pixels.height != uint32_t(video_->height))

@@ -78,6 +78,7 @@ class GlDevice final : public IDirect3DDevice8 {
   // Number of programs compiled so far (a warmed-up frame compiles none).
   size_t shader_compiles() const { return shaders_.compiles(); }
   const SharedContext& context() const { return context_; }
+  const std::shared_ptr<GlBackBuffer>& back_buffer() const { return back_buffer_; }
 
  private:
   GlDevice(SharedContext context, const D3DPRESENT_PARAMETERS& params);

@@ -1,0 +1,54 @@
+// The frame grabber: asynchronous reads where the device offers them.
+#include "app/export/frame_grabber.h"
+
+#include <stdexcept>
+
+namespace rv3 {
+
+void FrameGrabber::Capture(gfx::IDirect3DDevice8& device) {
+  if (!readerTried_) {
+    readerTried_ = true;
+    reader_ = gfx::CreateBackBufferReader(&device, kReadDepth);
+  }
+  if (reader_) {
+    if (reader_->Pending() == reader_->Depth()) FinishOldest();
+    if (!reader_->Start()) throw std::runtime_error("cannot read the back buffer");
+    return;
+  }
+  FramePixels frame = queue_ ? queue_->TakeSpare() : FramePixels{};
+  std::string error;
+  if (!ReadBackBuffer(device, frame, error)) throw std::runtime_error(error);
+  Deliver(std::move(frame));
+}
+
+void FrameGrabber::Repeat(uint32_t width, uint32_t height, gfx::D3DFORMAT format) {
+  Flush();
+  FramePixels frame;  // no pixels: the writer repeats its previous frame
+  if (!delivered_) {
+    frame.width = width;
+    frame.height = height;
+    frame.format = format;
+    frame.pitch = size_t(width) * (format == gfx::D3DFMT_R5G6B5 ? 2 : 4);
+    frame.bytes.assign(frame.pitch * height, 0);
+  }
+  Deliver(std::move(frame));
+}
+
+void FrameGrabber::Flush() {
+  while (reader_ && reader_->Pending() > 0) FinishOldest();
+}
+
+void FrameGrabber::FinishOldest() {
+  FramePixels frame = queue_ ? queue_->TakeSpare() : FramePixels{};
+  if (!reader_->Finish(frame.bytes, frame.width, frame.height, frame.format))
+    throw std::runtime_error("cannot read the back buffer");
+  frame.pitch = size_t(frame.width) * (frame.format == gfx::D3DFMT_R5G6B5 ? 2 : 4);
+  Deliver(std::move(frame));
+}
+
+void FrameGrabber::Deliver(FramePixels frame) {
+  delivered_ = true;
+  if (queue_) queue_->Push(std::move(frame));
+}
+
+}  // namespace rv3

@@ -194,6 +194,30 @@ INSTANTIATE_TEST_SUITE_P(Bits, PngSequenceExport, ::testing::Values("16", "32"),
                            return "Bits" + info.param;
                          });
 
+TEST_F(ExportTest, AnAbandonedFrameShowsThePreviousPictureAgain) {
+  // Preset 0 with a clear colour that swings past 32 bits, as an eighth
+  // preset: the frames from 80 to 200 ms are abandoned, those at 40 and
+  // 240 ms are not.
+  std::string swinging = dir.Read("data/scene0.txt");
+  const std::string red = "byte clear colour red\r\n0\r\n5\r\n0,0004\r\n40,0000\r\n";
+  ASSERT_NE(swinging.find(red), std::string::npos);
+  swinging.replace(swinging.find(red), red.size(),
+                   "byte clear colour red\r\n0\r\n1\r\n0,0100\r\n3000000000,0000\r\n");
+  dir.Write("data/scene7.txt", swinging);
+  dir.Write("data/sceneseq0.txt", SequenceFile("abandoned", 2000, "8", "data/tone.wav", {{7, 0, 2000}}));
+  fs::create_directory(dir.path() / "frames");
+  const Rv3Result r = Export({"frames/%d.png", "--size", "160x120", "--fps", "25", "--to", "280"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.log, ::testing::Contains(HasSubstr("frame abandoned: ")));
+  std::vector<RgbPicture> frames;
+  for (int k = 0; k < 7; ++k)
+    frames.push_back(ReadPng((dir.path() / ("frames/" + std::to_string(k) + ".png")).string()));
+  ASSERT_EQ(frames[1].width, 160);
+  for (int k = 2; k <= 5; ++k) EXPECT_TRUE(frames[size_t(k)].rgb == frames[1].rgb) << "frame " << k;
+  EXPECT_FALSE(frames[6].rgb == frames[1].rgb);
+  EXPECT_FALSE(frames[1].rgb == frames[0].rgb);
+}
+
 struct FailureCase {
   const char* name;
   std::vector<std::string> args;

@@ -1,7 +1,8 @@
 // Export throughput on the bundled show with real OpenGL (Mesa) and a hidden
-// window: the same frames rendered and read back, then either discarded
-// (render only) or queued to the encoder thread and written as H.264 (the
-// export). Frames per second is items_per_second; x_realtime_60 says how
+// window: the same 240 frames from 20 s on rendered and read back, then
+// either discarded (render only) or queued to the encoder thread and written
+// as H.264 (the export, its queue drained and file finished inside the
+// measured time). Frames per second is items_per_second; x_realtime_60 says how
 // many times faster than a 60 fps show that is.
 //
 //   SDL_VIDEODRIVER=offscreen ./build-rel/bench/bench_export
@@ -61,12 +62,15 @@ void Export(benchmark::State& state, bool encode) {
   long long frame = 0;
   for (auto _ : state) {
     show.DrawAt(ExportFrameTime(kFirstFrame, kFps, frame++));
-  }
-  grabber->Flush();
-  if (encoder) {
-    // The frames still queued belong to the measured work.
-    encoder->Stop();
-    writer->Finish();
+    if (frame == (long long)state.max_iterations) {
+      // The reads still pending and the frames the encoder still holds
+      // belong to the measured work: the last frame ends with the file.
+      grabber->Flush();
+      if (encoder) {
+        encoder->Stop();
+        writer->Finish();
+      }
+    }
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["x_realtime_60"] =
@@ -79,18 +83,20 @@ void Export(benchmark::State& state, bool encode) {
 void BM_RenderOnly(benchmark::State& state) { Export(state, false); }
 void BM_ExportH264(benchmark::State& state) { Export(state, true); }
 
+// The same 240 frames (four seconds of the show) in every case.
+constexpr int kFrames = 240;
 BENCHMARK(BM_RenderOnly)
     ->Args({640, 480})
     ->Args({1280, 720})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(5);
+    ->Iterations(kFrames);
 BENCHMARK(BM_ExportH264)
     ->Args({640, 480})
     ->Args({1280, 720})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(5);
+    ->Iterations(kFrames);
 
 }  // namespace
 }  // namespace rv3

@@ -161,17 +161,43 @@ TEST_F(ExportTest, PiecesStartOnKeyFramesAndWebmCarriesVp9AndOpus) {
   EXPECT_EQ(m.streams[1].sampleRate, 48000);
 }
 
-TEST_F(ExportTest, WithoutMusicTheVideoHasNoAudioStreamAndSaysSoOnce) {
-  const Rv3Result r =
-      Export({"quiet.mov", "--size", "160x120", "--fps", "25", "--to", "200", "--music", "off"});
+struct SilentCase {
+  const char* name;
+  std::vector<std::string> extra;
+  bool undecodableMusic;
+  std::string note;
+};
+
+class SilentExport : public ExportTest, public ::testing::WithParamInterface<SilentCase> {};
+
+TEST_P(SilentExport, HasNoAudioStreamAndSaysWhyOnce) {
+  if (GetParam().undecodableMusic) {
+    dir.Write("data/noise.ogg", "this is not an ogg file");
+    dir.Write("data/sceneseq0.txt", SequenceFile("noise", 2000, "8", "data/noise.ogg", {{0, 0, 2000}}));
+  }
+  std::vector<std::string> args = {"quiet.mov", "--size", "160x120", "--fps", "25", "--to", "200"};
+  args.insert(args.end(), GetParam().extra.begin(), GetParam().extra.end());
+  const Rv3Result r = Export(args);
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string note = "no audio stream";
-  EXPECT_EQ(r.err.find(note), r.err.rfind(note)) << r.err;
+  const std::string& note = GetParam().note;
   EXPECT_NE(r.err.find(note), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(note), r.err.rfind(note)) << r.err;
   const DecodedMedia m = DecodeMedia((dir.path() / "quiet.mov").string());
   ASSERT_EQ(m.streams.size(), 1u);
+  EXPECT_EQ(m.streams[0].type, AVMEDIA_TYPE_VIDEO);
   EXPECT_EQ(m.streams[0].pictures.size(), 5u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SilentExport,
+    ::testing::Values(
+        SilentCase{"MusicOff", {"--music", "off"}, false, "rv3: music off: the video has no audio stream"},
+        SilentCase{
+            "MusicNotDecodable",
+            {},
+            true,
+            "rv3: the show's music (data/noise.ogg) cannot be decoded: the video has no audio stream"}),
+    [](const ::testing::TestParamInfo<SilentCase>& info) { return info.param.name; });
 
 class PngSequenceExport : public ExportTest, public ::testing::WithParamInterface<std::string> {};
 

@@ -88,13 +88,15 @@ int RunExport(const std::vector<std::string>& args, const ExportRequest& request
                                  std::to_string(data.DemoLength) + " ms");
       const long long frames = ExportFrameCount(request.From, to, request.Fps);
 
+      // Pictures have no sound; a video says once why it has none.
       std::unique_ptr<MusicTrack> music;
-      if (*kind == OutputKind::PngSequence) {
-      } else if (!request.Music) {
-        std::fprintf(stderr, "rv3: music off: the video has no audio stream\n");
-      } else if (!(music = MusicTrack::Open(data.MusicFileName, request.From))) {
-        std::fprintf(stderr, "rv3: the show's music (%s) cannot be decoded: the video has no audio stream\n",
-                     data.MusicFileName.c_str());
+      if (*kind != OutputKind::PngSequence) {
+        if (!request.Music)
+          std::fprintf(stderr, "rv3: music off: the video has no audio stream\n");
+        else if (!(music = MusicTrack::Open(data.MusicFileName, request.From)))
+          std::fprintf(stderr,
+                       "rv3: the show's music (%s) cannot be decoded: the video has no audio stream\n",
+                       data.MusicFileName.c_str());
       }
       MediaSettings settings;
       settings.width = request.FrameSize.Width;

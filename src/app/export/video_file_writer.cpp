@@ -203,7 +203,7 @@ class VideoFileWriter final : public MediaWriter {
     c->color_trc = AVCOL_TRC_SMPTE170M;
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (kind == OutputKind::H264Aac) {
-      av_opt_set(c->priv_data, "preset", "veryfast", 0);
+      av_opt_set(c->priv_data, "preset", "superfast", 0);
       av_opt_set_int(c->priv_data, "crf", quality, 0);
     } else {
       c->bit_rate = 0;
@@ -336,8 +336,10 @@ std::unique_ptr<MediaWriter> OpenVideoFile(const std::string& file, OutputKind k
   // reach the user as this writer's messages.
   av_log_set_level(AV_LOG_QUIET);
   const fs::path out(file);
-  const fs::path partial =
-      out.parent_path() / ("." + out.filename().string() + ".rv3-" + std::to_string(getpid()) + ".partial");
+  // Hidden, beside OUT, so that the rename stays within one file system.
+  std::string name = ".";
+  name.append(out.filename().string()).append(".rv3-").append(std::to_string(getpid())).append(".partial");
+  const fs::path partial = out.parent_path() / name;
   auto writer = std::make_unique<VideoFileWriter>(file, partial);
   if (!writer->Open(kind, settings, error)) return nullptr;
   return writer;

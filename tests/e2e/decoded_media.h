@@ -53,10 +53,17 @@ inline float SampleAt(const AVFrame* f, int channel, int i) {
   }
 }
 
-inline DecodedMedia DecodeMedia(const std::string& file) {
+// `demuxer` names the input format when it is not to be guessed: "concat"
+// reads a list of files as one, joined by stream copy.
+inline DecodedMedia DecodeMedia(const std::string& file, const char* demuxer = nullptr) {
   DecodedMedia m;
   AVFormatContext* format = nullptr;
-  if (avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0) return m;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "safe", "0", 0);
+  const int opened = avformat_open_input(
+      &format, file.c_str(), demuxer ? av_find_input_format(demuxer) : nullptr, demuxer ? &options : nullptr);
+  av_dict_free(&options);
+  if (opened < 0) return m;
   avformat_find_stream_info(format, nullptr);
   m.opened = true;
   m.duration = format->duration > 0 ? double(format->duration) / AV_TIME_BASE : 0;

@@ -141,7 +141,7 @@ TEST_F(ExportTest, Mp4HoldsTheRenderedFramesAndTheMusic) {
   EXPECT_LT(tail, 0.01) << "silence after the music's end";
 }
 
-TEST_F(ExportTest, PiecesStartOnKeyFramesAndWebmCarriesVp9AndOpus) {
+TEST_F(ExportTest, PiecesStartOnKeyFramesAndJoinByStreamCopyAndWebmCarriesVp9AndOpus) {
   Rv3Result r = Export(
       {"piece.mkv", "--size", "160x120", "--fps", "25", "--from", "400", "--to", "800", "--quality", "10"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -150,6 +150,20 @@ TEST_F(ExportTest, PiecesStartOnKeyFramesAndWebmCarriesVp9AndOpus) {
   EXPECT_TRUE(m.streams[0].firstPacketKey);
   ASSERT_EQ(m.streams[0].pictures.size(), 10u);
   EXPECT_GE(Psnr(m.streams[0].pictures[0], RenderFrame(400)), 35.0);
+
+  // The piece before it, and both read as one file through FFmpeg's concat
+  // demuxer: every frame decodes, the second piece's as it does alone.
+  r = Export({"first.mkv", "--size", "160x120", "--fps", "25", "--to", "400", "--quality", "10"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  dir.Write("pieces.txt", "file 'first.mkv'\nfile 'piece.mkv'\n");
+  const DecodedMedia joined = DecodeMedia((dir.path() / "pieces.txt").string(), "concat");
+  ASSERT_TRUE(joined.opened);
+  ASSERT_EQ(joined.streams.size(), 2u);
+  ASSERT_EQ(joined.streams[0].pictures.size(), 20u);
+  EXPECT_TRUE(joined.streams[0].pictures[10].rgb == m.streams[0].pictures[0].rgb);
+  EXPECT_TRUE(joined.streams[0].pictures[19].rgb == m.streams[0].pictures[9].rgb);
+  fs::remove(dir.path() / "pieces.txt");
+  fs::remove(dir.path() / "first.mkv");
 
   r = Export({"show.webm", "--size", "160x120", "--fps", "25", "--to", "400"});
   ASSERT_EQ(r.status, 0) << r.err;

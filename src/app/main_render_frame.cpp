@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/dump_frame.h"
 #include "app/sdl_host.h"
 #include "core/errors.h"
 #include "engine/form1.h"
@@ -156,6 +157,8 @@ int RunRenderFrame(const std::vector<std::string>& args, const RenderFrameReques
       form.FormCreate(args);
       if (std::string e = ChooseFrameSettings(form, request); !e.empty()) throw std::runtime_error(e);
       form.ApplyLauncherChoices();
+      if (request.Time > form.Show.DemoLength)
+        throw std::runtime_error(PastTheEndText(request.Seq, request.Time, form.Show.DemoLength));
       MakeDeviceCurrent(form.Device.D3DDevice.Get());
       form.Clock.runningTime = request.Time;
       form.Device.D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);

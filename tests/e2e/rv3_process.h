@@ -45,13 +45,15 @@ inline std::vector<std::string> ReadLog(const std::filesystem::path& folder) {
 }
 
 // Starts rv3 with `args` in `folder`. While it runs, `watch` is asked every
-// 20 ms (with the log so far) whether to send SIGTERM, which SDL turns into
-// a quit request as a window manager's close would. A run that is still going
+// 20 ms (with the log so far) whether to send `stopSignal` (SIGTERM, which
+// SDL turns into a quit request as a window manager's close would, or
+// SIGINT, Ctrl+C). A run that is still going
 // after 60 s is killed and reported with status -1. `env` overrides the
 // headless environment above, variable by variable.
 inline Rv3Result RunRv3(const std::filesystem::path& folder, const std::vector<std::string>& args,
                         const std::function<bool(const std::vector<std::string>&)>& watch = {},
-                        const std::vector<std::pair<std::string, std::string>>& env = {}) {
+                        const std::vector<std::pair<std::string, std::string>>& env = {},
+                        int stopSignal = SIGTERM) {
   const std::filesystem::path outFile = folder / "rv3.out", errFile = folder / "rv3.err";
   const pid_t pid = fork();
   if (pid == 0) {
@@ -91,7 +93,7 @@ inline Rv3Result RunRv3(const std::filesystem::path& folder, const std::vector<s
       break;
     }
     if (watch && !signalled && watch(ReadLog(folder))) {
-      kill(pid, SIGTERM);
+      kill(pid, stopSignal);
       signalled = true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -78,7 +78,8 @@ void ApplyStyle() {
 
 // A framed group with its caption on the top line, as a group box shows it.
 void BeginGroupBox(const char* caption, float width, float height) {
-  ImGui::BeginChild(caption, ImVec2(width, height), true);
+  // Flattened: the arrow keys go from control to control across the boxes.
+  ImGui::BeginChild(caption, ImVec2(width, height), true, ImGuiWindowFlags_NavFlattened);
   ImGui::TextDisabled("%s", caption);
 }
 
@@ -165,6 +166,9 @@ void SdlTweakWindow::Open() {
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the show decides about the cursor
+  // The arrows move a marked focus over the controls, Space and Enter press
+  // the focused one, Tab goes from text box to text box.
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
   ApplyStyle();
   const std::string controlFile = FindFontFile("Verdana");
   if (!controlFile.empty()) controlFont_ = io.Fonts->AddFontFromFileTTF(controlFile.c_str(), 13.0f);
@@ -368,7 +372,8 @@ void SdlTweakWindow::RunActions() {
 
 void SdlTweakWindow::DrawTree() {
   const TTreeView& tree = form2_.TreeView1;
-  ImGui::BeginChild("TreeView1", ImVec2(kTreeWidth, 0), true, ImGuiWindowFlags_HorizontalScrollbar);
+  ImGui::BeginChild("TreeView1", ImVec2(kTreeWidth, 0), true,
+                    ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NavFlattened);
   for (int category : tree.TopLevel()) {
     const TTreeNode& node = tree.Node(category);
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick |

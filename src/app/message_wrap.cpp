@@ -42,7 +42,9 @@ void WrapLine(std::string line, size_t columns, std::string& out) {
 
 }  // namespace
 
-int MessageColumns(int displayWidth) { return std::clamp((displayWidth - kFrameWidth) / kCharWidth, 30, 100); }
+int MessageColumns(int displayWidth) {
+  return std::clamp((displayWidth - kFrameWidth) / kCharWidth, 30, 100);
+}
 
 std::string WrapMessage(const std::string& text, int columns) {
   const size_t width = size_t(std::max(columns, 1));

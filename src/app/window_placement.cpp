@@ -7,7 +7,9 @@ namespace {
 
 // `at` moved so that [at, at + size) lies inside [start, start + room) where
 // it can; a window larger than the room starts at the room's start.
-int Inside(int at, int size, int start, int room) { return std::max(start, std::min(at, start + room - size)); }
+int Inside(int at, int size, int start, int room) {
+  return std::max(start, std::min(at, start + room - size));
+}
 
 }  // namespace
 

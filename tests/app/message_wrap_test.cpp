@@ -33,22 +33,23 @@ TEST_P(Wrap, BreaksAsARowOfWordsWould) {
   EXPECT_EQ(WrapMessage(GetParam().text, GetParam().columns), GetParam().wrapped);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Wrap,
-    ::testing::Values(WrapCase{"ShortStaysWhole", "Loading Error: no textures found!", 40,
-                               "Loading Error: no textures found!"},
-                      WrapCase{"BreaksAtTheLastBlankThatFits", "one two three four", 9, "one two\nthree\nfour"},
-                      WrapCase{"ExactFitIsNotBroken", "abc def", 7, "abc def"},
-                      WrapCase{"ALongWordIsCut", "x abcdefghij", 4, "x\nabcd\nefgh\nij"},
-                      WrapCase{"BlanksAtABreakGo", "ab    cd", 3, "ab\ncd"},
-                      WrapCase{"CarriageReturnsBreakLines", "caps missing\r\rThis means", 40,
-                               "caps missing\n\nThis means"},
-                      WrapCase{"CrLfIsOneBreak", "a\r\nb\nc", 40, "a\nb\nc"}),
-    [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, Wrap,
+                         ::testing::Values(WrapCase{"ShortStaysWhole", "Loading Error: no textures found!",
+                                                    40, "Loading Error: no textures found!"},
+                                           WrapCase{"BreaksAtTheLastBlankThatFits", "one two three four", 9,
+                                                    "one two\nthree\nfour"},
+                                           WrapCase{"ExactFitIsNotBroken", "abc def", 7, "abc def"},
+                                           WrapCase{"ALongWordIsCut", "x abcdefghij", 4, "x\nabcd\nefgh\nij"},
+                                           WrapCase{"BlanksAtABreakGo", "ab    cd", 3, "ab\ncd"},
+                                           WrapCase{"CarriageReturnsBreakLines", "caps missing\r\rThis means",
+                                                    40, "caps missing\n\nThis means"},
+                                           WrapCase{"CrLfIsOneBreak", "a\r\nb\nc", 40, "a\nb\nc"}),
+                         [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
 
 TEST(WrapMessage, TheLongestMessageFitsAndKeepsEveryWord) {
   const std::string caps =
-      "d3d8 caps check: [no destblend_13][no fogtable] supported!\r\rThis basically means that not all needed "
+      "d3d8 caps check: [no destblend_13][no fogtable] supported!\r\rThis basically means that not all "
+      "needed "
       "features are supported by the chosen graphics card. 1.) Make sure you haven't messed up your driver "
       "settings. 2.) UPDATING (or downgrading) your drivers might help. :-)";
   const int columns = MessageColumns(640);

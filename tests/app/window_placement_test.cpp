@@ -25,8 +25,8 @@ bool InsideOf(const WindowRect& r, const WindowRect& desktop) {
 struct PlaceCase {
   const char* name;
   WindowRect desktop;
-  WindowRect show;          // centred, as the show's window opens
-  int overlap;              // columns the two windows share
+  WindowRect show;  // centred, as the show's window opens
+  int overlap;      // columns the two windows share
   int tweakWidth;
 };
 

@@ -48,7 +48,7 @@ TEST_F(LauncherKeysTest, TabVisitsTheEnabledControlsInDialogOrderAndShiftTabGoes
                                   L::Loop,       L::Sound,       L::leavevol,   L::DemoExit,   L::start};
   EXPECT_EQ(TabOrder(), forward);
   ASSERT_EQ(focus.Focused(), L::AdapterBox);  // once round and one more
-  const std::vector<L> backward = {L::start,  L::DemoExit, L::leavevol,   L::Sound,       L::Loop,
+  const std::vector<L> backward = {L::start,    L::DemoExit,   L::leavevol,   L::Sound,       L::Loop,
                                    L::Windowed, L::DisplayBox, L::FullScreen, L::SceneSeqBox, L::AdapterBox};
   EXPECT_EQ(TabOrder(K::ShiftTab), backward);
 }

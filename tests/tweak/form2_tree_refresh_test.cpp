@@ -31,7 +31,8 @@ class TreeRefreshTest : public TweakTest {
       const auto& p = form1.Show.ScenePreset[i];
       char number[4];
       std::snprintf(number, sizeof number, "%03d", i);
-      const std::string expected = std::string(number) + " " + p.Label + "[" + FixedText(p.BaseVal, 4, 4) + "]";
+      const std::string expected =
+          std::string(number) + " " + p.Label + "[" + FixedText(p.BaseVal, 4, 4) + "]";
       if (NodeText(i) != expected) stale.push_back(NodeText(i) + " (holds " + expected + ")");
     }
     return stale;
@@ -103,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         RefreshCase{"LoadPresetThatStopsAtABadLine",
                     [](auto&, TForm2& f, TForm1&, TempDir& dir) {
-                      dir.Write("data/short.txt", "// one block\r\nbyte first\r\n77\r\n0\r\n0\r\n0\r\n~\r\nx\r\n");
+                      dir.Write("data/short.txt",
+                                "// one block\r\nbyte first\r\n77\r\n0\r\n0\r\n0\r\n~\r\nx\r\n");
                       f.UserEditText(f.ScenePresetFile, "short.txt");
                       f.UserClick(f.open);
                     }}),

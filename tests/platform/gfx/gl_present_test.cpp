@@ -57,7 +57,8 @@ class PresentTest : public ::testing::Test {
     SDL_Quit();
   }
   void Open(int windowWidth, int windowHeight, UINT width, UINT height, bool windowed) {
-    window = SDL_CreateWindow("present", 0, 0, windowWidth, windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    window =
+        SDL_CreateWindow("present", 0, 0, windowWidth, windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_TRUE(window) << SDL_GetError();
     if (!windowed) SDL_ShowWindow(window);  // as the demo window is shown before its device is made
     D3DPRESENT_PARAMETERS pp{};
@@ -121,7 +122,8 @@ TEST_F(PresentTest, FullscreenCoversTheDisplayWithoutChangingItsMode) {
   ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &after), 0);
   EXPECT_EQ(after.w, before.w);
   EXPECT_EQ(after.h, before.h);
-  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP));
+  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP,
+            Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP));
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
   EXPECT_EQ(w, bounds.w);

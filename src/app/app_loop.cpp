@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "app/interrupt.h"
 #include "app/launcher_view.h"
 #include "app/sdl_host.h"
 #include "app/status_signal.h"
@@ -39,6 +40,10 @@ void AppLoop::Dispatch(const SDL_Event& event) {
 void AppLoop::Run() {
   InstallStatusSignal();
   while (!form.TerminateRequested) {
+    if (Interrupted()) {  // Ctrl+C: as closing the window
+      form.FormClose();
+      break;
+    }
     if (TakeStatusRequest()) std::fprintf(stderr, "%s\n", StatusLine(form).c_str());
     SDL_Event event;
     while (!form.TerminateRequested && SDL_PollEvent(&event)) Dispatch(event);

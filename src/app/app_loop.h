@@ -1,6 +1,7 @@
 // The application's message loop: SDL events go to the tweak window, the
 // launcher or the demo window's keys; whenever no event is waiting, the
 // launcher is drawn or, once the demo runs, the idle handler makes a frame.
+// Ctrl+C ends the program as closing the window does.
 #pragma once
 
 #include <SDL.h>

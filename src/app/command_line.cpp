@@ -218,6 +218,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (a == "--dump-frame" || a == "--render-frame" || a == "--export") {
       c.Error = a + " must be the first argument";
+    } else if (a == "-d" || a == "-D") {
+      c.Error = a + " (tweak mode) must be the first argument";
     } else {
       c.Error = "unknown option: " + a;
     }
@@ -277,7 +279,14 @@ std::string HelpText() {
          "                     file appears only when complete; Ctrl+C stops\n"
          "                     and removes it (exit status 130)\n"
          "\n"
-         "The exit status is 0 after a normal end and 1 after a fatal error.\n";
+         "Exit status:\n"
+         "  0    the show ended, or was ended with Escape, \"exit\" or closing its window;\n"
+         "       an author command did its work\n"
+         "  1    a fatal error (its message names what was wrong), or an author command\n"
+         "       failed (for example a running time past the show's end)\n"
+         "  2    the command line is not understood, or asks for a choice the launcher\n"
+         "       does not offer\n"
+         "  130  interrupted (Ctrl+C)\n";
 }
 
 std::string ApplyStartOptions(TForm1& form, const StartOptions& o) {

@@ -24,6 +24,11 @@ void PrintFrame(std::ostream& out, const TScene1Frame& frame) {
 
 }  // namespace
 
+std::string PastTheEndText(int seq, uint32_t time, uint32_t length) {
+  return "running time " + std::to_string(time) + " ms is past the end of show " + std::to_string(seq) +
+         " (data/sceneseq" + std::to_string(seq) + ".txt), which lasts " + std::to_string(length) + " ms";
+}
+
 int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::size_t first = !args.empty() && args[0] == "--dump-frame" ? 1 : 0;
   int32_t seq = 0, time = 0;
@@ -55,6 +60,10 @@ int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::o
     return 1;  // its message box has been written to err
   }
 
+  if (uint32_t(time) > form.Show.DemoLength) {
+    err << "rv3: " << PastTheEndText(seq, uint32_t(time), form.Show.DemoLength) << std::endl;
+    return 1;
+  }
   form.Clock.runningTime = static_cast<uint32_t>(time);
   for (std::size_t i = 0; i < form.Show.SceneSeq.size(); ++i) {
     const TScene1SeqEntry& e = form.Show.SceneSeq[i];

@@ -4,6 +4,7 @@
 // of the frame record in record order. Meant for authors checking presets.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -11,10 +12,15 @@
 namespace rv3 {
 
 // `args` are N and T, optionally preceded by "--dump-frame". Returns 0 after
-// printing, 1 on a data error (its message on `err`), 2 on bad arguments.
+// printing, 1 on a data error or a time past the show's end (its message on
+// `err`), 2 on bad arguments.
 // A range error prints "entry E range error" and ends the listing, as it
 // ends the frame.
 int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunDumpFrame(const std::vector<std::string>& args);
+
+// The message for a running time past the end of show `seq`, which lasts
+// `length` ms; the show's last frame is at `length` itself.
+std::string PastTheEndText(int seq, uint32_t time, uint32_t length);
 
 }  // namespace rv3

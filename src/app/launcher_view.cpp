@@ -24,6 +24,10 @@ constexpr int kBorder = 14;
 const ImU32 kBlack = IM_COL32(0, 0, 0, 255);
 const ImU32 kFrame = IM_COL32(245, 205, 160, 255);
 const ImU32 kGroupLine = IM_COL32(160, 120, 80, 255);
+// The focus mark: a thin frame around the focused control, black on the
+// frame's colour and white around "Start", which sits on black.
+const ImU32 kFocusMark = IM_COL32(0, 0, 0, 255);
+const ImU32 kFocusMarkOnBlack = IM_COL32(255, 255, 255, 255);
 
 void ApplyStyle() {
   ImGuiStyle& s = ImGui::GetStyle();
@@ -132,10 +136,56 @@ void LauncherView::HandleEvent(const SDL_Event& event) {
   const bool popupOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
   ImGui_ImplSDL2_ProcessEvent(&event);
   ImGui::SetCurrentContext(previous);
-  // Enter presses the dialog's default button, unless a list is open.
-  if (event.type == SDL_KEYDOWN && !popupOpen &&
-      (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER))
-    action_ = Action::Start;
+  // An open list has the keys to itself.
+  if (event.type != SDL_KEYDOWN || popupOpen) return;
+  const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+  LauncherKey key;
+  switch (event.key.keysym.sym) {
+    case SDLK_TAB:
+      key = shift ? LauncherKey::ShiftTab : LauncherKey::Tab;
+      break;
+    case SDLK_UP:
+      key = LauncherKey::Up;
+      break;
+    case SDLK_DOWN:
+      key = LauncherKey::Down;
+      break;
+    case SDLK_LEFT:
+      key = LauncherKey::Left;
+      break;
+    case SDLK_RIGHT:
+      key = LauncherKey::Right;
+      break;
+    case SDLK_SPACE:
+      key = LauncherKey::Space;
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      key = LauncherKey::Enter;
+      break;
+    case SDLK_ESCAPE:
+      key = LauncherKey::Escape;
+      break;
+    default:
+      return;
+  }
+  switch (focus_.Key(form_, key)) {
+    case LauncherRequest::Start:
+      action_ = Action::Start;
+      break;
+    case LauncherRequest::Exit:
+      action_ = Action::Exit;
+      break;
+    case LauncherRequest::None:
+      break;
+  }
+}
+
+void LauncherView::MarkFocus(LauncherControl control, ImU32 markColour) {
+  if (ImGui::IsItemClicked()) focus_.Focus(control);
+  if (focus_.Focused() != control) return;
+  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+  ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x - 2, min.y - 2), ImVec2(max.x + 2, max.y + 2), markColour);
 }
 
 LauncherView::Action LauncherView::TakeAction() { return std::exchange(action_, Action::None); }
@@ -160,7 +210,8 @@ void LauncherView::Draw() {
   ImGui::SetCurrentContext(previous);
 }
 
-void LauncherView::Combo(const char* id, int x, int y, int width, ListControl& list, bool adapter) {
+void LauncherView::Combo(const char* id, int x, int y, int width, ListControl& list,
+                         LauncherControl control) {
   ImGui::SetCursorPos(ImVec2(float(x), float(y)));
   ImGui::SetNextItemWidth(float(width));
   ImGui::BeginDisabled(!list.Enabled);
@@ -173,7 +224,7 @@ void LauncherView::Combo(const char* id, int x, int y, int width, ListControl& l
       const bool selected = int(i) == list.ItemIndex;
       if (selected) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
       if (ImGui::Selectable(list.Items[i].c_str(), selected)) {
-        if (adapter)
+        if (control == LauncherControl::AdapterBox)
           ChooseAdapter(form_, int(i));
         else
           list.ItemIndex = int(i);
@@ -184,6 +235,7 @@ void LauncherView::Combo(const char* id, int x, int y, int width, ListControl& l
     ImGui::EndCombo();
   }
   ImGui::EndDisabled();
+  MarkFocus(control, kFocusMark);
 }
 
 void LauncherView::Layout() {
@@ -218,24 +270,29 @@ void LauncherView::Layout() {
   draw->PopClipRect();
 
   ImGui::PushFont(controlFont_);
-  Combo("##AdapterBox", 20, 72, 306, c.AdapterBox, true);
-  Combo("##SceneSeqBox", 20, 92, 306, c.SceneSeqBox, false);
+  Combo("##AdapterBox", 20, 72, 306, c.AdapterBox, LauncherControl::AdapterBox);
+  Combo("##SceneSeqBox", 20, 92, 306, c.SceneSeqBox, LauncherControl::SceneSeqBox);
 
   // Panel1 with RadioGroup1: the display settings.
   draw->AddRect(ImVec2(18, 113), ImVec2(172, 189), kGroupLine);
   ImGui::SetCursorPos(ImVec2(22, 116));
   if (ImGui::RadioButton(c.FullScreen.Caption.c_str(), c.FullScreen.Checked)) ChooseFullScreen(form_);
-  Combo("##DisplayBox", 22, 134, 146, c.DisplayBox, false);
+  MarkFocus(LauncherControl::FullScreen, kFocusMark);
+  Combo("##DisplayBox", 22, 134, 146, c.DisplayBox, LauncherControl::DisplayBox);
   ImGui::SetCursorPos(ImVec2(22, 153));
   if (ImGui::RadioButton(c.Windowed.Caption.c_str(), c.Windowed.Checked)) ChooseWindowed(form_);
-  Combo("##DisplayBoxWindowed", 22, 170, 146, c.DisplayBoxWindowed, false);
+  MarkFocus(LauncherControl::Windowed, kFocusMark);
+  Combo("##DisplayBoxWindowed", 22, 170, 146, c.DisplayBoxWindowed, LauncherControl::DisplayBoxWindowed);
 
   // AddOptions: the six option boxes.
   draw->AddRect(ImVec2(176, 113), ImVec2(328, 212), kGroupLine);
-  CheckControl* boxes[] = {&c.stats, &c.Loop, &c.Sound, &c.leavevol, &c.bbfx, &c.CheckCaps};
+  const std::pair<CheckControl*, LauncherControl> boxes[] = {
+      {&c.stats, LauncherControl::stats}, {&c.Loop, LauncherControl::Loop},
+      {&c.Sound, LauncherControl::Sound}, {&c.leavevol, LauncherControl::leavevol},
+      {&c.bbfx, LauncherControl::bbfx},   {&c.CheckCaps, LauncherControl::CheckCaps}};
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(1, 1));
   float y = 117;
-  for (CheckControl* box : boxes) {
+  for (const auto& [box, control] : boxes) {
     ImGui::SetCursorPos(ImVec2(181, y));
     ImGui::BeginDisabled(!box->Enabled);
     bool checked = box->Checked;
@@ -243,14 +300,17 @@ void LauncherView::Layout() {
     if (ImGui::Checkbox(box->Caption.c_str(), &checked)) ClickCheck(form_, *box);
     ImGui::PopID();
     ImGui::EndDisabled();
+    MarkFocus(control, kFocusMark);
     y += 15.5f;
   }
   ImGui::PopStyleVar();
 
   ImGui::SetCursorPos(ImVec2(22, 194));
   if (ImGui::Button("exit", ImVec2(58, 17))) action_ = Action::Exit;
+  MarkFocus(LauncherControl::DemoExit, kFocusMark);
   ImGui::SetCursorPos(ImVec2(96, 195));
   if (ImGui::Button("Start", ImVec2(72, 19))) action_ = Action::Start;
+  MarkFocus(LauncherControl::start, kFocusMarkOnBlack);
   ImGui::PopFont();
   ImGui::End();
 }

@@ -9,8 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "launcher/launcher_keys.h"
+
 struct ImGuiContext;
 struct ImFont;
+typedef unsigned int ImU32;
 
 namespace rv3 {
 
@@ -28,8 +31,10 @@ class LauncherView {
 
   // False when no OpenGL context could be made for the dialog.
   bool Ok() const { return context_ != nullptr; }
-  // Feeds an event of the launcher window; Enter presses "Start".
+  // Feeds an event of the launcher window: Tab, Shift+Tab, the arrows,
+  // Space, Enter ("Start") and Escape ("exit") work on the focused control.
   void HandleEvent(const SDL_Event& event);
+  LauncherControl Focused() const { return focus_.Focused(); }
   // Draws the dialog once.
   void Draw();
   // What the last clicks asked for; the application runs it after the frame
@@ -38,7 +43,9 @@ class LauncherView {
 
  private:
   void Layout();
-  void Combo(const char* id, int x, int y, int width, ListControl& list, bool adapter);
+  void Combo(const char* id, int x, int y, int width, ListControl& list, LauncherControl control);
+  // Marks the item just drawn when it has the focus; a click gives it the focus.
+  void MarkFocus(LauncherControl control, ImU32 markColour);
 
   SDL_Window* window_;
   TForm1& form_;
@@ -47,6 +54,7 @@ class LauncherView {
   ImFont* titleFont_ = nullptr;
   ImFont* controlFont_ = nullptr;
   Action action_ = Action::None;
+  LauncherFocus focus_;
 };
 
 // A font file that fontconfig picks for a pattern such as

@@ -1,6 +1,7 @@
 // Program entry: the author commands, or the show (launcher, demo window,
 // tweak window and the application loop). Exit status 0 after a normal end,
-// 1 after a fatal stop, 2 for a command line that is not understood.
+// 1 after a fatal stop, 2 for a command line that is not understood, 130
+// after Ctrl+C.
 #include <SDL.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/dump_frame.h"
 #include "app/export/run_export.h"
+#include "app/interrupt.h"
 #include "app/launcher_view.h"
 #include "app/main_render_frame.h"
 #include "app/sdl_host.h"
@@ -34,6 +36,7 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
   SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
   std::unique_ptr<sound::SoundLibrary> sound = StartVideoAndSound();
   if (!sound) return 1;
+  WatchInterrupt();
   SdlHostSettings settings;
   settings.batch = options.Batch || BatchFromEnvironment();
   settings.direct3DCreate8 = [] { return gfx::CreateOpenGLDirect3D8(); };
@@ -82,7 +85,7 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
     launcher.reset();
   }
   SDL_Quit();
-  return status;
+  return Interrupted() ? kInterruptedStatus : status;
 }
 
 }  // namespace

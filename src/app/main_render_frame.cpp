@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/dump_frame.h"
 #include "app/frame_pixels.h"
 #include "app/headless_show.h"
 #include "app/png_file.h"
@@ -29,6 +30,8 @@ int RunRenderFrame(const std::vector<std::string>& args, const RenderFrameReques
     });
     try {
       show.Start(args, request.Seq, request.FrameSize);
+      if (request.Time > show.Form().Show.DemoLength)
+        throw std::runtime_error(PastTheEndText(request.Seq, request.Time, show.Form().Show.DemoLength));
       if (!show.DrawAt(request.Time))
         throw std::runtime_error("the frame at " + std::to_string(request.Time) +
                                  " ms is abandoned: a value out of range (the log debug.txt names it)");

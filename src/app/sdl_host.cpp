@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/message_wrap.h"
 #include "platform/gfx/gl/gl_driver.h"
 #include "platform/sound/sdl_sound_library.h"
 
@@ -36,7 +37,8 @@ void SdlHost::ShowMessage(const std::string& text, const std::string& title, Mes
   if (!settings_.batch) {
     const Uint32 flags = icon == MessageIcon::Warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
     SDL_Window* parent = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) ? window_ : nullptr;
-    if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), parent) == 0) return;
+    const std::string shown = WrapMessage(text, MessageColumns(ScreenWidth()));
+    if (SDL_ShowSimpleMessageBox(flags, title.c_str(), shown.c_str(), parent) == 0) return;
   }
   // Batch mode, or no way to show a box: the message must still be seen.
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
@@ -47,6 +49,16 @@ int SdlHost::ScreenWidth() {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;
   return mode.w;
+}
+
+std::string SdlHost::NoAudioOutput() {
+  // Asked once, before the launcher shows; the music's own start opens the
+  // audio system again when it is wanted.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio driver starts: ") + SDL_GetError();
+  const int outputs = SDL_GetNumAudioDevices(0);  // -1: the driver cannot list them
+  std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?";
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return outputs == 0 ? "the audio driver " + driver + " lists no output device" : "";
 }
 
 gfx::HWND SdlHost::ForegroundWindow() {

@@ -48,6 +48,7 @@ class SdlHost final : public Host, public DemoWindow {
   uint32_t GetTickCount() override;
   void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
   int ScreenWidth() override;
+  std::string NoAudioOutput() override;
   gfx::HWND ForegroundWindow() override;
   gfx::IDirect3D8* Direct3DCreate8(uint32_t sdkVersion) override;
   sound::SoundLibrary& Sound() override { return *settings_.sound; }

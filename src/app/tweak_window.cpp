@@ -10,6 +10,7 @@
 
 #include "app/launcher_view.h"
 #include "app/tweak_sdl_window.h"
+#include "app/window_placement.h"
 #include "core/key_codes.h"
 #include "engine/form1.h"
 #include "imgui.h"
@@ -25,6 +26,7 @@ namespace rv3 {
 namespace {
 
 constexpr int kWidth = 700, kHeight = 740;
+constexpr int kMinWidth = 560;  // narrower, the controls beside the tree no longer fit
 constexpr float kTreeWidth = 300;
 constexpr uint32_t kDrawInterval = 16;  // ms: the window needs no more than about 60 pictures a second
 
@@ -76,7 +78,8 @@ void ApplyStyle() {
 
 // A framed group with its caption on the top line, as a group box shows it.
 void BeginGroupBox(const char* caption, float width, float height) {
-  ImGui::BeginChild(caption, ImVec2(width, height), true);
+  // Flattened: the arrow keys go from control to control across the boxes.
+  ImGui::BeginChild(caption, ImVec2(width, height), true, ImGuiWindowFlags_NavFlattened);
   ImGui::TextDisabled("%s", caption);
 }
 
@@ -108,18 +111,31 @@ SdlTweakWindow::~SdlTweakWindow() { Close(); }
 
 void SdlTweakWindow::Open() {
   CurrentContextGuard restore(form1_.Device.D3DDevice.Get());
-  int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
-  // Beside the show when the display has room, else at its right edge.
+  int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED, width = kWidth, height = kHeight;
+  // Beside the show, moving the show's window over if that makes room.
+  SDL_Window* show = SDL_GL_GetCurrentWindow();  // the device draws the show there
+  const int showDisplay = show ? std::max(0, SDL_GetWindowDisplayIndex(show)) : 0;
   SDL_Rect display{};
-  if (SDL_GetDisplayUsableBounds(0, &display) == 0) {
-    SDL_Window* show = SDL_GL_GetCurrentWindow();  // the device draws the show there
-    int sx = 0, sy = 0, sw = 0, sh = 0;
+  if (SDL_GetDisplayUsableBounds(showDisplay, &display) == 0) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    WindowRect showRect;
     if (show) {
-      SDL_GetWindowPosition(show, &sx, &sy);
-      SDL_GetWindowSize(show, &sw, &sh);
+      SDL_GetWindowBordersSize(show, &top, &left, &bottom, &right);
+      SDL_GetWindowPosition(show, &showRect.x, &showRect.y);
+      SDL_GetWindowSize(show, &showRect.width, &showRect.height);
+      showRect = {showRect.x - left, showRect.y - top, showRect.width + left + right,
+                  showRect.height + top + bottom};
     }
-    x = show && sx + sw + kWidth <= display.x + display.w ? sx + sw + 4 : display.x + display.w - kWidth;
-    y = display.y + std::max(0, std::min(30, display.h - kHeight));
+    // The tweak window gets a frame like the show's.
+    const TweakSize tweak{kWidth + left + right, kHeight + top + bottom, kMinWidth + left + right, 4};
+    const WindowPlaces places =
+        PlaceTweakBesideShow({display.x, display.y, display.w, display.h}, showRect, tweak);
+    if (show && (places.show.x != showRect.x || places.show.y != showRect.y))
+      SDL_SetWindowPosition(show, places.show.x + left, places.show.y + top);
+    x = places.tweak.x + left;
+    y = places.tweak.y + top;
+    width = places.tweak.width - left - right;
+    height = places.tweak.height - top - bottom;
   }
   // A plain OpenGL 3.0 context of our own; the device's settings come back.
   int major = 0, minor = 0, profile = 0;
@@ -130,7 +146,7 @@ void SdlTweakWindow::Open() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
   gfx::PinOpenGLDriver();
-  window_ = SDL_CreateWindow(form2_.Caption.c_str(), x, y, kWidth, kHeight,
+  window_ = SDL_CreateWindow(form2_.Caption.c_str(), x, y, width, height,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_) gl_ = SDL_GL_CreateContext(window_);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
@@ -150,6 +166,9 @@ void SdlTweakWindow::Open() {
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the show decides about the cursor
+  // The arrows move a marked focus over the controls, Space and Enter press
+  // the focused one, Tab goes from text box to text box.
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
   ApplyStyle();
   const std::string controlFile = FindFontFile("Verdana");
   if (!controlFile.empty()) controlFont_ = io.Fonts->AddFontFromFileTTF(controlFile.c_str(), 13.0f);
@@ -353,7 +372,8 @@ void SdlTweakWindow::RunActions() {
 
 void SdlTweakWindow::DrawTree() {
   const TTreeView& tree = form2_.TreeView1;
-  ImGui::BeginChild("TreeView1", ImVec2(kTreeWidth, 0), true, ImGuiWindowFlags_HorizontalScrollbar);
+  ImGui::BeginChild("TreeView1", ImVec2(kTreeWidth, 0), true,
+                    ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NavFlattened);
   for (int category : tree.TopLevel()) {
     const TTreeNode& node = tree.Node(category);
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick |
@@ -572,7 +592,10 @@ void SdlTweakWindow::DrawFiles() {
   if (ImGui::SliderInt("##TimeScale", &position, bar.Min, bar.Max, "%d ms"))
     Later([this, &bar, position] { form2_.UserSetPosition(bar, position); });
   ImGui::EndDisabled();
-  Button(form2_.TimeReset, -1);
+  Button(form2_.TimeReset, ImGui::GetContentRegionAvail().x * 0.6f);
+  ImGui::SameLine();
+  ImGui::AlignTextToFramePadding();
+  ImGui::TextUnformatted(form2_.TimeNow.Caption.c_str());
   EndGroupBox();
 }
 

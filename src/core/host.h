@@ -42,6 +42,9 @@ class Host {
   virtual void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) = 0;
   // Width in pixels of the primary display.
   virtual int ScreenWidth() = 0;
+  // Why the machine has no audio output, in a few words; empty when it has
+  // one or cannot tell.
+  virtual std::string NoAudioOutput() { return ""; }
   // The window in the foreground now (for the sound library's init).
   virtual gfx::HWND ForegroundWindow() = 0;
   // Null when no graphics object can be made.

@@ -58,6 +58,15 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   Controls.DisplayBoxWindowed.ItemIndex = int(Controls.DisplayBoxWindowed.Items.size()) - 1;
   LogLine("Number of added windowed modes: " + std::to_string(Controls.DisplayBoxWindowed.Items.size()));
   FillSceneSeqList();
+  // Without an audio output the show would stop at its music: the launcher
+  // offers it silent. Ticking "Play Music" still tries, and stops as usual.
+  if (!Show.TweakMode) {
+    if (const std::string why = host.NoAudioOutput(); !why.empty()) {
+      LogLine("no audio output (" + why + "): music off");
+      Controls.Sound.Checked = false;
+      SoundClick();
+    }
+  }
   // A10
   if (Show.TweakMode) {
     Controls.stats.Checked = true;

@@ -17,6 +17,13 @@ bool AcceptedMode(const gfx::D3DDISPLAYMODE& m) {
          m.Width <= 1024;
 }
 
+// Offered when the adapter lists no mode of the accepted widths.
+constexpr gfx::D3DDISPLAYMODE kClassicModes[] = {
+    {640, 480, 0, gfx::D3DFMT_R5G6B5},  {640, 480, 0, gfx::D3DFMT_X8R8G8B8},
+    {800, 600, 0, gfx::D3DFMT_R5G6B5},  {800, 600, 0, gfx::D3DFMT_X8R8G8B8},
+    {1024, 768, 0, gfx::D3DFMT_R5G6B5}, {1024, 768, 0, gfx::D3DFMT_X8R8G8B8},
+};
+
 std::string ModeLabel(const gfx::D3DDISPLAYMODE& m) {
   return std::to_string(m.Width) + "x" + std::to_string(m.Height) +
          (m.Format == gfx::D3DFMT_R5G6B5 ? ", 16bit" : ", 32bit");
@@ -77,8 +84,22 @@ void TForm1::ReadDisplayModes() {
     LogLine("added gfx adapter mode: " + label);
     ++accepted;
   }
-  box.ItemIndex = box.Items.empty() ? -1 : defaultIndex;
   Controls.FullscreenModes.resize(accepted);
+  if (accepted == 0) {
+    // Many displays (and every virtual one) list no mode this small. The
+    // fullscreen show never changes the display's mode anyway: it scales its
+    // back buffer to the whole display, so the classic sizes are offered.
+    LogLine(
+        "no display mode from 320 to 1024 pixels wide: offering the classic modes, scaled to the display");
+    for (const gfx::D3DDISPLAYMODE& mode : kClassicModes) {
+      if (mode.Width == 640 && mode.Height == 480) defaultIndex = int(Controls.FullscreenModes.size());
+      Controls.FullscreenModes.push_back({int32_t(mode.Width), int32_t(mode.Height), mode.Format});
+      const std::string label = ModeLabel(mode);
+      box.Items.push_back(label);
+      LogLine("added gfx adapter mode: " + label);
+    }
+  }
+  box.ItemIndex = box.Items.empty() ? -1 : defaultIndex;
   if (box.Items.size() == 1) box.Enabled = false;
   LogLine("number of display modes: " + std::to_string(box.Items.size()));
 
@@ -108,7 +129,16 @@ void TForm1::FillSceneSeqList() {
     if (!std::filesystem::is_regular_file(file)) break;
     box.Items.push_back(std::to_string(n) + ": " + SequenceTitle(file));
   }
-  if (box.Items.empty()) FatalStop("Loading Error: no sceneseq files found!");
+  if (box.Items.empty()) {
+    // Without a data folder at all the viewer most likely started rv3 in the
+    // wrong folder: say where it looked.
+    std::error_code ignored;
+    if (!std::filesystem::is_directory("data", ignored))
+      FatalStop("Loading Error: no sceneseq files found! There is no data folder in " +
+                std::filesystem::current_path(ignored).string() +
+                ". Start rv3 in the folder that holds the show's data folder (with data/sceneseq0.txt).");
+    FatalStop("Loading Error: no sceneseq files found!");
+  }
   box.ItemIndex = 0;
   if (box.Items.size() == 1) box.Enabled = false;
 }

@@ -84,6 +84,7 @@ class TForm2 {
   TButton open{"load"};
   TScrollBar TimeScale{0, 100, 1};
   TButton TimeReset{"reset: 0ms"};
+  TLabel TimeNow{"now: 0ms"};  // the running time of the show, beside the jump target
 
   // ---- Window state ----
   std::array<int, 94> CategoryNodes{};  // tree node numbers
@@ -151,7 +152,8 @@ class TForm2 {
   // Runs the handler of a button of this form.
   void UserClick(TButton& button);
   void UserKeyDown(int key, bool ctrl);
-  // Called between frames with the tick counter: runs the timer.
+  // Called between frames with the tick counter: runs the timer and shows
+  // the running time.
   void Idle(uint32_t now);
 
   // The parameter a node stands for, -1 for a category node. A node whose

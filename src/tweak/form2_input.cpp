@@ -9,10 +9,14 @@ namespace rv3 {
 void TForm2::Tracked(const std::string& coalesceKey, const std::function<void()>& action) {
   TScene1ParamIArray before = Show.ScenePreset;
   Guarded(action);
-  if (!SamePreset(before, Show.ScenePreset))
+  if (!SamePreset(before, Show.ScenePreset)) {
     history_.Record(before, coalesceKey);
-  else if (coalesceKey.empty() || coalesceKey != history_.LastKey())
+    // The tree never shows a value the preset no longer holds: a randomiser
+    // pass or a loaded file changes many parameters behind the tree's back.
+    FillParamTree(true, false);
+  } else if (coalesceKey.empty() || coalesceKey != history_.LastKey()) {
     history_.Break();
+  }
 }
 
 void TForm2::UserEditText(TEdit& box, const std::string& text) {
@@ -97,6 +101,7 @@ void TForm2::UserKeyDown(int key, bool ctrl) {
 
 void TForm2::Idle(uint32_t now) {
   if (Timer1.Due(now)) Tracked("", [this] { Timer1Timer(); });
+  TimeNow.Caption = "now: " + std::to_string(Clock.runningTime) + "ms";
 }
 
 void TForm2::Undo() {

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"Bits24", {"--bits", "24"}, "16 or 32"},
         BadLine{"MusicLoud", {"--music", "loud"}, "on or off"},
         BadLine{"UnknownOption", {"--fast"}, "unknown option: --fast"},
+        BadLine{"TweakModeNotFirst", {"--start", "-d"}, "-d (tweak mode) must be the first argument"},
+        BadLine{"TweakModeUpperCaseNotFirst", {"--loop", "-D"}, "-D (tweak mode) must be the first argument"},
         BadLine{"RenderFrameNotFirst", {"--start", "--render-frame", "0", "0", "a.png"}, "first argument"},
         BadLine{"RenderFrameWithoutFile", {"--render-frame", "0", "100"}, "N T FILE.png"},
         BadLine{"RenderFrameNegativeTime", {"--render-frame", "0", "-5", "a.png"}, "T must be"},
@@ -164,6 +166,14 @@ TEST(CommandLine, AuthorCommandsAndHelp) {
                              ".webm",
                              "%05d.png"})
     EXPECT_THAT(help, HasSubstr(option));
+}
+
+TEST(CommandLine, HelpListsEveryExitStatus) {
+  const std::string help = HelpText();
+  const size_t section = help.find("Exit status:\n");
+  ASSERT_NE(section, std::string::npos);
+  for (const char* status : {"\n  0    ", "\n  1    ", "\n  2    ", "\n  130  interrupted (Ctrl+C)"})
+    EXPECT_NE(help.find(status, section), std::string::npos) << status;
 }
 
 TEST_F(LauncherTest, StartOptionsRunTheClickHandlers) {

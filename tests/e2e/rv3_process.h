@@ -45,8 +45,9 @@ inline std::vector<std::string> ReadLog(const std::filesystem::path& folder) {
 }
 
 // Starts rv3 with `args` in `folder`. While it runs, `watch` is asked every
-// 20 ms (with the log so far) whether to send `stopSignal`: SIGTERM, which SDL
-// turns into a quit request as a window manager's close would, or another. A run that is still going
+// 20 ms (with the log so far) whether to send `stopSignal` (SIGTERM, which
+// SDL turns into a quit request as a window manager's close would, or
+// SIGINT, Ctrl+C). A run that is still going
 // after 60 s is killed and reported with status -1. `env` overrides the
 // headless environment above, variable by variable.
 inline Rv3Result RunRv3(const std::filesystem::path& folder, const std::vector<std::string>& args,

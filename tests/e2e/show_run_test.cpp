@@ -292,5 +292,82 @@ TEST_F(E2eTest, HelpAndBadOptions) {
   EXPECT_THAT(notOffered.err, HasSubstr("window size 333x222 is not offered"));
 }
 
+TEST_F(E2eTest, ARunningTimePastTheShowsEndIsAnErrorAndWritesNothing) {
+  // The show lasts 300 ms; its last frame is drawn at 300.
+  const Rv3Result last = RunRv3(dir.path(), {"--render-frame", "0", "300", "last.png", "--size", "64x48"});
+  EXPECT_EQ(last.status, 0) << last.err;
+  EXPECT_TRUE(fs::exists(dir.path() / "last.png"));
+
+  const std::string message =
+      "rv3: running time 301 ms is past the end of show 0 (data/sceneseq0.txt), which lasts 300 ms\n";
+  const Rv3Result past = RunRv3(dir.path(), {"--render-frame", "0", "301", "past.png", "--size", "64x48"});
+  EXPECT_EQ(past.status, 1);
+  EXPECT_EQ(past.err, message);
+  EXPECT_FALSE(fs::exists(dir.path() / "past.png"));
+
+  const Rv3Result dump = RunRv3(dir.path(), {"--dump-frame", "0", "301"});
+  EXPECT_EQ(dump.status, 1);
+  EXPECT_EQ(dump.err, message);
+  EXPECT_EQ(dump.out, "");
+  EXPECT_EQ(RunRv3(dir.path(), {"--dump-frame", "0", "300"}).status, 0);
+}
+
+TEST_F(E2eTest, CtrlCEndsTheShowInOrderWithStatus130) {
+  WriteSequence(60000);
+  auto started = [](const std::vector<std::string>& log) {
+    return std::find(log.begin(), log.end(), "start timing") != log.end();
+  };
+  const std::vector<std::string> args = {"--start", "--windowed", "320x240", "--music", "off"};
+  const Rv3Result interrupted = RunRv3(dir.path(), args, started, {}, SIGINT);
+  EXPECT_EQ(interrupted.status, 130) << interrupted.err;
+  EXPECT_EQ(interrupted.err, "");
+  EXPECT_EQ(interrupted.log.back().rfind("FATAL", 0), std::string::npos);
+  // Closing the window (SIGTERM, as a window manager's close) is a normal end.
+  fs::remove(dir.path() / "debug.txt");  // the watch must not read the last run's log
+  EXPECT_EQ(RunRv3(dir.path(), args, started).status, 0);
+}
+
+TEST_F(E2eTest, WithoutADataFolderTheMessageSaysWhereRv3Looked) {
+  fs::remove_all(dir.path() / "data");
+  const Rv3Result r = RunRv3(dir.path(), {});
+  EXPECT_EQ(r.status, 1);
+  const std::string message = "Loading Error: no sceneseq files found! There is no data folder in " +
+                              fs::canonical(dir.path()).string() +
+                              ". Start rv3 in the folder that holds the show's data folder (with "
+                              "data/sceneseq0.txt).";
+  EXPECT_EQ(r.err, "Demo fuckup message...: " + message + "\n");
+  EXPECT_EQ(r.log.back(), "FATAL ERROR: " + message);
+}
+
+TEST_F(E2eTest, TweakModeAfterOtherOptionsIsRefused) {
+  const Rv3Result r = RunRv3(dir.path(), {"--start", "-d"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "rv3: -d (tweak mode) must be the first argument (see rv3 --help)\n");
+  EXPECT_TRUE(r.log.empty());
+}
+
+TEST_F(E2eTest, WithoutAudioOutputTheShowPlaysSilentUnlessMusicIsAskedFor) {
+  const std::vector<std::pair<std::string, std::string>> noAudio = {{"SDL_AUDIODRIVER", "no-such-driver"}};
+  const Rv3Result r = RunRv3(dir.path(), {"--start", "--windowed", "320x240"}, {}, noAudio);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const auto why = std::find_if(r.log.begin(), r.log.end(), [](const std::string& l) {
+    return l.rfind("no audio output (no audio driver starts: ", 0) == 0;
+  });
+  ASSERT_NE(why, r.log.end());
+  EXPECT_EQ(why->substr(why->size() - 12), "): music off");
+  EXPECT_THAT(r.log, ::testing::Contains("no sound initing"));
+  EXPECT_EQ(r.log.back(), "end of demo, normal exit");
+
+  const Rv3Result asked =
+      RunRv3(dir.path(), {"--start", "--windowed", "320x240", "--music", "on"}, {}, noAudio);
+  EXPECT_EQ(asked.status, 1);
+  const std::string stop =
+      "sound init failed! Error: bass init failed (No soundcard? Other sound applications running? Fucked up "
+      "soundcard drivers?)";
+  EXPECT_EQ(asked.log.back(), "FATAL ERROR: " + stop);
+  EXPECT_EQ(asked.err, "Demo fuckup message...: " + stop + "\n");
+}
+
 }  // namespace
 }  // namespace rv3::testing

@@ -106,5 +106,39 @@ TEST_F(LauncherTest, StartInFullscreenMakesTheWindowBorderless) {
   EXPECT_FALSE(form.Controls.Visible);
 }
 
+TEST_F(LauncherTest, WithoutAudioOutputPlayMusicStartsUntickedAndTheLogSaysWhy) {
+  WriteShow(dir);
+  host.noAudioOutput = "no audio driver starts";
+  form.FormCreate({});
+  EXPECT_FALSE(form.Controls.Sound.Checked);
+  EXPECT_TRUE(form.Controls.Sound.Enabled);
+  EXPECT_FALSE(form.Controls.leavevol.Enabled);
+  EXPECT_THAT(Log(), ::testing::Contains("no audio output (no audio driver starts): music off"));
+  // Started as it is, the show runs without any call of the sound library.
+  form.startClick();
+  EXPECT_EQ(Log().back(), "start timing");
+  EXPECT_THAT(Log(), ::testing::Contains("no sound initing"));
+  EXPECT_THAT(host.sound.calls, ElementsAre());
+}
+
+TEST_F(LauncherTest, WithoutAudioOutputTickingPlayMusicStillStopsAtTheMusic) {
+  WriteShow(dir);
+  host.noAudioOutput = "no audio driver starts";
+  host.sound.initOk = false;  // as the library finds no output either
+  form.FormCreate({});
+  ClickCheck(form, form.Controls.Sound);
+  EXPECT_TRUE(form.Controls.leavevol.Enabled);
+  EXPECT_THROW(form.startClick(), FatalStopped);
+  EXPECT_EQ(Log().back(),
+            "FATAL ERROR: sound init failed! Error: bass init failed (No soundcard? Other sound applications "
+            "running? Fucked up soundcard drivers?)");
+}
+
+TEST_F(LauncherTest, WithAudioOutputPlayMusicStartsTicked) {
+  form.FormCreate({});
+  EXPECT_TRUE(form.Controls.Sound.Checked);
+  for (const std::string& line : Log()) EXPECT_EQ(line.find("no audio output"), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace rv3::testing

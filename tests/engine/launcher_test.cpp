@@ -8,7 +8,6 @@ namespace rv3::testing {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 TEST_F(LauncherTest, OneAdapterIsListedAndTheListDisabled) {
   config.adapters[0].description = "Test Card 3000";
@@ -71,13 +70,49 @@ TEST_F(LauncherTest, TooWideAndOtherDepthsAreNeverOffered) {
   EXPECT_FALSE(form.Controls.DisplayBox.Enabled);
 }
 
-TEST_F(LauncherTest, AnAdapterWithoutModesLeavesTheListEmpty) {
-  SetModes({});
+struct NoModeCase {
+  const char* name;
+  std::vector<D3DDISPLAYMODE> modes;
+};
+
+void PrintTo(const NoModeCase& c, std::ostream* os) { *os << c.name; }
+
+class NoModeInRange : public LauncherTest, public ::testing::WithParamInterface<NoModeCase> {};
+
+// A display that lists no mode from 320 to 1024 pixels wide (most large and
+// every virtual one) gets the classic modes, so fullscreen always has a choice.
+TEST_P(NoModeInRange, OffersTheClassicModesWithSixFortyByFourEightySelected) {
+  SetModes(GetParam().modes);
   form.FormCreate({});
-  EXPECT_THAT(form.Controls.DisplayBox.Items, IsEmpty());
-  EXPECT_EQ(form.Controls.DisplayBox.ItemIndex, -1);
-  EXPECT_TRUE(form.Controls.FullscreenModes.empty());
+  const std::vector<std::string> classic = {"640x480, 16bit", "640x480, 32bit",  "800x600, 16bit",
+                                            "800x600, 32bit", "1024x768, 16bit", "1024x768, 32bit"};
+  EXPECT_EQ(form.Controls.DisplayBox.Items, classic);
+  EXPECT_EQ(form.Controls.DisplayBox.ItemIndex, 1);
+  EXPECT_TRUE(form.Controls.DisplayBox.Enabled);
+  ASSERT_EQ(form.Controls.FullscreenModes.size(), 6u);
+  EXPECT_EQ(form.Controls.FullscreenModes[4].Width, 1024);
+  EXPECT_EQ(form.Controls.FullscreenModes[4].Height, 768);
+  EXPECT_EQ(form.Controls.FullscreenModes[4].Format, D3DFMT_R5G6B5);
+  EXPECT_EQ(form.Controls.FullscreenModes[5].Format, D3DFMT_X8R8G8B8);
+  std::vector<std::string> log = {
+      "display mode reading for chosen gfx adapter",
+      "no display mode from 320 to 1024 pixels wide: offering the classic modes, scaled to the display"};
+  for (const std::string& label : classic) log.push_back("added gfx adapter mode: " + label);
+  log.push_back("number of display modes: 6");
+  EXPECT_EQ(LogBetween("display mode reading for chosen gfx adapter", "adding windowed modes"), log);
+  // Rereading for another adapter does not list them twice.
+  form.AdapterBoxChange();
+  EXPECT_EQ(form.Controls.DisplayBox.Items, classic);
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, NoModeInRange,
+                         ::testing::Values(NoModeCase{"NoModeAtAll", {}},
+                                           NoModeCase{"Only1280x1024",
+                                                      {{1280, 1024, 60, D3DFMT_X8R8G8B8},
+                                                       {1280, 1024, 60, D3DFMT_R5G6B5}}},
+                                           NoModeCase{"Only1920x1080", {{1920, 1080, 60, D3DFMT_X8R8G8B8}}},
+                                           NoModeCase{"SmallButEightBit", {{640, 480, 60, gfx::D3DFMT_P8}}}),
+                         [](const ::testing::TestParamInfo<NoModeCase>& info) { return info.param.name; });
 
 struct WindowSizesCase {
   int screenWidth;

@@ -96,6 +96,7 @@ class FakeHost : public Host {
     messages.push_back({text, title, icon});
   }
   int ScreenWidth() override { return screenWidth; }
+  std::string NoAudioOutput() override { return noAudioOutput; }
   gfx::HWND ForegroundWindow() override { return &window; }
   gfx::IDirect3D8* Direct3DCreate8(uint32_t) override { return d3dFactory ? d3dFactory() : nullptr; }
   sound::SoundLibrary& Sound() override { return sound; }
@@ -104,6 +105,7 @@ class FakeHost : public Host {
   uint32_t ticks = 1000;
   uint32_t autoAdvance = 0;  // added after every read of the tick counter
   int screenWidth = 1024;
+  std::string noAudioOutput;  // not empty: the machine has no audio output
   std::function<gfx::IDirect3D8*()> d3dFactory;
   std::vector<ShownMessage> messages;
   FakeWindow window;

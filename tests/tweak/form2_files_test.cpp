@@ -192,8 +192,8 @@ TEST_F(FilesTest, SaveAndLoadRoundTripKeepsLabelsAndFormulas) {
     EXPECT_FLOAT_EQ(Param(i).Osc1, std::round(saved[i].Osc1 * 10000) / 10000);
     EXPECT_EQ(Param(i).BaseVal, saved[i].BaseVal);
   }
-  // The tree shows the loaded values only after the next refresh.
-  EXPECT_EQ(NodeText(5), "005 sing size[3,0000]");
+  // The tree shows the loaded labels and values at once.
+  EXPECT_EQ(NodeText(5), "005 sing size edited 5[1,0000]");
 }
 
 TEST_F(FilesTest, LoadReportsAMissingFileAndStopsAtALineThatIsNotANumber) {
@@ -262,6 +262,18 @@ TEST_F(FilesTest, TheTimeScaleMovesTheRunningTime) {
   EXPECT_EQ(host.GetTickCount() - form1.Clock.startTime, 2000u);
   form2.UserSetPosition(form2.TimeScale, 90000);  // kept within DemoLength
   EXPECT_EQ(form2.TimeReset.Caption, "reset: 60000ms");
+}
+
+TEST_F(FilesTest, TheCurrentRunningTimeStandsBesideTheJumpTarget) {
+  form1.Clock.runningTime = 12345;
+  form2.Idle(100);
+  EXPECT_EQ(form2.TimeNow.Caption, "now: 12345ms");
+  // After a jump the next frame's running time shows.
+  form2.UserSetPosition(form2.TimeScale, 30000);
+  form2.UserClick(form2.TimeReset);
+  form1.Clock.runningTime = 30016;
+  form2.Idle(116);
+  EXPECT_EQ(form2.TimeNow.Caption, "now: 30016ms");
 }
 
 }  // namespace

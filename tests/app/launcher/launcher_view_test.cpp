@@ -4,6 +4,7 @@
 #include "app/launcher_view.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,13 +41,23 @@ class LauncherViewTest : public ::testing::Test {
     host.reset();
     SDL_Quit();
   }
-  void Key(SDL_Keycode key) {
+  void Key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.windowID = SDL_GetWindowID(host->window());
     e.key.keysym.sym = key;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    e.key.keysym.mod = mod;
     view->HandleEvent(e);
+  }
+  // The launcher window's pixel as last drawn, 0xRRGGBB, top row 0.
+  uint32_t PixelAt(int x, int y) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(host->window(), &w, &h);
+    unsigned char rgba[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(x, h - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
   }
 
   TempDir dir{true};
@@ -69,11 +80,51 @@ TEST_F(LauncherViewTest, EnterPressesStart) {
 }
 
 TEST_F(LauncherViewTest, OtherKeysDoNothing) {
-  Key(SDLK_ESCAPE);
-  Key(SDLK_SPACE);
+  Key(SDLK_a);
+  Key(SDLK_F1);
+  Key(SDLK_BACKSPACE);
   view->Draw();
   EXPECT_EQ(view->TakeAction(), LauncherView::Action::None);
+  EXPECT_EQ(view->Focused(), LauncherControl::start);
   EXPECT_FALSE(form->TerminateRequested);
+}
+
+TEST_F(LauncherViewTest, EscapeAsksToExitAndSpacePressesTheFocusedStart) {
+  Key(SDLK_ESCAPE);
+  EXPECT_EQ(view->TakeAction(), LauncherView::Action::Exit);
+  Key(SDLK_SPACE);
+  EXPECT_EQ(view->TakeAction(), LauncherView::Action::Start);
+}
+
+TEST_F(LauncherViewTest, TabArrowsAndSpaceWorkTheControls) {
+  // From "Start": Tab goes round to the first enabled control, the
+  // Fullscreen radio button (one adapter, one show: both lists disabled).
+  Key(SDLK_TAB);
+  EXPECT_EQ(view->Focused(), LauncherControl::FullScreen);
+  Key(SDLK_DOWN);  // the other radio button
+  EXPECT_EQ(view->Focused(), LauncherControl::Windowed);
+  EXPECT_TRUE(form->Controls.Windowed.Checked);
+  Key(SDLK_TAB);
+  EXPECT_EQ(view->Focused(), LauncherControl::DisplayBoxWindowed);
+  Key(SDLK_UP);
+  EXPECT_EQ(form->Controls.DisplayBoxWindowed.ItemIndex, 1);
+  Key(SDLK_TAB, KMOD_LSHIFT);
+  EXPECT_EQ(view->Focused(), LauncherControl::Windowed);
+  for (int i = 0; i < 4; ++i) Key(SDLK_TAB);
+  EXPECT_EQ(view->Focused(), LauncherControl::Sound);
+  Key(SDLK_SPACE);
+  EXPECT_FALSE(form->Controls.Sound.Checked);
+  view->Draw();
+  EXPECT_EQ(view->TakeAction(), LauncherView::Action::None);
+}
+
+TEST_F(LauncherViewTest, TheFocusedControlIsMarked) {
+  // "Start" sits on black at (96, 195); its mark is a white frame two pixels out.
+  view->Draw();
+  EXPECT_EQ(PixelAt(94, 200), 0xFFFFFFu);
+  Key(SDLK_TAB);
+  view->Draw();
+  EXPECT_EQ(PixelAt(94, 200), 0u);
 }
 
 TEST_F(LauncherViewTest, DrawingLeavesTheControlsAsTheyWere) {

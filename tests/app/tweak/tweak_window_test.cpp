@@ -133,6 +133,35 @@ TEST_F(TweakWindowTest, CtrlZAndCtrlYUndoAndRedoAnEdit) {
   EXPECT_EQ(form1.Show.ScenePreset[7].BaseVal, 7.5f);
 }
 
+TEST_F(TweakWindowTest, TheArrowsAndSpaceWorkTheControls) {
+  Open();
+  const TForm2& f = window->Form2();
+  auto press = [&](SDL_Keycode key) {
+    SDL_Event down = Key(key);
+    window->HandleEvent(down);
+    Turn();
+    SDL_Event up = down;
+    up.type = SDL_KEYUP;
+    up.key.state = SDL_RELEASED;
+    window->HandleEvent(up);
+    Turn();
+  };
+  auto expanded = [&] {
+    int n = 0;
+    for (int category : f.TreeView1.TopLevel()) n += f.TreeView1.Node(category).Expanded ? 1 : 0;
+    return n;
+  };
+  Turn();
+  press(SDLK_DOWN);  // the focus comes to the tree's categories
+  EXPECT_EQ(expanded(), 0);
+  press(SDLK_SPACE);
+  Turn();
+  EXPECT_EQ(expanded(), 1);
+  press(SDLK_SPACE);
+  Turn();
+  EXPECT_EQ(expanded(), 0);
+}
+
 TEST_F(TweakWindowTest, MessageBoxesQueueAndEscapeAnswersThem) {
   Open();
   TForm2& f = window->Form2();

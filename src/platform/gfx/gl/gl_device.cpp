@@ -1,7 +1,7 @@
 // The OpenGL device: Direct3D 8 state kept as Direct3D values and turned
 // into GL state at draw time, only where dirty flags say it changed. All
 // drawing goes into our own framebuffer whose GL row 0 is Direct3D's top
-// row; Present flips it onto the window.
+// row; Present flips it onto the window, scaled to fit with its shape kept.
 #include "platform/gfx/gl/gl_device.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/gfx/d3d8_defaults.h"
+#include "platform/gfx/gl/gl_present_area.h"
 
 namespace rv3::gfx::gl {
 
@@ -473,9 +474,17 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, HWND, const void*) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, back_buffer_->readFramebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
+  const PresentArea area = FitKeepingAspect(w, h, dw, dh);
+  if (area.width != dw || area.height != dh) {  // black bars around the picture
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_.colorMask = 0xF;
+    fixed_dirty_ = true;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   // Our row 0 is the top row; the window's row 0 is its bottom row.
-  glBlitFramebuffer(0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
-                    (dw == w && dh == h) ? GL_NEAREST : GL_LINEAR);
+  glBlitFramebuffer(0, 0, w, h, area.x, area.y + area.height, area.x + area.width, area.y,
+                    GL_COLOR_BUFFER_BIT, (area.width == w && area.height == h) ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(context_->window());
   glEnable(GL_SCISSOR_TEST);
   gl_.drawFramebuffer = 0;

@@ -1,6 +1,7 @@
 // The Direct3D object of the OpenGL backend: SDL's displays as adapters,
 // each display mode offered in both back-buffer formats, and device creation
-// that first insists on an accelerated GL context and then takes any.
+// that first insists on an accelerated GL context and then takes any. A
+// fullscreen device never changes the display's mode.
 #include "platform/gfx/gl/gl_direct3d.h"
 
 #include <SDL.h>
@@ -115,13 +116,12 @@ class GlDirect3D final : public IDirect3D8 {
       return D3DERR_NOTAVAILABLE;  // the context goes with `context`
 
     if (!params->Windowed) {
-      SDL_DisplayMode want{0, static_cast<int>(params->BackBufferWidth),
-                           static_cast<int>(params->BackBufferHeight),
-                           static_cast<int>(params->FullScreen_RefreshRateInHz), nullptr};
-      SDL_DisplayMode got;
-      if (SDL_GetClosestDisplayMode(static_cast<int>(adapter), &want, &got))
-        SDL_SetWindowDisplayMode(window, &got);
-      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+      // The display keeps its mode: the window covers it, and Present scales
+      // the back buffer of the chosen size onto it, keeping its shape.
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(static_cast<int>(adapter), &bounds) == 0)
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
       SDL_GL_SetSwapInterval(1);  // fullscreen presents wait for the retrace
     } else {
       SDL_GL_SetSwapInterval(0);

@@ -236,7 +236,6 @@ std::string HelpText() {
          "       rv3 --render-frame N T FILE.png [--size WxH] [--bits 16|32]\n"
          "       rv3 --export N OUT [--size WxH] [--fps F] [--bits 16|32] [--from MS]\n"
          "                          [--to MS] [--quality Q] [--music on|off]\n"
-         "\n"
          "       rv3 --version\n"
          "\n"
          "Runs the show of the data/ folder in the working folder (or in the folder\n"

@@ -1,6 +1,8 @@
-// Polling the data folder's modification times. Portable (no inotify) and
-// cheap: the bundled show has a few dozen files, listed a few times a second.
+// Polling the data folder's modification times: no inotify, one listing and
+// one stat per file a few times a second (the bundled show has 20 files).
 #include "scene/data_folder_watch.h"
+
+#include <sys/stat.h>
 
 #include <system_error>
 
@@ -10,15 +12,26 @@ namespace fs = std::filesystem;
 DataFolderWatch::DataFolderWatch(std::string folder, uint32_t now, uint32_t intervalMs)
     : folder_(std::move(folder)), intervalMs_(intervalMs), lastCheck_(now), seen_(Scan()) {}
 
+namespace {
+
+// Time and size of a regular file in one look; false for anything else, or a
+// file gone since the listing.
+template <typename Stamp>
+bool StampOf(const fs::path& path, Stamp& stamp) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  stamp = {int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec), int64_t(st.st_size)};
+  return true;
+}
+
+}  // namespace
+
 std::map<std::string, DataFolderWatch::Stamp> DataFolderWatch::Scan() const {
   std::map<std::string, Stamp> files;
   std::error_code ec;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fileError;
-    if (!it->is_regular_file(fileError)) continue;
-    Stamp stamp{it->last_write_time(fileError), it->file_size(fileError)};
-    if (fileError) continue;  // gone between the listing and the look
-    files.emplace(folder_ + "/" + it->path().filename().string(), stamp);
+    Stamp stamp;
+    if (StampOf(it->path(), stamp)) files.emplace(folder_ + "/" + it->path().filename().string(), stamp);
   }
   return files;
 }
@@ -50,12 +63,11 @@ void DataFolderWatch::Acknowledge(const fs::path& path) {
   if (!fs::equivalent(path.parent_path().empty() ? fs::path(".") : path.parent_path(), folder_, ec) || ec)
     return;
   const std::string name = folder_ + "/" + path.filename().string();
-  Stamp stamp{fs::last_write_time(path, ec), 0};
-  if (!ec) stamp.size = fs::file_size(path, ec);
-  if (ec)
-    seen_.erase(name);
-  else
+  Stamp stamp;
+  if (StampOf(path, stamp))
     seen_[name] = stamp;
+  else
+    seen_.erase(name);
 }
 
 }  // namespace rv3

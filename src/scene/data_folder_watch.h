@@ -32,8 +32,8 @@ class DataFolderWatch {
 
  private:
   struct Stamp {
-    std::filesystem::file_time_type time;
-    std::uintmax_t size = 0;
+    int64_t seconds = 0, nanoseconds = 0;  // modification time
+    int64_t size = 0;
     bool operator==(const Stamp&) const = default;
   };
   std::map<std::string, Stamp> Scan() const;

@@ -87,8 +87,11 @@ TEST(TweakStartTest, EditsOnDiskReachTheRunningShowAndABrokenOneDoesNotStopIt) {
       std::string edited = scene0;
       edited.insert(edited.find('\n') + 1, "// edited in another editor\r\n");
       dir.Write("data/scene0.txt", edited);
+      fs::copy_file(dir.path() / "data/texture0.bmp", dir.path() / "data/texture1.bmp",
+                    fs::copy_options::overwrite_existing);  // made again on the show's device
       step = 1;
-    } else if (step == 1 && Has(log, "reloaded: data/scene0.txt")) {
+    } else if (step == 1 && Has(log, "reloaded: data/scene0.txt") &&
+               Has(log, "reloaded: data/texture1.bmp")) {
       std::string broken = scene0;
       size_t base = 0;  // line 4: parameter 0's base value, after two header lines and its label
       for (int line = 0; line < 3; ++line) base = broken.find('\n', base) + 1;

@@ -14,6 +14,7 @@
 
 #include "app/tweak_file_dialog.h"
 #include "app/tweak_window.h"
+#include "engine/form1.h"
 #include "tweak/form2.h"
 #include "tweak/live_reload.h"
 #include "tweak/tweak_host.h"
@@ -27,6 +28,10 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
  public:
   // Runs Form2's creation; in tweak mode opens the window beside the show.
   SdlTweakWindow(TForm1& form1, DataFolderWatch watch);
+  // Watching from now on: an edit made while the show's files were read is
+  // not seen.
+  explicit SdlTweakWindow(TForm1& form1)
+      : SdlTweakWindow(form1, DataFolderWatch("data", form1.host.GetTickCount())) {}
   ~SdlTweakWindow() override;
   SdlTweakWindow(const SdlTweakWindow&) = delete;
   SdlTweakWindow& operator=(const SdlTweakWindow&) = delete;

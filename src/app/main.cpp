@@ -117,10 +117,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rv3: %s (see rv3 --help)\n", (dataError.empty() ? line.Error : dataError).c_str());
     return 2;
   }
-  // A file named on the command line belongs to the folder rv3 started in.
-  if (line.Kind == Command::RenderFrame)
-    line.Render.File = std::filesystem::absolute(line.Render.File).string();
-  if (line.Kind == Command::Export) line.Export.File = std::filesystem::absolute(line.Export.File).string();
+  // A file named on the command line belongs to the folder rv3 started in,
+  // also when the show's folder becomes the working folder.
+  if (ProcessFolderSearch(dataOption).Working != ChooseDataFolders(ProcessFolderSearch(dataOption)).Root) {
+    if (line.Kind == Command::RenderFrame)
+      line.Render.File = std::filesystem::absolute(line.Render.File).string();
+    if (line.Kind == Command::Export) line.Export.File = std::filesystem::absolute(line.Export.File).string();
+  }
   switch (line.Kind) {
     case Command::Help:
       std::fputs(HelpText().c_str(), stdout);

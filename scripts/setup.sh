@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing rv3 needs.
-# Safe to run again: apt-get skips what is already there.
+# Safe to run again: apt-get skips what is already there. With --screenshots
+# or --package, also what those scripts need.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,15 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   clang libclang-rt-14-dev clang-format python3
 )
+
+# scripts/make_screenshots.sh also needs a virtual X display and its tools.
+if [ "${1:-}" = "--screenshots" ]; then
+  packages+=(xvfb x11-apps x11-utils)
+fi
+# scripts/package.sh checks the desktop entry.
+if [ "${1:-}" = "--package" ]; then
+  packages+=(desktop-file-utils dpkg-dev)
+fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi

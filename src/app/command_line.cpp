@@ -155,6 +155,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     c.Kind = Command::Help;
     return c;
   }
+  if (args.front() == "--version") {
+    c.Kind = Command::Version;
+    return c;
+  }
   if (args.front() == "--dump-frame") {
     c.Kind = Command::DumpFrame;
     c.CommandArgs.assign(args.begin() + 1, args.end());
@@ -234,8 +238,10 @@ std::string HelpText() {
          "       rv3 --render-frame N T FILE.png [--size WxH] [--bits 16|32]\n"
          "       rv3 --export N OUT [--size WxH] [--fps F] [--bits 16|32] [--from MS]\n"
          "                          [--to MS] [--quality Q] [--music on|off]\n"
+         "       rv3 --version\n"
          "\n"
-         "Runs the show of the data/ folder in the working folder. Without options the\n"
+         "Runs the show of the data/ folder in the working folder (or in the folder\n"
+         "given with --data), else the show installed with rv3. Without options the\n"
          "launcher asks for the display, the sequence and the options.\n"
          "\n"
          "  -d                 tweak mode (first argument only): starts at once in a\n"
@@ -251,7 +257,10 @@ std::string HelpText() {
          "  --stats            statistics in the window caption (windowed only)\n"
          "  --batch            write message boxes to standard error instead of\n"
          "                     waiting for a click (also when RV3_BATCH=1)\n"
+         "  --data DIR         use DIR in place of the working folder: its data/\n"
+         "                     and its debug.txt (any position, every command)\n"
          "  --help             this text\n"
+         "  --version          the version of rv3 and of the libraries it uses\n"
          "\n"
          "Author commands (first argument):\n"
          "  --dump-frame N T   print the frame records that sequence N evaluates\n"
@@ -278,6 +287,10 @@ std::string HelpText() {
          "                     with --from/--to join without re-encoding. The\n"
          "                     file appears only when complete; Ctrl+C stops\n"
          "                     and removes it (exit status 130)\n"
+         "\n"
+         "Every run writes its log, debug.txt, beside data/; when the installed show\n"
+         "plays, under $XDG_STATE_HOME/rv3 (else ~/.local/state/rv3). The log's first\n"
+         "lines name the folders used.\n"
          "\n"
          "Exit status:\n"
          "  0    the show ended, or was ended with Escape, \"exit\" or closing its window;\n"

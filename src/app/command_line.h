@@ -28,7 +28,7 @@ struct StartOptions {
   bool Batch = false;  // message boxes go to standard error
 };
 
-enum class Command { Show, Help, DumpFrame, RenderFrame, Export };
+enum class Command { Show, Help, Version, DumpFrame, RenderFrame, Export };
 
 struct RenderFrameRequest {
   int Seq = 0;

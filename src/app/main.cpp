@@ -6,12 +6,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_loop.h"
 #include "app/command_line.h"
+#include "app/data_folders.h"
 #include "app/dump_frame.h"
 #include "app/export/run_export.h"
 #include "app/interrupt.h"
@@ -19,6 +22,7 @@
 #include "app/main_render_frame.h"
 #include "app/sdl_host.h"
 #include "app/tweak_window.h"
+#include "app/version_text.h"
 #include "core/errors.h"
 #include "engine/form1.h"
 #include "launcher/launcher_actions.h"
@@ -51,6 +55,9 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
       return 1;
     }
     TForm1 form(host);
+    // Started before the show's files are read: tweak mode reads them again
+    // when they change, also during the start.
+    DataFolderWatch watch("data", host.GetTickCount());
     std::unique_ptr<LauncherView> launcher;
     std::unique_ptr<TweakWindow> tweak;
     try {
@@ -63,7 +70,7 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
         }
       }
       if (!form.TerminateRequested) {
-        tweak = CreateTweakWindow(form);
+        tweak = CreateTweakWindow(form, std::move(watch));
         if (form.Controls.Visible && options.Start) {
           form.startClick();
         } else if (form.Controls.Visible) {
@@ -88,29 +95,53 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
   return Interrupted() ? kInterruptedStatus : status;
 }
 
+// Makes the chosen data folder the working folder and points the log at its
+// place; false (after saying why) when that cannot be done.
+bool EnterFolders(std::optional<std::string> dataOption) {
+  const DataFolders folders = ChooseDataFolders(ProcessFolderSearch(std::move(dataOption)));
+  if (std::string e = EnterDataFolders(folders); !e.empty()) {
+    std::fprintf(stderr, "rv3: %s\n", e.c_str());
+    return false;
+  }
+  ProcessLogPlace() = {folders.LogFile.string(), FolderLogLines(folders)};
+  return true;
+}
+
 }  // namespace
 }  // namespace rv3
 
 int main(int argc, char** argv) {
   using namespace rv3;
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  const CommandLine line = ParseCommandLine(args);
-  if (!line.Error.empty()) {
-    std::fprintf(stderr, "rv3: %s (see rv3 --help)\n", line.Error.c_str());
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string dataError;
+  std::optional<std::string> dataOption = TakeDataOption(args, dataError);
+  CommandLine line = ParseCommandLine(args);
+  if (!dataError.empty() || !line.Error.empty()) {
+    std::fprintf(stderr, "rv3: %s (see rv3 --help)\n", (dataError.empty() ? line.Error : dataError).c_str());
     return 2;
+  }
+  // A file named on the command line belongs to the folder rv3 started in,
+  // also when the show's folder becomes the working folder.
+  if (ProcessFolderSearch(dataOption).Working != ChooseDataFolders(ProcessFolderSearch(dataOption)).Root) {
+    if (line.Kind == Command::RenderFrame)
+      line.Render.File = std::filesystem::absolute(line.Render.File).string();
+    if (line.Kind == Command::Export) line.Export.File = std::filesystem::absolute(line.Export.File).string();
   }
   switch (line.Kind) {
     case Command::Help:
       std::fputs(HelpText().c_str(), stdout);
       return 0;
+    case Command::Version:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
     case Command::DumpFrame:
-      return RunDumpFrame(line.CommandArgs);
+      return EnterFolders(dataOption) ? RunDumpFrame(line.CommandArgs) : 2;
     case Command::RenderFrame:
-      return RunRenderFrame(args, line.Render);
+      return EnterFolders(dataOption) ? RunRenderFrame(args, line.Render) : 2;
     case Command::Export:
-      return RunExport(args, line.Export);
+      return EnterFolders(dataOption) ? RunExport(args, line.Export) : 2;
     case Command::Show:
       break;
   }
-  return RunShow(args, line.Options);
+  return EnterFolders(dataOption) ? RunShow(args, line.Options) : 2;
 }

@@ -8,12 +8,15 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/tweak_file_dialog.h"
 #include "app/tweak_window.h"
+#include "engine/form1.h"
 #include "tweak/form2.h"
+#include "tweak/live_reload.h"
 #include "tweak/tweak_host.h"
 
 struct ImGuiContext;
@@ -24,7 +27,11 @@ namespace rv3 {
 class SdlTweakWindow final : public TweakWindow, private TweakHost {
  public:
   // Runs Form2's creation; in tweak mode opens the window beside the show.
-  explicit SdlTweakWindow(TForm1& form1);
+  SdlTweakWindow(TForm1& form1, DataFolderWatch watch);
+  // Watching from now on: an edit made while the show's files were read is
+  // not seen.
+  explicit SdlTweakWindow(TForm1& form1)
+      : SdlTweakWindow(form1, DataFolderWatch("data", form1.host.GetTickCount())) {}
   ~SdlTweakWindow() override;
   SdlTweakWindow(const SdlTweakWindow&) = delete;
   SdlTweakWindow& operator=(const SdlTweakWindow&) = delete;
@@ -54,6 +61,7 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   void DrawRandomiser();
   void DrawFiles();
   void DrawMessageBox();
+  void DrawDataFiles();
   bool EditBox(const char* id, TEdit& box, float width);
   bool Button(TButton& button, float width, bool enabled = true);
   // Ends the text box being typed in, so that it shows the model's text.
@@ -77,6 +85,7 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   int pendingSelect_ = -1;
   std::vector<std::function<void()>> actions_;
   int pendingToggle_ = -1;
+  std::unique_ptr<LiveReload> reload_;  // tweak mode only
 };
 
 }  // namespace rv3

@@ -25,7 +25,7 @@
 namespace rv3 {
 namespace {
 
-constexpr int kWidth = 700, kHeight = 740;
+constexpr int kWidth = 700, kHeight = 820;
 constexpr int kMinWidth = 560;  // narrower, the controls beside the tree no longer fit
 constexpr float kTreeWidth = 300;
 constexpr uint32_t kDrawInterval = 16;  // ms: the window needs no more than about 60 pictures a second
@@ -97,14 +97,20 @@ std::string NodeLabel(const TTreeNode& node, int n) { return node.Text + "##node
 
 }  // namespace
 
-std::unique_ptr<TweakWindow> CreateTweakWindow(TForm1& form1) {
-  return std::make_unique<SdlTweakWindow>(form1);
+std::unique_ptr<TweakWindow> CreateTweakWindow(TForm1& form1, DataFolderWatch watch) {
+  return std::make_unique<SdlTweakWindow>(form1, std::move(watch));
 }
 
-SdlTweakWindow::SdlTweakWindow(TForm1& form1)
+SdlTweakWindow::SdlTweakWindow(TForm1& form1, DataFolderWatch watch)
     : form1_(form1), form2_(form1.Show, form1.Clock, form1.Random, EngineCommands(form1), *this) {
   form2_.FormCreate();
   if (form2_.Visible) Open();
+  if (form2_.Visible) {
+    gfx::IDirect3DDevice8* device = form1.Device.D3DDevice.Get();
+    reload_ = std::make_unique<LiveReload>(
+        form1, form2_, [device] { gfx::MakeDeviceCurrent(device); }, std::move(watch));
+    form2_.Commands.FileSaved = [this](const std::string& file) { reload_->Acknowledge(file); };
+  }
 }
 
 SdlTweakWindow::~SdlTweakWindow() { Close(); }
@@ -297,6 +303,12 @@ bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
 
 void SdlTweakWindow::Update() {
   const uint32_t now = form1_.host.GetTickCount();
+  if (reload_) {
+    const std::string before = form2_.ReloadNote;
+    const size_t errors = form2_.ReloadErrors.size();
+    reload_->Poll(now);
+    if (form2_.ReloadNote != before || form2_.ReloadErrors.size() != errors) inputSinceDraw_ = true;
+  }
   form2_.Idle(now);
   if (!window_ || form1_.TerminateRequested) return;
   if (form2_.Visible != shown_) {
@@ -336,6 +348,7 @@ void SdlTweakWindow::Draw() {
   DrawEditor();
   DrawRandomiser();
   DrawFiles();
+  DrawDataFiles();
   ImGui::EndGroup();
   DrawMessageBox();
   dialog_.Draw();
@@ -596,6 +609,31 @@ void SdlTweakWindow::DrawFiles() {
   ImGui::SameLine();
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(form2_.TimeNow.Caption.c_str());
+  EndGroupBox();
+}
+
+// Live reload: the files that failed to read (the show goes on with what it
+// had), the last files read again, and the offer of the working preset's own
+// file when it changed under the author's edits.
+void SdlTweakWindow::DrawDataFiles() {
+  if (!reload_) return;
+  const float width = ImGui::GetContentRegionAvail().x;
+  BeginGroupBox("data folder", width, ImGui::GetContentRegionAvail().y);
+  ImGui::PushTextWrapPos(0);
+  if (form2_.OfferedVersion) {
+    ImGui::TextUnformatted(
+        (form2_.OfferedFile + " changed on disk while the working preset has edits.").c_str());
+    const float half = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x) / 2;
+    Button(form2_.TakeFileVersion, half);
+    ImGui::SameLine();
+    Button(form2_.KeepWorkingPreset, half);
+  }
+  for (const auto& [file, message] : form2_.ReloadErrors)
+    ImGui::TextColored(ImVec4(0.75f, 0.05f, 0.05f, 1), "%s", message.c_str());
+  if (form2_.ReloadErrors.empty() && !form2_.OfferedVersion)
+    ImGui::TextDisabled("%s",
+                        form2_.ReloadNote.empty() ? "watching data/ for changes" : form2_.ReloadNote.c_str());
+  ImGui::PopTextWrapPos();
   EndGroupBox();
 }
 

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "scene/data_folder_watch.h"
+
 namespace rv3 {
 
 class TForm1;
@@ -20,8 +22,9 @@ class TweakWindow {
   virtual void Update() = 0;
 };
 
-// Creates Form2. In tweak mode its window opens beside the show; otherwise it
-// closes itself at once and stays unseen.
-std::unique_ptr<TweakWindow> CreateTweakWindow(TForm1& form1);
+// Creates Form2. In tweak mode its window opens beside the show and watches
+// the data folder with `watch` (started before the show's files were read);
+// otherwise it closes itself at once and stays unseen.
+std::unique_ptr<TweakWindow> CreateTweakWindow(TForm1& form1, DataFolderWatch watch);
 
 }  // namespace rv3

@@ -31,6 +31,15 @@ extern const char* const kApplicationTitle;
 // The demo window's caption phrase of the given index (0 to 6), UTF-8.
 std::string CaptionPhrase(int index);
 
+// Where a form writes its log, and the lines it adds after the global mode line
+// (the folders the run uses). The program sets the process's place once at
+// start; each form copies it when it is made.
+struct LogPlace {
+  std::string File = "debug.txt";
+  std::vector<std::string> FolderLines;
+};
+LogPlace& ProcessLogPlace();
+
 class TForm1 final : public EngineSink {
  public:
   explicit TForm1(Host& host);
@@ -49,6 +58,7 @@ class TForm1 final : public EngineSink {
   ScreenState Screen;
   DeviceObjects Device;
   std::ofstream LogFile;
+  LogPlace Log = ProcessLogPlace();
   sound::HSTREAM MusicStream = 0;
   bool MusicOutputLost = false;  // the audio output went away during the show (logged once)
 

@@ -31,6 +31,11 @@ std::string Lower(std::string s) {
 
 const char* const kApplicationTitle = "plonix was here";
 
+LogPlace& ProcessLogPlace() {
+  static LogPlace place;
+  return place;
+}
+
 std::string CaptionPhrase(int index) { return kCaptions.at(size_t(index)); }
 
 void TForm1::FormCreate(const std::vector<std::string>& args) {
@@ -41,7 +46,7 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   // A2: every number conversion of the data files uses the decimal comma
   // (the scene readers and writers are written for it).
   // A3
-  LogFile.open("debug.txt", std::ios::out | std::ios::trunc | std::ios::binary);
+  LogFile.open(Log.File, std::ios::out | std::ios::trunc | std::ios::binary);
   // A4
   LogLine("demo init start...");
   LogLine("rv-3 version: v1.00.5b");
@@ -49,6 +54,7 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   const std::string first = args.empty() ? std::string() : Lower(args.front());
   Show.TweakMode = first == "-d";
   LogLine(Show.TweakMode ? "global mode: d" : "global mode: p");
+  for (const std::string& line : Log.FolderLines) LogLine(line);
   // A6
   Device.D3D = gfx::ComPtr<gfx::IDirect3D8>::Attach(host.Direct3DCreate8(120));
   if (!Device.D3D) FatalStop("Not possible to create D3D8 interface(install a recent DirectX version)!");

@@ -136,7 +136,8 @@ void TForm1::FillSceneSeqList() {
     if (!std::filesystem::is_directory("data", ignored))
       FatalStop("Loading Error: no sceneseq files found! There is no data folder in " +
                 std::filesystem::current_path(ignored).string() +
-                ". Start rv3 in the folder that holds the show's data folder (with data/sceneseq0.txt).");
+                ". Start rv3 in the folder that holds the show's data folder (with data/sceneseq0.txt), "
+                "or name that folder with --data DIR.");
     FatalStop("Loading Error: no sceneseq files found!");
   }
   box.ItemIndex = 0;

@@ -36,16 +36,20 @@ uint8_t LoadTextures(DeviceObjects& Device, EngineSink& Sink, const std::string&
   }
 }
 
-std::string LoadTexture(DeviceObjects& Device, EngineSink& Sink, const std::string& fileName, uint8_t slot) {
-  Sink.LogLine("init texture: " + fileName);
-  if (Device.Textures.size() <= slot) Device.Textures.resize(size_t{slot} + 1);
-  gfx::ComPtr<gfx::IDirect3DTexture8>& texture = Device.Textures[slot];
+std::string CreateTextureFromFile(DeviceObjects& Device, const std::string& fileName,
+                                  gfx::ComPtr<gfx::IDirect3DTexture8>& texture) {
   texture.Reset();
   if (gfx::FAILED(gfx::D3DXCreateTextureFromFileExA(
           Device.D3DDevice.Get(), fileName.c_str(), 0, 0, 0, 0, gfx::D3DFMT_A1R5G5B5, gfx::D3DPOOL_DEFAULT,
           gfx::D3DX_FILTER_NONE, gfx::D3DX_FILTER_NONE, 0xFF000000u, nullptr, nullptr, texture.Put())))
     return "cannot load texture (" + fileName + ")";
   return "";
+}
+
+std::string LoadTexture(DeviceObjects& Device, EngineSink& Sink, const std::string& fileName, uint8_t slot) {
+  Sink.LogLine("init texture: " + fileName);
+  if (Device.Textures.size() <= slot) Device.Textures.resize(size_t{slot} + 1);
+  return CreateTextureFromFile(Device, fileName, Device.Textures[slot]);
 }
 
 }  // namespace rv3

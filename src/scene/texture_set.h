@@ -17,6 +17,11 @@ uint8_t LoadTextures(DeviceObjects& Device, EngineSink& Sink, const std::string&
 // The number of consecutive files prefix0.bmp, prefix1.bmp, ... (at most 255),
 // counted without loading them.
 int CountTextureFiles(const std::string& prefix);
+// Makes one file into a texture as the set's textures are made (A1R5G5B5,
+// full mip chain, black transparent) into `texture`; an empty string, or
+// what went wrong.
+std::string CreateTextureFromFile(DeviceObjects& Device, const std::string& fileName,
+                                  gfx::ComPtr<gfx::IDirect3DTexture8>& texture);
 // Loads one file into a slot; an empty string, or what went wrong.
 std::string LoadTexture(DeviceObjects& Device, EngineSink& Sink, const std::string& fileName, uint8_t slot);
 

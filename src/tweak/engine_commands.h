@@ -8,7 +8,8 @@ namespace rv3 {
 
 inline TweakCommands EngineCommands(TForm1& form) {
   return {[&form](const std::string& prefix) { return form.LoadScenePresets(prefix); },
-          [&form] { form.Shutdown(); }};
+          [&form] { form.Shutdown(); },
+          {}};
 }
 
 }  // namespace rv3

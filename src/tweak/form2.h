@@ -8,12 +8,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "core/engine_clock.h"
 #include "core/key_codes.h"
 #include "core/show_data.h"
+#include "scene/show_reload.h"
 #include "tweak/preset_history.h"
 #include "tweak/tweak_commands.h"
 #include "tweak/tweak_controls.h"
@@ -86,6 +89,18 @@ class TForm2 {
   TButton TimeReset{"reset: 0ms"};
   TLabel TimeNow{"now: 0ms"};  // the running time of the show, beside the jump target
 
+  // ---- Data files changed on disk (live reload) ----
+  // The last message of every file that failed to read, by file name; the
+  // show goes on with what it had until the file reads again.
+  std::map<std::string, std::string> ReloadErrors;
+  std::string ReloadNote;  // what the last reload took
+  // The working preset's own file changed while it held edits: the file's
+  // version waits here until the author takes it or keeps the edits.
+  std::optional<TScene1ParamIArray> OfferedVersion;
+  std::string OfferedFile;
+  TButton TakeFileVersion{"take the file's version"};
+  TButton KeepWorkingPreset{"keep my edits"};
+
   // ---- Window state ----
   std::array<int, 94> CategoryNodes{};  // tree node numbers
   int16_t CategoryHigh = -1;
@@ -132,6 +147,15 @@ class TForm2 {
   void TimeScaleChange();
   void TimeResetClick();
 
+  // ---- Data files changed on disk ----
+  // The show's data were read again (`report`); `previousPresets` is the set
+  // as it was before. The working preset follows its own file when it held
+  // no edits against the file's previous version; otherwise the file's
+  // version is offered.
+  void DataFilesReloaded(const ReloadReport& report, const std::vector<TScene1ParamIArray>& previousPresets);
+  void TakeFileVersionClick();
+  void KeepWorkingPresetClick();
+
   // ---- Undo of the working preset ----
   void Undo();
   void Redo();
@@ -176,6 +200,7 @@ class TForm2 {
   // Shows the selected parameter's values in the editor without running any
   // handler (after undo or redo).
   void ShowSelectedQuietly();
+  void ShowInfo();
 
   PresetHistory history_;
 };

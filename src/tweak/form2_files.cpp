@@ -62,6 +62,7 @@ void TForm2::saveClick() {
     host.ShowMessage("Save Error: " + std::to_string(code));
     return;
   }
+  if (Commands.FileSaved) Commands.FileSaved(file);
   if (!Scene1PresetRefresh.Checked) {
     host.ShowMessage(file + " saved!");
     return;

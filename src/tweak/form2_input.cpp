@@ -86,6 +86,8 @@ void TForm2::UserClick(TButton& button) {
   if (&button == &save) handler = [this] { saveClick(); };
   if (&button == &open) handler = [this] { openClick(); };
   if (&button == &TimeReset) handler = [this] { TimeResetClick(); };
+  if (&button == &TakeFileVersion) handler = [this] { TakeFileVersionClick(); };
+  if (&button == &KeepWorkingPreset) handler = [this] { KeepWorkingPresetClick(); };
   bool inEditor = &button == &BaseValUp || &button == &BaseValDown;
   if (!handler || !button.Enabled || (inEditor && !GroupBox1.Enabled)) return;
   Tracked("", handler);

@@ -78,10 +78,7 @@ void TForm2::FormCreate() {
   EnableTweaking(false);
   OscFormular.Items.assign(kOscFormulaCaptions.begin(), kOscFormulaCaptions.end());
   OscFormular.ItemIndex = 0;
-  info.Caption = "textures[0.." + std::to_string(int(Show.TextureCount) - 1) + "], \r" + "scene1presets[0.." +
-                 std::to_string(int(Show.PresetCount) - 1) + "], \r" + "scene1presetsSq[0.." +
-                 std::to_string(int(Show.SeqEntryCount) - 1) + "] \r" +
-                 "TotalLength: " + std::to_string(Show.DemoLength) + "ms";
+  ShowInfo();
   if (Show.PresetCount > 0 && !Show.ScenePresets.empty()) {
     FillPresetList();
     Show.ScenePreset = Show.ScenePresets[0];
@@ -91,6 +88,13 @@ void TForm2::FormCreate() {
   TimeScale.SetMax(static_cast<int>(std::min<uint32_t>(Show.DemoLength, INT_MAX)));
   LowFpsFrames = 0;
   LowFpsActive = false;
+}
+
+void TForm2::ShowInfo() {
+  info.Caption = "textures[0.." + std::to_string(int(Show.TextureCount) - 1) + "], \r" + "scene1presets[0.." +
+                 std::to_string(int(Show.PresetCount) - 1) + "], \r" + "scene1presetsSq[0.." +
+                 std::to_string(int(Show.SeqEntryCount) - 1) + "] \r" +
+                 "TotalLength: " + std::to_string(Show.DemoLength) + "ms";
 }
 
 std::string TForm2::ParamNodeText(int i) const {

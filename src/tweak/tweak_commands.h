@@ -14,6 +14,9 @@ struct TweakCommands {
   std::function<uint8_t(const std::string& prefix)> LoadScenePresets;
   // Ends the program in order.
   std::function<void()> Shutdown;
+  // Told of every file the window wrote (may be empty): a change the program
+  // made itself is not read back as an author's edit.
+  std::function<void(const std::string& file)> FileSaved;
 };
 
 }  // namespace rv3

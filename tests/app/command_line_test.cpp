@@ -143,6 +143,7 @@ TEST(CommandLine, AuthorCommandsAndHelp) {
   EXPECT_FALSE(exported.Export.Music);
 
   EXPECT_EQ(ParseCommandLine({"--help"}).Kind, Command::Help);
+  EXPECT_EQ(ParseCommandLine({"--version"}).Kind, Command::Version);
   const std::string help = HelpText();
   for (const char* option : {"-d",
                              "--start",
@@ -156,6 +157,9 @@ TEST(CommandLine, AuthorCommandsAndHelp) {
                              "--batch",
                              "RV3_BATCH=1",
                              "--help",
+                             "--version",
+                             "--data DIR",
+                             "~/.local/state/rv3",
                              "--dump-frame N T",
                              "--render-frame N T FILE.png [--size WxH] [--bits 16|32]",
                              "--export N OUT [--size WxH] [--fps F] [--bits 16|32] [--from MS]",

@@ -93,11 +93,13 @@ TEST_F(E2eTest, TheShowRunsToItsEndWithTheWholeLog) {
   const Rv3Result r = RunRv3(dir.path(), {"--start", "--windowed", "320x240"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  ASSERT_GE(r.log.size(), 4u);
+  ASSERT_GE(r.log.size(), 6u);
   EXPECT_EQ(r.log[0], "demo init start...");
   EXPECT_EQ(r.log[1], "rv-3 version: v1.00.5b");
   EXPECT_EQ(r.log[2], "global mode: p");
-  EXPECT_EQ(r.log[3], "looking for gfx adapters");
+  EXPECT_EQ(r.log[3], "data folder: " + (dir.path() / "data").string());
+  EXPECT_EQ(r.log[4], "log file: " + (dir.path() / "debug.txt").string());
+  EXPECT_EQ(r.log[5], "looking for gfx adapters");
   std::vector<std::string> expected = {"looking for sceneseq files",
                                        "windowed mode selected",
                                        "clicked start button",
@@ -279,6 +281,34 @@ TEST_F(E2eTest, WithoutVideoTheShowAndTheFrameRendererStopAlike) {
   EXPECT_FALSE(fs::exists(dir.path() / "frame.png"));
 }
 
+TEST_F(E2eTest, VersionNamesTheProgramAndItsLibraries) {
+  const Rv3Result r = RunRv3(dir.path(), {"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_THAT(r.out, ::testing::StartsWith("rv3 1.00.5b\n"));
+  for (const char* library :
+       {"SDL 2.", "Dear ImGui 1.", "libsndfile-1.", "libpng 1.", "fontconfig 2.", "libepoxy 1."})
+    EXPECT_THAT(r.out, HasSubstr(library));
+  EXPECT_FALSE(fs::exists(dir.path() / "debug.txt"));
+}
+
+TEST_F(E2eTest, DataFolderTakesThePlaceOfTheWorkingFolder) {
+  TempDir elsewhere;
+  const Rv3Result r =
+      RunRv3(elsewhere.path(), {"--render-frame", "0", "120", "frame.png", "--data", dir.path().string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(elsewhere.path() / "frame.png"));  // named from where rv3 started
+  EXPECT_FALSE(fs::exists(elsewhere.path() / "debug.txt"));
+  const std::vector<std::string> log = ReadLog(dir.path());
+  ASSERT_GE(log.size(), 5u);
+  EXPECT_EQ(log[3], "data folder: " + (dir.path() / "data").string());
+  EXPECT_EQ(log[4], "log file: " + (dir.path() / "debug.txt").string());
+  EXPECT_EQ(log.back(), "start timing");
+
+  const Rv3Result missing = RunRv3(elsewhere.path(), {"--data", "no-such-folder", "--start"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_THAT(missing.err, HasSubstr("no-such-folder"));
+}
+
 TEST_F(E2eTest, HelpAndBadOptions) {
   const Rv3Result help = RunRv3(dir.path(), {"--help"});
   EXPECT_EQ(help.status, 0);
@@ -334,7 +364,7 @@ TEST_F(E2eTest, WithoutADataFolderTheMessageSaysWhereRv3Looked) {
   const std::string message = "Loading Error: no sceneseq files found! There is no data folder in " +
                               fs::canonical(dir.path()).string() +
                               ". Start rv3 in the folder that holds the show's data folder (with "
-                              "data/sceneseq0.txt).";
+                              "data/sceneseq0.txt), or name that folder with --data DIR.";
   EXPECT_EQ(r.err, "Demo fuckup message...: " + message + "\n");
   EXPECT_EQ(r.log.back(), "FATAL ERROR: " + message);
 }

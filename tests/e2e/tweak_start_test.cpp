@@ -71,5 +71,45 @@ TEST(TweakStartTest, TheShowStartsAtOnceAndLoopsWithTheTweakWindowOpen) {
   EXPECT_EQ(r.err.find("tweak window"), std::string::npos) << r.err;
 }
 
+// An author edits the show's files in another editor while "-d" runs: a good
+// edit is read again, a broken one is logged and the show plays on.
+TEST(TweakStartTest, EditsOnDiskReachTheRunningShowAndABrokenOneDoesNotStopIt) {
+  TempDir dir;
+  WriteShortShow(dir);
+  const std::string scene0 = dir.Read("data/scene0.txt");
+  int step = 0;
+  size_t restartsBeforeBreak = 0;
+  auto restarts = [](const std::vector<std::string>& log) {
+    return size_t(std::count(log.begin(), log.end(), "reiniting demo: reset time"));
+  };
+  const testing::Rv3Result r = testing::RunRv3(dir.path(), {"-d"}, [&](const std::vector<std::string>& log) {
+    if (step == 0 && Has(log, "start timing")) {
+      std::string edited = scene0;
+      edited.insert(edited.find('\n') + 1, "// edited in another editor\r\n");
+      dir.Write("data/scene0.txt", edited);
+      fs::copy_file(dir.path() / "data/texture0.bmp", dir.path() / "data/texture1.bmp",
+                    fs::copy_options::overwrite_existing);  // made again on the show's device
+      step = 1;
+    } else if (step == 1 && Has(log, "reloaded: data/scene0.txt") &&
+               Has(log, "reloaded: data/texture1.bmp")) {
+      std::string broken = scene0;
+      size_t base = 0;  // line 4: parameter 0's base value, after two header lines and its label
+      for (int line = 0; line < 3; ++line) base = broken.find('\n', base) + 1;
+      broken.insert(base, "x");
+      dir.Write("data/scene0.txt", broken);
+      step = 2;
+    } else if (step == 2 && std::any_of(log.begin(), log.end(), [](const std::string& l) {
+                 return l.rfind("reload failed, the show keeps its data: data/scene0.txt, line ", 0) == 0;
+               })) {
+      restartsBeforeBreak = restarts(log);
+      step = 3;
+    }
+    return step == 3 && restarts(log) > restartsBeforeBreak;  // frames went on after the failure
+  });
+  EXPECT_EQ(step, 3) << Joined(r.log) << r.err;
+  EXPECT_EQ(r.status, 0) << Joined(r.log) << r.err;
+  for (const std::string& line : r.log) EXPECT_EQ(line.find("FATAL ERROR"), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace rv3

@@ -29,6 +29,8 @@ std::unique_ptr<FileStream> FileStream::Open(const std::string& path, int output
   return stream;
 }
 
+std::string DecoderLibraryVersion() { return sf_version_string(); }
+
 FileStream::~FileStream() { CloseDecoder(); }
 
 bool FileStream::OpenDecoder() {

@@ -10,6 +10,9 @@
 
 namespace rv3::sound {
 
+// The decoding library's own name and version, as it reports them at run time.
+std::string DecoderLibraryVersion();
+
 class FileStream {
  public:
   // Null when the file cannot be opened or decoded or its format not converted.

@@ -26,7 +26,7 @@ class TweakShowTest : public ::testing::Test {
     fs::copy(fs::path(RV3_SOURCE_DIR) / "data", dir.path() / "data", fs::copy_options::recursive);
     host.d3dFactory = [this] { return gfx::recording::CreateDirect3D8(recorder); };
     form.FormCreate({"-d"});
-    window = std::make_unique<SdlTweakWindow>(form);
+    window = std::make_unique<SdlTweakWindow>(form, DataFolderWatch("data", 0));
     ASSERT_TRUE(window->IsOpen()) << SDL_GetError();
   }
   void TearDown() override {

@@ -29,7 +29,7 @@ class TweakWindowTest : public ::testing::Test {
     SDL_Quit();
   }
   void Open() {
-    window = std::make_unique<SdlTweakWindow>(form1);
+    window = std::make_unique<SdlTweakWindow>(form1, DataFolderWatch("data", 0));
     ASSERT_TRUE(window->IsOpen()) << SDL_GetError();
   }
   SDL_Event Key(SDL_Keycode key, Uint16 mod = KMOD_NONE) const {
@@ -60,7 +60,7 @@ class TweakWindowTest : public ::testing::Test {
 
 TEST_F(TweakWindowTest, OutsideTweakModeNoWindowOpens) {
   form1.Show.TweakMode = false;
-  window = std::make_unique<SdlTweakWindow>(form1);
+  window = std::make_unique<SdlTweakWindow>(form1, DataFolderWatch("data", 0));
   EXPECT_FALSE(window->IsOpen());
   EXPECT_FALSE(window->Form2().Visible);
   SDL_Event e{};

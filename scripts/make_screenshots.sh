@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Makes the pictures of README.md and docs/AUTHORING.md again, from the real
+# program: the launcher and the tweak window beside the show under a virtual X
+# display (Xvfb), frames of the bundled show with --render-frame, and the
+# before/after frames of the authoring example. Pictures go to docs/images/.
+# RV3_BUILD names the build folder (default build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh --screenshots
+build=${RV3_BUILD:-build}
+if [ ! -x "$build/rv3" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRV3_TESTS=OFF -DRV3_BENCH=OFF >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target rv3
+fi
+rv3=$PWD/$build/rv3
+images=$PWD/docs/images
+mkdir -p "$images"
+work=$(mktemp -d)
+
+display=:${RV3_SCREENSHOT_DISPLAY:-97}
+Xvfb "$display" -screen 0 2100x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+started=()
+cleanup() {
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=$display SDL_AUDIODRIVER=dummy RV3_BATCH=1
+unset SDL_VIDEODRIVER
+for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The geometry WxH+X+Y of the first top-level window whose line in the
+# window tree matches the pattern (and not the second one, when given).
+geometry() {
+  xwininfo -root -tree 2>/dev/null | awk -v p="$1" -v q="${2:-^$}" '$0 ~ p && $0 !~ q && / [0-9]+x[0-9]+\+/ {
+    for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+$/) { print $i; exit } }'
+}
+wait_for() {
+  for _ in $(seq 100); do [ -n "$(geometry "$1")" ] && return 0; sleep 0.1; done
+  echo "no window like $1" >&2
+  return 1
+}
+# Captures the screen region of the given geometries' bounding box.
+capture() {
+  local out=$1
+  shift
+  local box
+  box=$(printf '%s\n' "$@" | awk -F'[x+]' '
+    NR == 1 || $3 < x0 { x0 = $3 } NR == 1 || $4 < y0 { y0 = $4 }
+    NR == 1 || $3 + $1 > x1 { x1 = $3 + $1 } NR == 1 || $4 + $2 > y1 { y1 = $4 + $2 }
+    END { printf "%dx%d+%d+%d", x1 - x0, y1 - y0, x0, y0 }')
+  xwd -silent -root | python3 scripts/xwd_to_png.py "$box" >"$out"
+  echo "wrote $out ($box)"
+}
+
+# The program runs on a copy of the bundled show, so its log stays out of the
+# checkout.
+cp -r data "$work/data"
+mkdir "$work/author"
+cp -r data "$work/author/data"
+
+# The launcher, as a viewer meets it.
+(cd "$work" && exec "$rv3") &
+started+=($!)
+wait_for '"rv3"'
+sleep 2
+capture "$images/launcher.png" "$(geometry '"rv3"')"
+kill "${started[-1]}"
+wait "${started[-1]}" 2>/dev/null || true
+
+# Tweak mode: the show and the tweak window beside it, 6 s into the show.
+(cd "$work" && exec "$rv3" -d) &
+started+=($!)
+wait_for 'tweak control'
+sleep 6
+capture "$images/tweak_mode.png" "$(geometry '"rv3"' 'tweak control')" "$(geometry 'tweak control')"
+kill "${started[-1]}"
+wait "${started[-1]}" 2>/dev/null || true
+
+# Frames of the bundled show.
+"$rv3" --data "$work" --render-frame 0 30500 "$images/show.png" --size 640x480 2>/dev/null
+"$rv3" --data "$work" --render-frame 0 10000 "$images/show_10s.png" --size 640x480 2>/dev/null
+
+# docs/AUTHORING.md's example: the red of the clear colour of data/scene0.txt
+# oscillates slower and wider (0,0004 and 40 become 0,0002 and 240); the frame
+# at 10 s of the show, before and after, from a copy of the data folder.
+"$rv3" --data "$work/author" --render-frame 0 10000 "$images/authoring_before.png" --size 480x360 2>/dev/null
+python3 - "$work/author/data/scene0.txt" <<'PY'
+import sys
+path = sys.argv[1]
+lines = open(path, newline="").read().split("\r\n")
+at = lines.index("byte clear colour red")
+assert lines[at + 3:at + 5] == ["0,0004", "40,0000"], lines[at:at + 5]
+lines[at + 3:at + 5] = ["0,0002", "240,0000"]
+open(path, "w", newline="").write("\r\n".join(lines))
+PY
+"$rv3" --data "$work/author" --render-frame 0 10000 "$images/authoring_after.png" --size 480x360 2>/dev/null
+echo "pictures in $images"

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds rv3's Debian package, unpacks it into a scratch root and runs the
+# installed program from there, from an empty folder: --version, then one
+# frame of the installed show (no data/ in the working folder, so rv3 must
+# find share/rv3 and write its log under the user's state folder).
+# The package is left in the build folder (default build-package; set
+# RV3_PACKAGE_BUILD to use another).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root_dir=$PWD
+bash scripts/setup.sh --package
+build=${RV3_PACKAGE_BUILD:-build-package}
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DRV3_TESTS=OFF -DRV3_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target rv3 rv3_man
+rm -f "$build"/rv3_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/rv3_*.deb)
+echo "package: $deb"
+dpkg-deb --field "$deb" Package Version Depends
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+dpkg-deb -x "$deb" "$scratch/root"
+for f in usr/bin/rv3 usr/share/rv3/data/sceneseq0.txt usr/share/applications/rv3.desktop \
+         usr/share/icons/hicolor/scalable/apps/rv3.svg usr/share/man/man1/rv3.1.gz; do
+  test -s "$scratch/root/$f" || { echo "missing from the package: $f" >&2; exit 1; }
+done
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$scratch/root/usr/share/applications/rv3.desktop"
+fi
+zcat "$scratch/root/usr/share/man/man1/rv3.1.gz" | grep -q -- "--render-frame N T FILE.png"
+
+mkdir "$scratch/work" "$scratch/home"
+cd "$scratch/work"
+run() {
+  env -u XDG_STATE_HOME HOME="$scratch/home" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk \
+    SDL_DISKAUDIOFILE=/dev/null RV3_BATCH=1 "$scratch/root/usr/bin/rv3" "$@"
+}
+run --version
+run --render-frame 0 1000 frame.png --size 320x240
+test -s frame.png
+log="$scratch/home/.local/state/rv3/debug.txt"
+grep -qx "data folder: $scratch/root/usr/share/rv3/data (the installed show)" <(tr -d '\r' <"$log")
+grep -qx "log file: $log" <(tr -d '\r' <"$log")
+test ! -e debug.txt
+echo "installed rv3 ran from $scratch/root: --version, and a frame of the installed show (log: state folder)"
+cd "$root_dir"

@@ -1,0 +1,104 @@
+// Choosing the data and log folders, and entering them.
+#include "app/data_folders.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#ifndef RV3_INSTALL_DATADIR
+#define RV3_INSTALL_DATADIR "/usr/local/share/rv3"
+#endif
+
+namespace rv3 {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HoldsData(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_directory(folder / "data", ec);
+}
+
+fs::path StateFolder(const FolderSearch& search) {
+  // The XDG rule: a relative $XDG_STATE_HOME is ignored.
+  if (!search.StateHome.empty() && fs::path(search.StateHome).is_absolute())
+    return fs::path(search.StateHome) / "rv3";
+  return fs::path(search.Home) / ".local" / "state" / "rv3";
+}
+
+std::string Environment(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+}  // namespace
+
+std::optional<std::string> TakeDataOption(std::vector<std::string>& args, std::string& error) {
+  std::optional<std::string> folder;
+  for (size_t i = 0; i < args.size();) {
+    if (args[i] != "--data") {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
+      error = "--data needs a folder";
+      return std::nullopt;
+    }
+    if (folder) {
+      error = "--data is given twice";
+      return std::nullopt;
+    }
+    folder = args[i + 1];
+    args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
+  }
+  return folder;
+}
+
+DataFolders ChooseDataFolders(const FolderSearch& search) {
+  const fs::path base =
+      search.DataOption ? (search.Working / *search.DataOption).lexically_normal() : search.Working;
+  DataFolders chosen{base, base / "debug.txt", false};
+  std::error_code ec;
+  // A --data folder that is not there is a mistake to report, not a reason to
+  // play another show.
+  if (HoldsData(base) || (search.DataOption && !fs::is_directory(base, ec))) return chosen;
+  for (const fs::path& candidate : search.BundledShow) {
+    if (!HoldsData(candidate)) continue;
+    chosen.Root = candidate.lexically_normal();
+    chosen.LogFile = StateFolder(search) / "debug.txt";
+    chosen.Bundled = true;
+    return chosen;
+  }
+  return chosen;  // no show anywhere: the start reports the missing files from here
+}
+
+FolderSearch ProcessFolderSearch(std::optional<std::string> dataOption) {
+  FolderSearch search;
+  std::error_code ec;
+  search.Working = fs::current_path(ec);
+  search.DataOption = std::move(dataOption);
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) search.BundledShow.push_back(program.parent_path().parent_path() / "share" / "rv3");
+  search.BundledShow.emplace_back(RV3_INSTALL_DATADIR);
+  search.StateHome = Environment("XDG_STATE_HOME");
+  search.Home = Environment("HOME");
+  return search;
+}
+
+std::string EnterDataFolders(const DataFolders& folders) {
+  std::error_code ec;
+  if (!fs::is_directory(folders.Root, ec)) return "--data: no folder " + folders.Root.string();
+  fs::create_directories(folders.LogFile.parent_path(), ec);
+  if (ec)
+    return "cannot create the log folder " + folders.LogFile.parent_path().string() + ": " + ec.message();
+  fs::current_path(folders.Root, ec);
+  if (ec) return "cannot enter " + folders.Root.string() + ": " + ec.message();
+  return "";
+}
+
+std::vector<std::string> FolderLogLines(const DataFolders& folders) {
+  return {
+      "data folder: " + (folders.Root / "data").string() + (folders.Bundled ? " (the installed show)" : ""),
+      "log file: " + folders.LogFile.string()};
+}
+
+}  // namespace rv3

@@ -1,0 +1,40 @@
+// Live reload in tweak mode: watches the data folder and, when a file of the
+// running show changes, reads it again into the show (show_reload.h), logs
+// what it took or why it could not, and tells the tweak window. Frames and
+// the clock are not touched: the next frame draws the new data at the same
+// running time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/form1.h"
+#include "scene/data_folder_watch.h"
+#include "tweak/form2.h"
+
+namespace rv3 {
+
+class LiveReload {
+ public:
+  // `watch` should have been started before the show's files were read, so
+  // that an edit made during the start is not missed. `makeDeviceCurrent`
+  // runs before textures are made again.
+  LiveReload(TForm1& form1, TForm2& form2, std::function<void()> makeDeviceCurrent, DataFolderWatch watch);
+
+  // Once per turn of the application's loop; checks the folder when the
+  // interval has passed.
+  void Poll(uint32_t now);
+  // A file the program wrote itself.
+  void Acknowledge(const std::string& file) { watch_.Acknowledge(file); }
+
+ private:
+  void ApplyLetterbox();
+
+  TForm1& form1_;
+  TForm2& form2_;
+  std::function<void()> makeDeviceCurrent_;
+  DataFolderWatch watch_;
+};
+
+}  // namespace rv3

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds rv3's Debian package, unpacks it into a scratch root and runs the
 # installed program from there, from an empty folder: --version, then one
-# frame of the installed show (no data/ in the working folder, so rv3 must
+# frame and one second of video of the installed show (no data/ in the working folder, so rv3 must
 # find share/rv3 and write its log under the user's state folder).
 # The package is left in the build folder (default build-package; set
 # RV3_PACKAGE_BUILD to use another).
@@ -11,8 +11,14 @@ root_dir=$PWD
 bash scripts/setup.sh --package
 build=${RV3_PACKAGE_BUILD:-build-package}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DRV3_TESTS=OFF -DRV3_BENCH=OFF >/dev/null
+if [ -n "${RV3_PACKAGE_BUILD:-}" ]; then
+  # A build folder of the caller's (the test command's normal build): only
+  # the install prefix changes, so the program is not compiled again.
+  cmake -S . -B "$build" -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DRV3_TESTS=OFF -DRV3_BENCH=OFF >/dev/null
+fi
 cmake --build "$build" -j"$(nproc)" --target rv3 rv3_man
 rm -f "$build"/rv3_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
@@ -41,9 +47,11 @@ run() {
 run --version
 run --render-frame 0 1000 frame.png --size 320x240
 test -s frame.png
+run --export 0 one.mp4 --to 1000 --size 320x240 2>/dev/null
+test -s one.mp4
 log="$scratch/home/.local/state/rv3/debug.txt"
 grep -qx "data folder: $scratch/root/usr/share/rv3/data (the installed show)" <(tr -d '\r' <"$log")
 grep -qx "log file: $log" <(tr -d '\r' <"$log")
 test ! -e debug.txt
-echo "installed rv3 ran from $scratch/root: --version, and a frame of the installed show (log: state folder)"
+echo "installed rv3 ran from $scratch/root: --version, a frame and a second of video of the installed show (log: state folder)"
 cd "$root_dir"

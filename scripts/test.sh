@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds rv3 and runs every test: the source checks, the tests in a normal
-# build, a minute of the looping show watched for growth, then one clang build with AddressSanitizer and
-# UndefinedBehaviorSanitizer that runs the tests again and every fuzz target
-# for a while on its corpus. No display or sound card is needed: the test
+# build, a minute of the looping show watched for growth, the Debian package
+# installed into a scratch root and run from there, then one clang build with
+# AddressSanitizer and UndefinedBehaviorSanitizer that runs the tests again
+# and every fuzz target for a while on its corpus. No display or sound card is needed: the test
 # programs run SDL with its offscreen video and disk audio drivers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,9 @@ cmake --build build -j"$jobs"
 
 echo "== soak: one minute of the short bundled show, looping"
 bash scripts/soak.sh 1 1
+
+echo "== package: the .deb of the normal build, run from a scratch root"
+RV3_PACKAGE_BUILD=build bash scripts/package.sh
 
 echo "== sanitizer build (clang): tests and fuzzers"
 CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DRV3_SANITIZE=ON -DRV3_FUZZ=ON \

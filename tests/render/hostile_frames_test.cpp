@@ -16,6 +16,7 @@
 
 #include "engine/form1.h"
 #include "engine/show_data.h"
+#include "fixtures/gfx/bmp_writer.h"
 #include "launcher/launcher_actions.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "render/scene_frame_fields.h"
@@ -66,35 +67,6 @@ std::string WidestBordersFile() {
   return s;
 }
 
-// A 24-bit BMP of the given size, every pixel one colour.
-std::string SolidBmp(int width, int height, uint8_t shade) {
-  const int row = (width * 3 + 3) & ~3;
-  std::string b = "BM";
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF);
-  };
-  auto u16 = [&](uint16_t v) {
-    b += char(v & 0xFF);
-    b += char(v >> 8);
-  };
-  u32(uint32_t(54 + row * height));
-  u32(0);
-  u32(54);
-  u32(40);
-  u32(uint32_t(width));
-  u32(uint32_t(height));
-  u16(1);
-  u16(24);
-  u32(0);
-  u32(uint32_t(row * height));
-  u32(2835);
-  u32(2835);
-  u32(0);
-  u32(0);
-  b.append(size_t(row) * height, char(shade));
-  return b;
-}
-
 class HostileFrames : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -103,9 +75,11 @@ class HostileFrames : public ::testing::Test {
     dir->Write("data/sceneparamborders.txt", WidestBordersFile());
     // The most textures a show may have, in odd sizes.
     const int sizes[][2] = {{1, 1}, {3, 5}, {257, 3}, {1, 1024}, {640, 1}, {33, 65}};
-    for (int i = 0; i < kMaxTextures; ++i)
+    for (int i = 0; i < kMaxTextures; ++i) {
+      const int w = sizes[i % 6][0], h = sizes[i % 6][1];
       dir->Write("data/texture" + std::to_string(i) + ".bmp",
-                 SolidBmp(sizes[i % 6][0], sizes[i % 6][1], uint8_t(40 + i)));
+                 testing::Bmp24(w, h, std::vector<uint32_t>(size_t(w) * h, 0x102030u * uint32_t(1 + i % 7))));
+    }
   }
 
   static void TearDownTestSuite() {

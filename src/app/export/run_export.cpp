@@ -5,7 +5,6 @@
 #include "app/export/run_export.h"
 
 #include <SDL.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,28 +19,14 @@
 #include "app/export/media_writer.h"
 #include "app/export/music_track.h"
 #include "app/headless_show.h"
+#include "app/interrupt.h"
 #include "core/errors.h"
 
 namespace rv3 {
 namespace {
 
-volatile sig_atomic_t gInterrupted = 0;
-
-void OnInterrupt(int) { gInterrupted = 1; }
-
-struct InterruptHandler {
-  struct sigaction previous {};
-  InterruptHandler() {
-    gInterrupted = 0;
-    struct sigaction a {};
-    a.sa_handler = OnInterrupt;
-    sigemptyset(&a.sa_mask);
-    sigaction(SIGINT, &a, &previous);
-  }
-  ~InterruptHandler() { sigaction(SIGINT, &previous, nullptr); }
-};
-
-struct Interrupted {};
+// Thrown out of the frame loop when Ctrl+C arrives.
+struct StoppedByInterrupt {};
 
 }  // namespace
 
@@ -69,7 +54,7 @@ int RunExport(const std::vector<std::string>& args, const ExportRequest& request
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   std::unique_ptr<sound::SoundLibrary> sound = StartVideoAndSound();
   if (!sound) return 1;
-  InterruptHandler interrupts;
+  WatchInterrupt();
   int status = 0;
   {
     std::unique_ptr<FrameGrabber> grabber;
@@ -116,7 +101,7 @@ int RunExport(const std::vector<std::string>& args, const ExportRequest& request
       EncoderThread encoder(*writer, music.get(), request.Fps);
       grabber = std::make_unique<FrameGrabber>(&encoder.Queue());
       for (long long i = 0; i < frames; ++i) {
-        if (gInterrupted) throw Interrupted{};
+        if (Interrupted()) throw StoppedByInterrupt{};
         if (encoder.Failed()) break;
         if (!show.DrawAt(ExportFrameTime(request.From, request.Fps, i)))
           // An abandoned frame is not presented: the previous one stays on screen.
@@ -126,14 +111,14 @@ int RunExport(const std::vector<std::string>& args, const ExportRequest& request
       }
       if (!encoder.Failed()) grabber->Flush();
       encoder.Stop();
-      if (gInterrupted) throw Interrupted{};
+      if (Interrupted()) throw StoppedByInterrupt{};
       encoder.RethrowError();
       writer->Finish();
       progress.Finish(frames, seconds(), request.File, writer->Size());
-    } catch (const Interrupted&) {
+    } catch (const StoppedByInterrupt&) {
       progress.Break();
       std::fprintf(stderr, "rv3: export stopped; %s is not written\n", request.File.c_str());
-      status = 130;
+      status = kInterruptedStatus;
     } catch (const FatalStopped&) {
       progress.Break();
       status = 1;  // the message is on standard error already

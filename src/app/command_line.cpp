@@ -25,6 +25,14 @@ std::optional<Size> ParseSize(const std::string& s) {
   return Size{int(*w), int(*h)};
 }
 
+constexpr const char* kFpsError = "--fps needs frames per second, 1 to 240";
+
+std::optional<int> Frequency(const std::string& s) {
+  auto f = Integer(s);
+  if (!f || *f < 1 || *f > 240) return std::nullopt;
+  return int(*f);
+}
+
 std::string SizeText(Size s) { return std::to_string(s.Width) + "x" + std::to_string(s.Height); }
 
 // Reads the value of an option; sets the error when it is missing.
@@ -71,6 +79,21 @@ void ParseRenderFrame(const std::vector<std::string>& args, CommandLine& c) {
         else
           c.Error = "--bits is 16 or 32";
       }
+    } else if (a == "--from") {
+      if (const std::string* v = r.Value(a)) {
+        auto from = Integer(*v);
+        if (from && *from >= 0 && *from <= *t)
+          c.Render.From = uint32_t(*from);
+        else
+          c.Error = "--render-frame: --from needs milliseconds, 0 to T";
+      }
+    } else if (a == "--fps") {
+      if (const std::string* v = r.Value(a)) {
+        if (auto f = Frequency(*v))
+          c.Render.Fps = *f;
+        else
+          c.Error = kFpsError;
+      }
     } else {
       c.Error = "unknown option for --render-frame: " + a;
     }
@@ -112,11 +135,10 @@ void ParseExport(const std::vector<std::string>& args, CommandLine& c) {
       else
         c.Error = "--size needs WxH, for example 1280x720";
     } else if (a == "--fps") {
-      auto f = Integer(*v);
-      if (f && *f >= 1 && *f <= 240)
-        e.Fps = int(*f);
+      if (auto f = Frequency(*v))
+        e.Fps = *f;
       else
-        c.Error = "--fps needs frames per second, 1 to 240";
+        c.Error = kFpsError;
     } else if (a == "--bits") {
       if (*v == "16" || *v == "32")
         e.Bits = std::stoi(*v);
@@ -236,6 +258,7 @@ std::string HelpText() {
          "       rv3 -d\n"
          "       rv3 --dump-frame N T\n"
          "       rv3 --render-frame N T FILE.png [--size WxH] [--bits 16|32]\n"
+         "                          [--from MS [--fps F]]\n"
          "       rv3 --export N OUT [--size WxH] [--fps F] [--bits 16|32] [--from MS]\n"
          "                          [--to MS] [--quality Q] [--music on|off]\n"
          "       rv3 --version\n"
@@ -269,6 +292,10 @@ std::string HelpText() {
          "                     render the frame of sequence N at running time T\n"
          "                     without showing a window and write the whole back\n"
          "                     buffer to FILE.png (default 640x480, 32 bits)\n"
+         "      --from MS        first draw the frames that an export from MS\n"
+         "      --fps F          at F frames per second (default 60) draws before\n"
+         "                       T, so that a picture built on the frames before\n"
+         "                       it is the one that export writes at T\n"
          "  --export N OUT     render sequence N without a window, frame by frame\n"
          "                     at a steady clock, into the video file OUT with\n"
          "                     the show's music. OUT's ending chooses the format:\n"

@@ -30,12 +30,18 @@ struct StartOptions {
 
 enum class Command { Show, Help, Version, DumpFrame, RenderFrame, Export };
 
+// rv3 --render-frame N T FILE.png [...]: the frame of sequence N at running
+// time T. With From set, the frames an export from From at Fps draws before T
+// are drawn first, so that a picture carried from frame to frame is the
+// export's.
 struct RenderFrameRequest {
   int Seq = 0;
   uint32_t Time = 0;
   std::string File;
   Size FrameSize{640, 480};
   int Bits = 32;
+  std::optional<uint32_t> From;
+  int Fps = 60;
 };
 
 // rv3 --export N OUT [...]: frames of sequence N from From up to To (the

@@ -1,6 +1,7 @@
 // The single-frame renderer for authors: the show starts headless (window of
 // the asked size, music off, the other options as the launcher starts), the
-// main loop draws the frame at the asked time, and the frame it presents is
+// main loop draws the frame at the asked time (after the frames an export
+// from --from draws before it, when asked), and the frame it presents is
 // written as a PNG picture.
 #include "app/main_render_frame.h"
 
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "app/dump_frame.h"
+#include "app/export/run_export.h"
 #include "app/frame_pixels.h"
 #include "app/headless_show.h"
 #include "app/png_file.h"
@@ -32,6 +34,10 @@ int RunRenderFrame(const std::vector<std::string>& args, const RenderFrameReques
       show.Start(args, request.Seq, request.FrameSize);
       if (request.Time > show.Form().Show.DemoLength)
         throw std::runtime_error(PastTheEndText(request.Seq, request.Time, show.Form().Show.DemoLength));
+      // The frames an export from `From` draws before T, as it draws them.
+      if (request.From)
+        for (long long i = 0; ExportFrameTime(*request.From, request.Fps, i) < request.Time; ++i)
+          show.DrawAt(ExportFrameTime(*request.From, request.Fps, i));
       if (!show.DrawAt(request.Time))
         throw std::runtime_error("the frame at " + std::to_string(request.Time) +
                                  " ms is abandoned: a value out of range (the log debug.txt names it)");

@@ -80,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"RenderFrameNegativeTime", {"--render-frame", "0", "-5", "a.png"}, "T must be"},
         BadLine{"RenderFrameBadSize", {"--render-frame", "0", "5", "a.png", "--size", "big"}, "WxH"},
         BadLine{"RenderFrameBits8", {"--render-frame", "0", "5", "a.png", "--bits", "8"}, "16 or 32"},
+        BadLine{"RenderFrameFromAfterTime", {"--render-frame", "0", "5", "a.png", "--from", "6"}, "0 to T"},
+        BadLine{"RenderFrameFps0",
+                {"--render-frame", "0", "5", "a.png", "--from", "0", "--fps", "0"},
+                "1 to 240"},
         BadLine{"ExportNotFirst", {"--start", "--export", "0", "a.mp4"}, "first argument"},
         BadLine{"ExportWithoutFile", {"--export", "0"}, "--export needs N OUT"},
         BadLine{"ExportBadSequence", {"--export", "x", "a.mp4"}, "sequence number"},
@@ -117,6 +121,12 @@ TEST(CommandLine, AuthorCommandsAndHelp) {
   EXPECT_EQ(render.Render.FrameSize.Width, 800);
   EXPECT_EQ(render.Render.FrameSize.Height, 450);
   EXPECT_EQ(render.Render.Bits, 16);
+  EXPECT_FALSE(render.Render.From);
+
+  render = ParseCommandLine({"--render-frame", "0", "400", "o.png", "--from", "400", "--fps", "25"});
+  ASSERT_EQ(render.Error, "");
+  EXPECT_EQ(render.Render.From, 400u);
+  EXPECT_EQ(render.Render.Fps, 25);
 
   CommandLine exported = ParseCommandLine({"--export", "2", "show.mp4"});
   ASSERT_EQ(exported.Error, "");
@@ -162,6 +172,7 @@ TEST(CommandLine, AuthorCommandsAndHelp) {
                              "~/.local/state/rv3",
                              "--dump-frame N T",
                              "--render-frame N T FILE.png [--size WxH] [--bits 16|32]",
+                             "[--from MS [--fps F]]",
                              "--export N OUT [--size WxH] [--fps F] [--bits 16|32] [--from MS]",
                              "[--to MS] [--quality Q] [--music on|off]",
                              ".mp4",

@@ -234,6 +234,29 @@ INSTANTIATE_TEST_SUITE_P(Bits, PngSequenceExport, ::testing::Values("16", "32"),
                            return "Bits" + info.param;
                          });
 
+TEST_F(ExportTest, RenderFrameFromTheExportsStartGivesTheExportedFrame) {
+  // Preset 0 under a red clear colour builds each picture on the one before
+  // it, so the frame at 240 ms alone is not the export's sixth frame.
+  std::string red = dir.Read("data/scene0.txt");
+  const std::string swinging = "byte clear colour red\r\n0\r\n5\r\n0,0004\r\n40,0000\r\n";
+  ASSERT_NE(red.find(swinging), std::string::npos);
+  red.replace(red.find(swinging), swinging.size(), "byte clear colour red\r\n200\r\n0\r\n0\r\n0\r\n");
+  dir.Write("data/scene7.txt", red);
+  dir.Write("data/sceneseq0.txt", SequenceFile("carried", 2000, "8", "data/tone.wav", {{7, 0, 2000}}));
+  fs::create_directory(dir.path() / "frames");
+  const Rv3Result r =
+      Export({"frames/%d.png", "--size", "160x120", "--fps", "25", "--from", "80", "--to", "280"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const RgbPicture exported = ReadPng((dir.path() / "frames/4.png").string());
+  ASSERT_EQ(exported.width, 160);
+
+  ASSERT_FALSE(RenderFrame(240).rgb == exported.rgb) << "the fixture no longer carries its picture";
+  const Rv3Result rendered = RunRv3(dir.path(), {"--render-frame", "0", "240", "carried.png", "--size",
+                                                 "160x120", "--from", "80", "--fps", "25"});
+  ASSERT_EQ(rendered.status, 0) << rendered.err;
+  EXPECT_TRUE(ReadPng((dir.path() / "carried.png").string()).rgb == exported.rgb);
+}
+
 TEST_F(ExportTest, AnAbandonedFrameShowsThePreviousPictureAgain) {
   // Preset 0 with a clear colour that swings past 32 bits, as an eighth
   // preset: the frames from 80 to 200 ms are abandoned, those at 40 and

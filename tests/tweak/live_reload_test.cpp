@@ -30,9 +30,9 @@ std::string BordersText(const TScene1ParamBorders& borders) {
   return s;
 }
 
-std::string SequenceText(uint32_t length) {
-  return "// seq\r\nshow\r\n// length\r\n" + std::to_string(length) +
-         "\r\n// ratio\r\n8\r\n// music\r\ndata/music.ogg\r\n// entries\r\n0\r\n0\r\n" +
+std::string SequenceText(uint32_t length, int ratio = 8) {
+  return "// seq\r\nshow\r\n// length\r\n" + std::to_string(length) + "\r\n// ratio\r\n" +
+         std::to_string(ratio) + "\r\n// music\r\ndata/music.ogg\r\n// entries\r\n0\r\n0\r\n" +
          std::to_string(length) + "\r\n1\r\n0\r\n0\r\n0\r\n0\r\n~~\r\n";
 }
 
@@ -158,6 +158,29 @@ TEST_F(LiveReloadTest, SequenceAndBordersReachTheWindow) {
   EXPECT_THAT(form2.info.Caption, HasSubstr("TotalLength: 42000ms"));
   EXPECT_THAT(form2.RandCategories.Items, Contains("toggles"));
   CategoryNode("toggles");
+}
+
+TEST_F(LiveReloadTest, ANewLetterboxRatioMovesTheBarsOfTheRunningShow) {
+  // A 640x480 back buffer with the bars of ratio 8: 60 lines each.
+  ScreenState& screen = form1.Screen;
+  form1.Show.ScreenCinemaWidthRatio = 8;
+  screen.ScreenHeight = 360;
+  screen.CinemaBorderHeight = 60;
+  screen.DefaultViewport = {0, 60, 640, 360, 0.0f, 1.0f};
+
+  dir.Write("data/sceneseq0.txt", SequenceText(60000, 4));
+  NextLook();
+  EXPECT_EQ(screen.CinemaBorderHeight, 120);
+  EXPECT_EQ(screen.ScreenHeight, 240);
+  EXPECT_EQ(screen.DefaultViewport.Y, 120u);
+  EXPECT_EQ(screen.DefaultViewport.Height, 240u);
+
+  // Back to 8 gives the start's bars again, not bars of bars.
+  dir.Write("data/sceneseq0.txt", SequenceText(60000, 8));
+  NextLook();
+  EXPECT_EQ(screen.CinemaBorderHeight, 60);
+  EXPECT_EQ(screen.ScreenHeight, 360);
+  EXPECT_EQ(screen.DefaultViewport.Y, 60u);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ const ImU32 kGroupLine = IM_COL32(160, 120, 80, 255);
 const ImU32 kFocusMark = IM_COL32(0, 0, 0, 255);
 const ImU32 kFocusMarkOnBlack = IM_COL32(255, 255, 255, 255);
 
-void ApplyStyle() {
+void ApplyLauncherStyle() {
   ImGuiStyle& s = ImGui::GetStyle();
   s.WindowPadding = ImVec2(0, 0);
   s.WindowBorderSize = 0;
@@ -99,7 +99,7 @@ LauncherView::LauncherView(SDL_Window* window, TForm1& form) : window_(window), 
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  ApplyStyle();
+  ApplyLauncherStyle();
 
   const std::string controlFile = FindFontFile("Verdana");
   if (!controlFile.empty()) controlFont_ = io.Fonts->AddFontFromFileTTF(controlFile.c_str(), 13.0f);

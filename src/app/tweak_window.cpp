@@ -59,7 +59,7 @@ class ImGuiContextGuard {
   ImGuiContext* previous_;
 };
 
-void ApplyStyle() {
+void ApplyTweakStyle() {
   ImGuiStyle& s = ImGui::GetStyle();
   ImGui::StyleColorsLight(&s);
   s.WindowRounding = 0;
@@ -175,7 +175,7 @@ void SdlTweakWindow::Open() {
   // The arrows move a marked focus over the controls, Space and Enter press
   // the focused one, Tab goes from text box to text box.
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-  ApplyStyle();
+  ApplyTweakStyle();
   const std::string controlFile = FindFontFile("Verdana");
   if (!controlFile.empty()) controlFont_ = io.Fonts->AddFontFromFileTTF(controlFile.c_str(), 13.0f);
   if (!controlFont_) controlFont_ = io.Fonts->AddFontDefault();

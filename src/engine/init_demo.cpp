@@ -14,7 +14,6 @@ namespace {
 
 using namespace gfx;
 
-constexpr D3DCOLOR kOpaqueBlack = 0xFF000000u;
 
 }  // namespace
 

@@ -6,13 +6,13 @@
 #include "core/errors.h"
 #include "core/key_codes.h"
 #include "engine/form1.h"
+#include "geometry/vertex_formats.h"
 #include "render/entry_time.h"
 
 namespace rv3 {
 namespace {
 
 constexpr const char* kDegree = "\xC2\xB0";  // the caption is UTF-8
-constexpr gfx::D3DCOLOR kOpaqueBlack = 0xFF000000u;
 
 std::string Num(uint64_t v) { return std::to_string(v); }
 

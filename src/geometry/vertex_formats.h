@@ -16,6 +16,8 @@ constexpr gfx::D3DCOLOR ColorARGB(uint32_t a, uint32_t r, uint32_t g, uint32_t b
   return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
+constexpr gfx::D3DCOLOR kOpaqueBlack = ColorARGB(255, 0, 0, 0);
+
 // XYZ | NORMAL | DIFFUSE | SPECULAR | TEX1
 struct TMainVertex {
   float X, Y, Z;

@@ -29,8 +29,6 @@ using gfx::D3DRS_ALPHATESTENABLE;
 using gfx::D3DRS_BLENDOP;
 using gfx::D3DRS_FOGENABLE;
 
-constexpr gfx::D3DCOLOR kBlack = ColorARGB(255, 0, 0, 0);
-
 gfx::DWORD Bits(float v) { return std::bit_cast<gfx::DWORD>(v); }
 
 // Blend operation, blend factors and texture-coordinate mode brought into
@@ -140,7 +138,7 @@ void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
     dev.SetRenderTarget(ctx.Device.R2TSurface.Get(), nullptr);
   }
 
-  if (f.CinemaBorders != 0) dev.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+  if (f.CinemaBorders != 0) dev.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, kOpaqueBlack, 1.0f, 0);
   // The switches are multiplied into the flags as they stand: a static switch
   // of 2 asks for the depth clear, as scenes made with it expect.
   const gfx::DWORD clearFlags = (gfx::DWORD(f.ClearTarget) * gfx::D3DCLEAR_TARGET) |
@@ -221,7 +219,7 @@ void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
 
   if (f.RenderToTexture != 0) {
     dev.SetRenderTarget(ctx.Device.BackBufferSurface.Get(), nullptr);
-    dev.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    dev.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, kOpaqueBlack, 1.0f, 0);
     // Switching the target left the viewport on the whole back buffer.
     if (f.CinemaBorders != 0) dev.SetViewport(&ctx.Screen.DefaultViewport);
     DrawScreenCopies(ctx, f.ScreenCopyMode, f.ScreenCopyCount, f.ScreenCopyRotation, f.ScreenCopySpeed,

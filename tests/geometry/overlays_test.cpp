@@ -15,14 +15,14 @@ namespace {
 
 using testing::RecordingEngine;
 
-constexpr PictureSize kPicture{640, 360, 60};
+constexpr PictureSize kOverlayPicture{640, 360, 60};
 
 OverlayLayer Layer(uint8_t mode, uint8_t alpha, float speed, int32_t time, float period = 1) {
   return {mode, 0, alpha, period, 1.0f, 1.0f, 0.25f, 0.5f, speed, time};
 }
 
 TEST(OverlayLayerSprites, ModeZeroScrollsUpAndStandsStillWithoutSpeed) {
-  OverlaySprites s = OverlayLayerSprites({0, 0, 200, 1, 2.0f, 0.5f, 0.25f, 0.5f, 0, 1234}, kPicture);
+  OverlaySprites s = OverlayLayerSprites({0, 0, 200, 1, 2.0f, 0.5f, 0.25f, 0.5f, 0, 1234}, kOverlayPicture);
   ASSERT_EQ(s.Count, 1);
   EXPECT_FLOAT_EQ(s.Sprites[0].Scaling.x, 2.0f);          // 640/640 * 2
   EXPECT_FLOAT_EQ(s.Sprites[0].Scaling.y, 360.0f / 960);  // 360/480 * 0.5
@@ -32,14 +32,14 @@ TEST(OverlayLayerSprites, ModeZeroScrollsUpAndStandsStillWithoutSpeed) {
   EXPECT_EQ(s.Sprites[0].RotationCenter.y, 180);
   EXPECT_EQ(s.Sprites[0].Rotation, 0);
   EXPECT_EQ(s.Sprites[0].Color, 0xC8FFFFFFu);
-  OverlaySprites moving = OverlayLayerSprites(Layer(0, 255, 0.01f, 1000), kPicture);
+  OverlaySprites moving = OverlayLayerSprites(Layer(0, 255, 0.01f, 1000), kOverlayPicture);
   EXPECT_FLOAT_EQ(moving.Sprites[0].Translation.y, 240 - 1000 * 0.01f * 3.6f);
 }
 
 TEST(OverlayLayerSprites, ModeOneTintPulsesWithTime) {
-  OverlaySprites at0 = OverlayLayerSprites(Layer(1, 255, 0.02f, 0), kPicture);
+  OverlaySprites at0 = OverlayLayerSprites(Layer(1, 255, 0.02f, 0), kOverlayPicture);
   EXPECT_EQ(at0.Sprites[0].Color, ColorARGB(255, 0, 200, 250));
-  OverlaySprites at785 = OverlayLayerSprites(Layer(1, 255, 0.02f, 785), kPicture);
+  OverlaySprites at785 = OverlayLayerSprites(Layer(1, 255, 0.02f, 785), kOverlayPicture);
   EXPECT_EQ(at785.Sprites[0].Color, ColorARGB(255, 250, 200, 250));
   EXPECT_FLOAT_EQ(at785.Sprites[0].Translation.x,
                   static_cast<float>(160 + 785 * static_cast<double>(0.02f) * 6.4));
@@ -47,7 +47,7 @@ TEST(OverlayLayerSprites, ModeOneTintPulsesWithTime) {
 }
 
 TEST(OverlayLayerSprites, ModeTwoDrawsASecondCopyAtHalfAlphaFurtherLeft) {
-  OverlaySprites s = OverlayLayerSprites(Layer(2, 255, 0.001f, 500), kPicture);
+  OverlaySprites s = OverlayLayerSprites(Layer(2, 255, 0.001f, 500), kOverlayPicture);
   ASSERT_EQ(s.Count, 2);
   const double p250 = std::abs(std::nearbyint(250 * std::sin(1.0)));
   EXPECT_EQ(s.Sprites[0].Color, ColorARGB(255, static_cast<uint32_t>(p250), 200, 150));
@@ -60,7 +60,7 @@ TEST(OverlayLayerSprites, ModeTwoDrawsASecondCopyAtHalfAlphaFurtherLeft) {
 }
 
 TEST(OverlayLayerSprites, ModeThreeRocksAndAZeroPeriodMeansAThousandth) {
-  OverlaySprites s = OverlayLayerSprites(Layer(3, 90, 0, 3, 0), kPicture);
+  OverlaySprites s = OverlayLayerSprites(Layer(3, 90, 0, 3, 0), kOverlayPicture);
   ASSERT_EQ(s.Count, 2);
   EXPECT_FLOAT_EQ(s.Sprites[0].Rotation, static_cast<float>(std::sin(3 / 0.001)));
   EXPECT_FLOAT_EQ(s.Sprites[1].Rotation, static_cast<float>(std::cos(3 / 0.001)));
@@ -73,11 +73,11 @@ TEST(OverlayLayerSprites, ModeThreeRocksAndAZeroPeriodMeansAThousandth) {
 }
 
 TEST(OverlayLayerSprites, ModesAboveThreeMoveLikeModeZeroAndAlphaZeroDrawsNothing) {
-  OverlaySprites nine = OverlayLayerSprites(Layer(9, 255, 0.01f, 100), kPicture);
-  OverlaySprites zero = OverlayLayerSprites(Layer(0, 255, 0.01f, 100), kPicture);
+  OverlaySprites nine = OverlayLayerSprites(Layer(9, 255, 0.01f, 100), kOverlayPicture);
+  OverlaySprites zero = OverlayLayerSprites(Layer(0, 255, 0.01f, 100), kOverlayPicture);
   ASSERT_EQ(nine.Count, 1);
   EXPECT_EQ(nine.Sprites[0].Translation.y, zero.Sprites[0].Translation.y);
-  EXPECT_EQ(OverlayLayerSprites(Layer(2, 0, 0.01f, 100), kPicture).Count, 0);
+  EXPECT_EQ(OverlayLayerSprites(Layer(2, 0, 0.01f, 100), kOverlayPicture).Count, 0);
 }
 
 class OverlayDraw : public ::testing::Test {

@@ -16,13 +16,13 @@ namespace {
 
 using testing::RecordingEngine;
 
-constexpr PictureSize kPicture{640, 360, 60};
+constexpr PictureSize kCopiesPicture{640, 360, 60};
 
 // Texture 320 x 180: ax = 2, ay = 2.
 std::vector<SpriteDraw> Copies(uint8_t mode, uint16_t count, float rotation = 0.25f, float speed = 0,
                                int32_t time = 0, uint16_t tw = 320, uint16_t th = 180) {
   std::vector<SpriteDraw> out;
-  ForEachScreenCopy({mode, count, rotation, speed, time}, kPicture, tw, th,
+  ForEachScreenCopy({mode, count, rotation, speed, time}, kCopiesPicture, tw, th,
                     [&](const SpriteDraw& s) { out.push_back(s); });
   return out;
 }

@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/data_folders.h"
 #include "app/dump_frame.h"
+#include "app/export/media_library_versions.h"
 #include "app/export/run_export.h"
 #include "app/interrupt.h"
 #include "app/launcher_view.h"
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
       std::fputs(HelpText().c_str(), stdout);
       return 0;
     case Command::Version:
-      std::fputs(VersionText().c_str(), stdout);
+      std::fputs((VersionText() + MediaLibraryVersions()).c_str(), stdout);
       return 0;
     case Command::DumpFrame:
       return EnterFolders(dataOption) ? RunDumpFrame(line.CommandArgs) : 2;

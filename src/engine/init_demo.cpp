@@ -14,7 +14,6 @@ namespace {
 
 using namespace gfx;
 
-
 }  // namespace
 
 void TForm1::InitDemo() {

@@ -285,8 +285,8 @@ TEST_F(E2eTest, VersionNamesTheProgramAndItsLibraries) {
   const Rv3Result r = RunRv3(dir.path(), {"--version"});
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(r.out, ::testing::StartsWith("rv3 1.00.5b\n"));
-  for (const char* library :
-       {"SDL 2.", "Dear ImGui 1.", "libsndfile-1.", "libpng 1.", "fontconfig 2.", "libepoxy 1."})
+  for (const char* library : {"SDL 2.", "Dear ImGui 1.", "libsndfile-1.", "libpng 1.", "fontconfig 2.",
+                              "libepoxy 1.", "libavformat ", "libavcodec ", "libswscale ", "libswresample "})
     EXPECT_THAT(r.out, HasSubstr(library));
   EXPECT_FALSE(fs::exists(dir.path() / "debug.txt"));
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds rv3 and runs every test: the source checks, the tests in a normal
-# build, a minute of the looping show watched for growth, the Debian package
-# installed into a scratch root and run from there, then one clang build with
-# AddressSanitizer and UndefinedBehaviorSanitizer that runs the tests again
-# and every fuzz target for a while on its corpus. No display or sound card is needed: the test
-# programs run SDL with its offscreen video and disk audio drivers.
+# Builds rv3 and runs every test: the source checks; a normal build of the
+# program and the benchmarks, which plays a minute of the looping show
+# watched for growth and becomes the Debian package, installed into a scratch
+# root and run from there; then one clang build with AddressSanitizer and
+# UndefinedBehaviorSanitizer that runs every test and every fuzz target for a
+# while on its corpus. No display or sound card is needed: the test programs
+# run SDL with its offscreen video and disk audio drivers. Both builds are
+# unity builds (a few large translation units), which halves the compile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,10 +19,10 @@ echo "== source checks"
 python3 scripts/check_layers.py
 bash scripts/check_format.sh
 
-echo "== normal build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "== normal build: the program and the benchmarks"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON -DRV3_TESTS=OFF -DRV3_BENCH=ON \
+  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
 
 echo "== soak: one minute of the short bundled show, looping"
 bash scripts/soak.sh 1 1
@@ -29,8 +31,8 @@ echo "== package: the .deb of the normal build, run from a scratch root"
 RV3_PACKAGE_BUILD=build bash scripts/package.sh
 
 echo "== sanitizer build (clang): tests and fuzzers"
-CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DRV3_SANITIZE=ON -DRV3_FUZZ=ON \
-  -DRV3_BENCH=OFF >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_UNITY_BUILD=ON -DRV3_SANITIZE=ON \
+  -DRV3_FUZZ=ON -DRV3_BENCH=OFF >/dev/null
 cmake --build build-san -j"$jobs" --target all fuzzers
 # intercept_tls_get_addr=0: up to LLVM 16 the runtime's __tls_get_addr hook
 # takes a dynamic TLS block that happens to start 16 bytes into a page for

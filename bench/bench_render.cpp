@@ -7,11 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "../tests/support/fake_host.h"
 #include "engine/form1.h"
 #include "platform/gfx/d3dx.h"
 #include "platform/gfx/recording/recording.h"
 #include "render/back_buffer_fx.h"
+#include "support/fake_host.h"
+#include "support/recording_device.h"
 
 namespace rv3 {
 namespace {
@@ -25,20 +26,7 @@ struct BenchEngine {
     using namespace gfx;
     host.window.clientWidth = 640;
     host.window.clientHeight = 480;
-    form.Device.D3D = ComPtr<IDirect3D8>::Attach(recording::CreateDirect3D8(rec));
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 640;
-    pp.BackBufferHeight = 480;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = 1;
-    pp.hDeviceWindow = host.window.Handle();
-    pp.EnableAutoDepthStencil = 1;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, pp.hDeviceWindow, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                  &pp, form.Device.D3DDevice.Put());
+    testing::CreateRecordingDevice(form.Device, rec, host.window.Handle(), 640, 480);
     form.Screen.BackBufferFormat = D3DFMT_X8R8G8B8;
     form.Screen.ScreenWidth = 640;
     form.Screen.CinemaBorderHeight = 60;

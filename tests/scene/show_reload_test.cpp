@@ -14,6 +14,7 @@
 #include "scene/texture_set.h"
 #include "scene/timing_file.h"
 #include "support/fake_host.h"
+#include "support/recording_device.h"
 #include "support/temp_dir.h"
 
 namespace rv3::testing {
@@ -35,16 +36,7 @@ class ShowReloadTest : public ::testing::Test {
     WriteShow(dir);
     dir.Write("data/scenetiming0.txt", Timing("100"));
     form.LogFile.open("debug.txt", std::ios::binary);
-    form.Device.D3D = ComPtr<IDirect3D8>::Attach(recording::CreateDirect3D8(rec));
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 320;
-    p.BackBufferHeight = 240;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.BackBufferCount = 1;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.Windowed = 1;
-    form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, host.window.Handle(),
-                                  D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, form.Device.D3DDevice.Put());
+    CreateRecordingDevice(form.Device, rec, host.window.Handle(), 320, 240);
     ShowData& s = form.Show;
     s.TextureCount = LoadTextures(form.Device, form, "data/texture");
     LoadParamBorders(s, form, "data/sceneparamborders");

@@ -11,6 +11,7 @@
 #include "fixtures/gfx/bmp_writer.h"
 #include "platform/gfx/recording/recording.h"
 #include "support/fake_host.h"
+#include "support/recording_device.h"
 #include "support/temp_dir.h"
 
 namespace rv3 {
@@ -24,16 +25,7 @@ class TextureSetTest : public ::testing::Test {
  protected:
   TextureSetTest() {
     form.LogFile.open("debug.txt", std::ios::binary);
-    form.Device.D3D = ComPtr<IDirect3D8>::Attach(recording::CreateDirect3D8(rec));
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 640;
-    p.BackBufferHeight = 480;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.BackBufferCount = 1;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.Windowed = 1;
-    form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, host.window.Handle(),
-                                  D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, form.Device.D3DDevice.Put());
+    testing::CreateRecordingDevice(form.Device, rec, host.window.Handle(), 640, 480);
   }
   void WriteTexture(int n, const std::string& bytes) {
     dir.Write("data/texture" + std::to_string(n) + ".bmp", bytes);

@@ -22,6 +22,7 @@
 #include "platform/gfx/d3dx.h"
 #include "platform/gfx/recording/recording.h"
 #include "support/fake_host.h"
+#include "support/recording_device.h"
 
 namespace rv3::testing {
 
@@ -51,20 +52,7 @@ class RecordingEngine {
     using namespace gfx;
     Window.clientWidth = size.width;
     Window.clientHeight = size.height;
-    Device.D3D = ComPtr<IDirect3D8>::Attach(recording::CreateDirect3D8(rec));
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = size.width;
-    pp.BackBufferHeight = size.height;
-    pp.BackBufferFormat = size.format;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.hDeviceWindow = Window.Handle();
-    pp.Windowed = size.format == D3DFMT_X8R8G8B8 ? 1 : 0;  // other formats: a listed fullscreen mode
-    pp.EnableAutoDepthStencil = 1;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    EXPECT_EQ(Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, pp.hDeviceWindow,
-                                       D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, Device.D3DDevice.Put()),
+    EXPECT_EQ(CreateRecordingDevice(Device, rec, Window.Handle(), size.width, size.height, size.format),
               D3D_OK);
     Screen.BackBufferFormat = size.format;
     Screen.ScreenWidth = static_cast<uint16_t>(size.width);

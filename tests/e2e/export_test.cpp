@@ -286,6 +286,7 @@ struct FailureCase {
   std::vector<std::string> args;
   std::function<void(TempDir&)> breakData;
   std::string message;
+  const char* encodersMissing = nullptr;  // FFmpeg's libraries built without these
 };
 
 class ExportFailure : public ExportTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -295,7 +296,12 @@ TEST_P(ExportFailure, SaysWhyOnceAndLeavesNothing) {
   // The case's own options after the common ones, so that they count.
   std::vector<std::string> args = {GetParam().args[0], "--size", "160x120", "--fps", "25", "--to", "400"};
   args.insert(args.end(), GetParam().args.begin() + 1, GetParam().args.end());
-  const Rv3Result r = Export(args);
+  args.insert(args.begin(), {"--export", "0"});
+  std::vector<std::pair<std::string, std::string>> env;
+  if (GetParam().encodersMissing)
+    env = {{"LD_PRELOAD", RV3_ENCODERS_MISSING_SHIM},
+           {"RV3_TEST_ENCODERS_MISSING", GetParam().encodersMissing}};
+  const Rv3Result r = RunRv3(dir.path(), args, {}, env);
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, HasSubstr(GetParam().message));
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -326,7 +332,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DataFatalStop",
                     {"show.mp4"},
                     [](TempDir& d) { fs::remove(d.path() / "data/texture0.bmp"); },
-                    "Loading Error: no textures found!"}),
+                    "Loading Error: no textures found!"},
+        FailureCase{"NoH264Encoder",
+                    {"show.mp4"},
+                    {},
+                    "rv3: cannot export to show.mp4: the FFmpeg libraries have no H.264 encoder (libx264)",
+                    "libx264"},
+        FailureCase{"NoOpusEncoder",
+                    {"show.webm"},
+                    {},
+                    "rv3: cannot export to show.webm: the FFmpeg libraries have no Opus encoder (libopus)",
+                    "libopus"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(ExportTest, CtrlCStopsCleanlyAndRemovesThePartialFile) {

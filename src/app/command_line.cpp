@@ -63,6 +63,7 @@ void ParseRenderFrame(const std::vector<std::string>& args, CommandLine& c) {
   c.Render.Time = uint32_t(*t);
   c.Render.File = args[3];
   Reader r{args, 3, c.Error};
+  bool fpsGiven = false;
   for (r.i = 4; r.i < args.size() && c.Error.empty(); ++r.i) {
     const std::string& a = args[r.i];
     if (a == "--size") {
@@ -94,10 +95,13 @@ void ParseRenderFrame(const std::vector<std::string>& args, CommandLine& c) {
         else
           c.Error = kFpsError;
       }
+      fpsGiven = true;
     } else {
       c.Error = "unknown option for --render-frame: " + a;
     }
   }
+  if (c.Error.empty() && fpsGiven && !c.Render.From)
+    c.Error = "--render-frame: --fps counts the frames drawn from --from, which is missing";
 }
 
 void ParseExport(const std::vector<std::string>& args, CommandLine& c) {

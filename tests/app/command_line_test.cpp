@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"RenderFrameBadSize", {"--render-frame", "0", "5", "a.png", "--size", "big"}, "WxH"},
         BadLine{"RenderFrameBits8", {"--render-frame", "0", "5", "a.png", "--bits", "8"}, "16 or 32"},
         BadLine{"RenderFrameFromAfterTime", {"--render-frame", "0", "5", "a.png", "--from", "6"}, "0 to T"},
+        BadLine{"RenderFrameFpsWithoutFrom", {"--render-frame", "0", "5", "a.png", "--fps", "25"}, "--from"},
         BadLine{"RenderFrameFps0",
                 {"--render-frame", "0", "5", "a.png", "--from", "0", "--fps", "0"},
                 "1 to 240"},

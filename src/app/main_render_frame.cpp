@@ -15,14 +15,21 @@
 #include "app/export/run_export.h"
 #include "app/frame_pixels.h"
 #include "app/headless_show.h"
+#include "app/interrupt.h"
 #include "app/png_file.h"
 #include "core/errors.h"
 
 namespace rv3 {
+namespace {
+
+struct Stopped {};  // by Ctrl+C
+
+}  // namespace
 
 int RunRenderFrame(const std::vector<std::string>& args, const RenderFrameRequest& request) {
   std::unique_ptr<sound::SoundLibrary> sound = StartVideoAndSound();
   if (!sound) return 1;
+  WatchInterrupt();
   int status = 0;
   {
     FramePixels frame;
@@ -34,16 +41,23 @@ int RunRenderFrame(const std::vector<std::string>& args, const RenderFrameReques
       show.Start(args, request.Seq, request.FrameSize);
       if (request.Time > show.Form().Show.DemoLength)
         throw std::runtime_error(PastTheEndText(request.Seq, request.Time, show.Form().Show.DemoLength));
-      // The frames an export from `From` draws before T, as it draws them.
+      // The frames an export from `From` draws before T, as it draws them;
+      // Ctrl+C stops there, before any file is written.
       if (request.From)
-        for (long long i = 0; ExportFrameTime(*request.From, request.Fps, i) < request.Time; ++i)
+        for (long long i = 0; ExportFrameTime(*request.From, request.Fps, i) < request.Time; ++i) {
+          if (Interrupted()) break;
           show.DrawAt(ExportFrameTime(*request.From, request.Fps, i));
+        }
+      if (Interrupted()) throw Stopped{};
       if (!show.DrawAt(request.Time))
         throw std::runtime_error("the frame at " + std::to_string(request.Time) +
                                  " ms is abandoned: a value out of range (the log debug.txt names it)");
       std::vector<uint8_t> rgb;
       ToRgb24(frame, rgb);
       if (!WritePng(request.File, rgb, frame.width, frame.height, error)) throw std::runtime_error(error);
+    } catch (const Stopped&) {
+      std::fprintf(stderr, "rv3: --render-frame stopped; %s is not written\n", request.File.c_str());
+      status = kInterruptedStatus;
     } catch (const FatalStopped&) {
       status = 1;  // the message is on standard error already
     } catch (const std::runtime_error& e) {

@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "libopus"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
-TEST_F(ExportTest, CtrlCStopsCleanlyAndRemovesThePartialFile) {
+TEST_F(ExportTest, CtrlCStopsCleanlyAndLeavesNoFile) {
   // The whole bundled show at a size that takes far longer than the wait.
   dir.Write("data/sceneseq0.txt", SequenceFile("long", 600000, "8", "data/tone.wav", {{0, 0, 600000}}));
   bool started = false;
@@ -363,6 +363,21 @@ TEST_F(ExportTest, CtrlCStopsCleanlyAndRemovesThePartialFile) {
       {}, SIGINT);
   EXPECT_EQ(r.status, 130) << r.err;
   EXPECT_THAT(r.err, HasSubstr("rv3: export stopped; long.mp4 is not written"));
+  EXPECT_EQ(Outputs(), std::set<std::string>{});
+
+  // --render-frame drawing the frames of ten minutes before its own.
+  started = false;
+  const auto t1 = std::chrono::steady_clock::now();
+  const Rv3Result frame = RunRv3(
+      dir.path(),
+      {"--render-frame", "0", "599000", "late.png", "--size", "160x120", "--from", "0", "--fps", "25"},
+      [&](const std::vector<std::string>& log) {
+        started = started || std::find(log.begin(), log.end(), "start timing") != log.end();
+        return started && std::chrono::steady_clock::now() - t1 > std::chrono::milliseconds(1500);
+      },
+      {}, SIGINT);
+  EXPECT_EQ(frame.status, 130) << frame.err;
+  EXPECT_THAT(frame.err, HasSubstr("rv3: --render-frame stopped; late.png is not written"));
   EXPECT_EQ(Outputs(), std::set<std::string>{});
 }
 

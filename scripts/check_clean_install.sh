@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs rv3's Debian package with apt on a clean Debian 12 and plays the
-# installed show there: a minimal bookworm made by debootstrap (kept in
-# RV3_CLEAN_ROOT, default /var/tmp/rv3-bookworm, and copied afresh for every
-# run), the package installed with `apt-get install ./rv3_*.deb` so that apt
+# installed show there: a fresh minimal bookworm (scripts/lib/fresh_debian.sh),
+# the package installed with `apt-get install ./rv3_*.deb` so that apt
 # must find every dependency the package declares, then, from an empty folder
 # without a display or sound card: --version, one frame and one second of
 # video. Needs root and Debian's mirror.
@@ -15,27 +14,9 @@ if [ -z "$deb" ]; then
   bash scripts/package.sh
   deb=$(ls build-package/rv3_*.deb)
 fi
-command -v debootstrap >/dev/null || apt-get install -y -qq debootstrap
-
-clean=${RV3_CLEAN_ROOT:-/var/tmp/rv3-bookworm}
-if [ ! -x "$clean/usr/bin/apt-get" ]; then
-  echo "making a minimal Debian 12 in $clean"
-  debootstrap --variant=minbase bookworm "$clean" http://deb.debian.org/debian >/dev/null
-fi
-
-root=$(mktemp -d /var/tmp/rv3-clean-install.XXXXXX)
-cleanup() {
-  umount "$root/dev" "$root/proc" 2>/dev/null || true
-  rm -rf "$root"
-}
-trap cleanup EXIT
-cp -a "$clean/." "$root/"
-mount -t proc proc "$root/proc"
-mount --bind /dev "$root/dev"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
+source scripts/lib/fresh_debian.sh
 cp "$deb" "$root/tmp/"
 
-inside() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
 inside apt-get update -qq
 inside env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$deb")" \
   >/dev/null

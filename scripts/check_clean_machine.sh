@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The README's two commands on a clean Debian 12 (scripts/lib/fresh_debian.sh),
-# from the committed files of this checkout: `bash scripts/run.sh`, which
+# in a clone of this checkout's committed files: `bash scripts/run.sh`, which
 # installs what it needs, builds rv3 and here plays the short bundled show
 # once without a display or sound card; with `test`, then also
 # `bash scripts/test.sh`. Needs root and Debian's mirror.
@@ -9,8 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/fresh_debian.sh
-mkdir -p "$root/src/rv3"
-git archive HEAD | tar -x -C "$root/src/rv3"
+git clone -q "$PWD" "$root/src/rv3"
 
 headless="SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null RV3_BATCH=1"
 inside sh -ec "cd /src/rv3 && env $headless bash scripts/run.sh --start --seq 1 --windowed 640x480"

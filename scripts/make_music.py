@@ -1,38 +1,68 @@
 #!/usr/bin/env python3
-# Makes the bundled show's music, data/music.ogg: a loopable groove of 40 bars
-# at 128 beats per minute (75 s, the length of the complete show) in A minor - pads, a bass line, an
-# arpeggio with a stereo echo, and a beat. Python 3 standard library only; it
-# writes a 44.1 kHz 16-bit stereo WAV, which oggenc then encodes:
+# Makes the bundled show's music: a 90-second track in A minor at 128 beats per
+# minute (one bar = 1875 ms, eight bars = 15 s), composed to the storyboard in
+# docs/SHOW.md, and a 30-second loop for the short show.
 #
-#   python3 scripts/make_music.py /tmp/music.wav
-#   oggenc -q 2 -o data/music.ogg /tmp/music.wav
+#   python3 scripts/make_music.py            # writes data/music.ogg and data/music_loop.ogg
+#   python3 scripts/make_music.py --wav DIR  # also keeps the WAV masters in DIR
 #
-# (or: python3 scripts/make_music.py /tmp/music.wav --encode data/music.ogg)
+# Sections of the long track (bars of 1875 ms):
+#   bars  0- 7   0-15 s  intro      pad and sub swell in, filtered arpeggio, riser into bar 8
+#   bars  8-15  15-30 s  build      kick on every beat, hats, rolling bass; snare roll in bar 15
+#   bars 16-23  30-45 s  drop       full beat, side-chained pads, stabs, crash on every 4th bar
+#   bars 24-31  45-60 s  breakdown  no drums: pads, bells, slow arpeggio; riser in bars 30-31
+#   bars 32-39  60-75 s  climax     everything, with the lead melody
+#   bars 40-47  75-90 s  outro      the beat thins out, the pad fades to silence in the last bars
+# The loop (16 bars, exactly 30 s) is the drop followed by the climax; every
+# sound that rings past its end (echo, tails) is added back at its start, so
+# it runs into itself without a seam. The long track fades to silence and its
+# tails wrap to the start the same way, so it loops too.
 #
-# Every sound that rings past the last bar is added back at the start, so the
-# end runs seamlessly into the beginning when the show loops. The output is the
-# same on every run (fixed noise seed).
+# Mastering: the mix is brought to -14 LUFS integrated (ITU-R BS.1770 gating,
+# measured here) and a look-ahead limiter keeps the true peak (4x oversampled)
+# under -1.5 dBTP before encoding; the script prints both figures.
+#
+# Needs python3-numpy and oggenc (vorbis-tools). The output is the same on
+# every run (fixed noise seed).
 
-import array
 import math
-import random
+import os
 import subprocess
 import sys
+import tempfile
 import wave
+
+import numpy as np
 
 RATE = 44100
 BPM = 128
 BEAT = 60.0 / BPM
 BAR = 4 * BEAT
-BARS = 40
-TOTAL = int(round(BARS * BAR * RATE))
+TARGET_LUFS = -14.0
+PEAK_CEILING_DB = -1.5
 
-# Am, F, C, G: (bass root as a MIDI note, chord tones for the pads and the arpeggio).
+# Am, F, C, G, then Am, F, G, E for the second half of every 8 bars.
 CHORDS = [
     (45, [57, 60, 64, 69]),  # A minor
     (41, [57, 60, 65, 69]),  # F major
     (48, [55, 60, 64, 67]),  # C major
     (43, [55, 59, 62, 67]),  # G major
+    (45, [57, 60, 64, 69]),  # A minor
+    (41, [57, 60, 65, 69]),  # F major
+    (43, [55, 59, 62, 67]),  # G major
+    (40, [56, 59, 64, 68]),  # E major
+]
+
+# Lead melody of the climax, one list per bar: (beat, length in beats, MIDI note).
+LEAD = [
+    [(0, 1.5, 76), (1.5, 0.5, 74), (2, 1, 72), (3, 1, 71)],
+    [(0, 2, 72), (2, 1, 69), (3, 1, 72)],
+    [(0, 1.5, 79), (1.5, 0.5, 76), (2, 2, 72)],
+    [(0, 1, 74), (1, 1, 71), (2, 2, 67)],
+    [(0, 1.5, 76), (1.5, 0.5, 77), (2, 1, 76), (3, 1, 74)],
+    [(0, 2, 72), (2, 1, 74), (3, 1, 76)],
+    [(0, 1.5, 74), (1.5, 0.5, 72), (2, 2, 71)],
+    [(0, 3, 68), (3, 1, 71)],
 ]
 
 
@@ -40,281 +70,387 @@ def freq(note):
     return 440.0 * 2.0 ** ((note - 69) / 12.0)
 
 
-def saw_table(harmonics, size=2048):
-    """One cycle of a band-limited sawtooth (soft-edged: harmonics fall off as 1/n^1.3)."""
-    table = [0.0] * size
-    for n in range(1, harmonics + 1):
-        amp = 1.0 / n ** 1.3
-        for i in range(size):
-            table[i] += amp * math.sin(2 * math.pi * n * i / size)
-    peak = max(abs(v) for v in table)
-    return [v / peak for v in table]
+def seconds(n):
+    return int(round(n * RATE))
 
 
-PAD_TABLE = saw_table(7)
-SINE_TABLE = [math.sin(2 * math.pi * i / 2048) for i in range(2048)]
+def t_axis(length):
+    return np.arange(length) / RATE
 
 
-class Track:
-    """A stereo buffer of the whole loop; sounds are added with wrap-around."""
-
-    def __init__(self):
-        self.left = array.array("d", bytes(8 * TOTAL))
-        self.right = array.array("d", bytes(8 * TOTAL))
-
-    def add(self, start, left, right, gain_l=1.0, gain_r=1.0):
-        L, R = self.left, self.right
-        pos = start % TOTAL
-        for i in range(len(left)):
-            L[pos] += left[i] * gain_l
-            R[pos] += right[i] * gain_r
-            pos += 1
-            if pos == TOTAL:
-                pos = 0
+def saw(hz, length, phase=0.0):
+    """A band-limited sawtooth (additive, harmonics up to 12 kHz)."""
+    t = t_axis(length)
+    out = np.zeros(length)
+    n = 1
+    while n * hz < 12000 and n <= 40:
+        out += np.sin(2 * np.pi * n * hz * t + phase * n) / n
+        n += 1
+    return out * 0.6
 
 
-def oscillate(table, hz, length, phase=0.0):
-    size = len(table)
-    inc = hz * size / RATE
-    p = phase * size
-    out = [0.0] * length
-    for i in range(length):
-        out[i] = table[int(p) & (size - 1)]
-        p += inc
-    return out
+def lowpass(x, cutoff):
+    """A gentle low-pass made in the frequency domain (12 dB per octave, no phase shift)."""
+    spec = np.fft.rfft(x, axis=0)
+    f = np.fft.rfftfreq(x.shape[0], 1 / RATE)
+    resp = 1.0 / (1.0 + (f / cutoff) ** 2)
+    if x.ndim == 2:
+        resp = resp[:, None]
+    return np.fft.irfft(spec * resp, n=x.shape[0], axis=0)
 
 
-def lowpass(samples, cutoff):
-    a = 1.0 - math.exp(-2 * math.pi * cutoff / RATE)
-    y = 0.0
-    out = [0.0] * len(samples)
-    for i, x in enumerate(samples):
-        y += a * (x - y)
-        out[i] = y
-    return out
+def highpass(x, cutoff):
+    return x - lowpass(x, cutoff)
 
 
-def envelope(length, attack, release_start, release):
-    """Linear attack, hold, then exponential release from release_start (all in samples)."""
-    env = [0.0] * length
-    for i in range(length):
-        if i < attack:
-            v = i / attack
-        elif i < release_start:
-            v = 1.0
-        else:
-            v = math.exp(-(i - release_start) / release)
-        env[i] = v
+def env_adsr(length, attack, release):
+    """Linear attack, hold, linear release over the last `release` seconds."""
+    env = np.ones(length)
+    a = max(1, seconds(attack))
+    r = max(1, seconds(release))
+    env[:a] = np.linspace(0, 1, a)[: min(a, length)]
+    env[-r:] *= np.linspace(1, 0, r)[-min(r, length):]
     return env
 
 
-def fade_tail(samples, seconds=0.02):
-    """Fades the last moments out, so that cutting a sound off does not click."""
-    n = min(len(samples), int(seconds * RATE))
-    for i in range(n):
-        samples[len(samples) - 1 - i] *= i / n
-    return samples
+class Track:
+    """A stereo buffer; sounds are added with wrap-around so tails reach the start."""
+
+    def __init__(self, bars):
+        self.total = seconds(bars * BAR)
+        self.buf = np.zeros((self.total, 2))
+
+    def add(self, start_s, sound, pan=0.0, gain=1.0):
+        if sound.ndim == 1:
+            left = math.cos((pan + 1) * math.pi / 4) * math.sqrt(2)
+            right = math.sin((pan + 1) * math.pi / 4) * math.sqrt(2)
+            sound = np.stack([sound * left, sound * right], axis=1)
+        start = seconds(start_s) % self.total
+        n = sound.shape[0]
+        idx = (start + np.arange(n)) % self.total
+        np.add.at(self.buf, idx, sound * gain)
 
 
-# ---- Sounds, each rendered once and reused ----
-
-def pad_bar(tones):
-    """One bar of a chord: two slightly detuned voices per tone, spread left and right."""
-    length = int((BAR + 1.2) * RATE)
-    env = envelope(length, int(0.35 * RATE), int(BAR * RATE), 0.35 * RATE)
-    left = [0.0] * length
-    right = [0.0] * length
-    for k, note in enumerate(tones):
-        f = freq(note)
-        a = oscillate(PAD_TABLE, f * 1.003, length, 0.1 * k)
-        b = oscillate(PAD_TABLE, f * 0.997, length, 0.37 * k)
-        for i in range(length):
-            left[i] += 0.7 * a[i] + 0.3 * b[i]
-            right[i] += 0.3 * a[i] + 0.7 * b[i]
-    left = lowpass(left, 1400)
-    right = lowpass(right, 1400)
-    for i in range(length):
-        left[i] *= env[i] * 0.09
-        right[i] *= env[i] * 0.09
-    return fade_tail(left), fade_tail(right)
-
-
-def bass_note(note, beats):
-    """A round bass note: sine plus a little second harmonic, with a soft pluck."""
-    length = int(beats * BEAT * RATE)
-    f = freq(note)
-    fund = oscillate(SINE_TABLE, f, length)
-    second = oscillate(SINE_TABLE, 2 * f, length)
-    env = envelope(length, int(0.004 * RATE), int(0.05 * RATE), 0.45 * beats * BEAT * RATE)
-    tail = int(0.01 * RATE)
-    out = [0.0] * length
-    for i in range(length):
-        fade = min(1.0, (length - i) / tail)
-        out[i] = (fund[i] + 0.35 * second[i]) * env[i] * fade * 0.34
-    return out
-
-
-def bass_bar(root):
-    """Eighth notes: root, root, octave, root, fifth, root, octave, fifth."""
-    pattern = [0, 0, 12, 0, 7, 0, 12, 7]
-    bar = [0.0] * int(BAR * RATE)
-    for step, interval in enumerate(pattern):
-        note = bass_note(root + interval, 0.5)
-        start = int(step * 0.5 * BEAT * RATE)
-        for i in range(len(note)):
-            if start + i < len(bar):
-                bar[start + i] += note[i]
-    return bar
-
-
-def pluck(note):
-    length = int(0.5 * RATE)
-    f = freq(note)
-    a = oscillate(SINE_TABLE, f, length)
-    b = oscillate(SINE_TABLE, 3 * f, length)
-    env = envelope(length, int(0.002 * RATE), int(0.002 * RATE), 0.09 * RATE)
-    return fade_tail([(a[i] + 0.2 * b[i]) * env[i] * 0.11 for i in range(length)])
-
-
-def arp_bar(tones):
-    """Sixteenth notes up and down the chord, an octave higher, ping-ponging left and right."""
-    order = [0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 3, 1, 2, 0, 2]
-    length = int((BAR + 0.5) * RATE)
-    left = [0.0] * length
-    right = [0.0] * length
-    for step, k in enumerate(order):
-        note = pluck(tones[k] + 12)
-        start = int(step * 0.25 * BEAT * RATE)
-        gl, gr = (0.8, 0.45) if step % 2 == 0 else (0.45, 0.8)
-        for i in range(len(note)):
-            left[start + i] += note[i] * gl
-            right[start + i] += note[i] * gr
-    return left, right
-
+# ---- Instruments ----
 
 def kick():
-    length = int(0.4 * RATE)
-    out = [0.0] * length
-    phase = 0.0
-    for i in range(length):
-        t = i / RATE
-        f = 45 + 85 * math.exp(-t * 28)
-        phase += 2 * math.pi * f / RATE
-        out[i] = math.sin(phase) * math.exp(-t * 9) * 0.55
-    return fade_tail(out)
+    n = seconds(0.42)
+    t = t_axis(n)
+    f = 46 + 110 * np.exp(-t * 30)
+    phase = 2 * np.pi * np.cumsum(f) / RATE
+    click = np.exp(-t * 400) * 0.3
+    return (np.sin(phase) * np.exp(-t * 7.5) + click) * env_adsr(n, 0.001, 0.03)
 
 
 def snare(rng):
-    length = int(0.25 * RATE)
-    noise = lowpass([rng.uniform(-1, 1) for _ in range(length)], 5000)
-    out = [0.0] * length
-    for i in range(length):
-        t = i / RATE
-        tone = math.sin(2 * math.pi * 185 * t) * math.exp(-t * 30)
-        out[i] = (0.55 * noise[i] * math.exp(-t * 18) + 0.35 * tone) * 0.38
-    return fade_tail(out)
+    n = seconds(0.3)
+    t = t_axis(n)
+    noise = highpass(lowpass(rng.uniform(-1, 1, n), 7000), 900)
+    tone = np.sin(2 * np.pi * 190 * t) * np.exp(-t * 35)
+    return (noise * np.exp(-t * 16) * 0.8 + tone * 0.5) * env_adsr(n, 0.001, 0.03)
 
 
-def hat(rng, decay):
-    length = int(0.12 * RATE) if decay > 20 else int(0.35 * RATE)
-    raw = [rng.uniform(-1, 1) for _ in range(length)]
-    low = lowpass(raw, 6000)
-    return fade_tail([(raw[i] - low[i]) * math.exp(-i / RATE * decay) * 0.16 for i in range(length)])
+def hat(rng, decay, length=0.15):
+    n = seconds(length)
+    t = t_axis(n)
+    return highpass(rng.uniform(-1, 1, n), 7500) * np.exp(-t * decay) * env_adsr(n, 0.0005, 0.01)
 
 
-def mix_into(bar, sound, start):
-    for i in range(len(sound)):
-        if start + i < len(bar):
-            bar[start + i] += sound[i]
+def crash(rng):
+    n = seconds(2.5)
+    t = t_axis(n)
+    return highpass(rng.uniform(-1, 1, (n, 2)), 4000) * (np.exp(-t * 1.6) * env_adsr(n, 0.001, 0.2))[:, None]
 
 
-def drum_bar(rng, full):
-    """Kick on 1 and 3 (and the 'and' of 3), snare on 2 and 4, eighth hats with an open one."""
-    bar = [0.0] * int((BAR + 0.4) * RATE)
-    eighth = 0.5 * BEAT
-    k, s = kick(), snare(rng)
-    closed, opened = hat(rng, 45), hat(rng, 9)
-    for pos in (0, 4, 5) if full else (0, 4):
-        mix_into(bar, k, int(pos * eighth * RATE))
-    if full:
-        for pos in (2, 6):
-            mix_into(bar, s, int(pos * eighth * RATE))
-    for pos in range(8):
-        mix_into(bar, opened if pos == 7 and full else closed, int(pos * eighth * RATE))
-    return bar
+def riser(rng, bars):
+    """Noise that opens and grows over `bars` bars and stops on the next downbeat."""
+    n = seconds(bars * BAR)
+    t = t_axis(n)
+    ramp = (t / t[-1]) ** 2
+    noise = rng.uniform(-1, 1, (n, 2))
+    # Three bands faded in one after another give a sweep without a time-varying filter.
+    low = lowpass(noise, 800)
+    mid = highpass(lowpass(noise, 3500), 800)
+    high = highpass(noise, 3500)
+    w1 = np.clip(1.5 - 2 * ramp, 0, 1)
+    w2 = np.clip(2 * ramp, 0, 1) * np.clip(2 - 2 * ramp, 0.3, 1)
+    w3 = np.clip(2 * ramp - 0.8, 0, 1)
+    sweep = low * w1[:, None] + mid * w2[:, None] + high * w3[:, None]
+    return sweep * (ramp * env_adsr(n, 0.01, 0.01))[:, None]
 
 
-def echo(track, delay_s, feedback, wet):
-    """A ping-pong echo over the whole loop, wrapping around so the loop stays seamless."""
-    d = int(delay_s * RATE)
-    L, R = track.left, track.right
-    bl = array.array("d", L)
-    br = array.array("d", R)
-    # Two passes round the loop let the echoes of the last bars reach the start.
-    for _ in range(2):
-        for i in range(TOTAL):
-            j = i - d
-            bl[i] = L[i] + feedback * br[j]
-            br[i] = R[i] + feedback * bl[j]
-    for i in range(TOTAL):
-        L[i] += wet * br[i]
-        R[i] += wet * bl[i]
+def pad(tones, bars, cutoff):
+    """A chord of detuned saws, spread left and right, softened by a low-pass."""
+    n = seconds(bars * BAR + 0.6)
+    out = np.zeros((n, 2))
+    for k, note in enumerate(tones):
+        f = freq(note)
+        out[:, 0] += saw(f * 1.004, n, 0.3 * k) * 0.7 + saw(f * 0.996, n, 1.1 * k) * 0.3
+        out[:, 1] += saw(f * 1.004, n, 0.3 * k) * 0.3 + saw(f * 0.996, n, 1.1 * k) * 0.7
+    out = lowpass(out, cutoff)
+    return out * env_adsr(n, 0.25, 0.6)[:, None] * 0.16
 
 
-def bar_start(n):
-    return int(round(n * BAR * RATE))
+def bass_note(note, beats, bright):
+    n = seconds(beats * BEAT)
+    t = t_axis(n)
+    f = freq(note)
+    tone = np.sin(2 * np.pi * f * t) + bright * lowpass(saw(f, n), 600 + 900 * bright)
+    return tone * np.exp(-t * 2.5) * env_adsr(n, 0.004, 0.02) * 0.42
 
 
-def main():
-    if len(sys.argv) < 2:
-        sys.exit("usage: make_music.py OUT.wav [--encode OUT.ogg]")
-    rng = random.Random(2026)
+def bell(note):
+    n = seconds(1.6)
+    t = t_axis(n)
+    f = freq(note)
+    tone = np.sin(2 * np.pi * f * t) + 0.4 * np.sin(2 * np.pi * f * 2.76 * t) * np.exp(-t * 6)
+    return tone * np.exp(-t * 2.8) * env_adsr(n, 0.002, 0.1) * 0.22
 
-    pads = [pad_bar(tones) for _, tones in CHORDS]
-    basses = [bass_bar(root) for root, _ in CHORDS]
-    arps = [arp_bar(tones) for _, tones in CHORDS]
-    drums_full = drum_bar(rng, True)
-    drums_light = drum_bar(rng, False)
 
-    pad_track, bass_track, arp_track, drum_track = Track(), Track(), Track(), Track()
-    # Bars 0-7: pads and bass with light hats; 8-23: everything; 24-27: the beat
-    # drops out under the arpeggio; 28-39: everything again, leading back to bar 0.
-    for n in range(BARS):
-        c = n % 4
-        start = bar_start(n)
-        pad_track.add(start, *pads[c])
-        bass_track.add(start, basses[c], basses[c])
-        if n >= 8:
-            arp_track.add(start, *arps[c])
-        if 8 <= n < 24 or n >= 28:
-            drum_track.add(start, drums_full, drums_full, 1.0, 0.92)
-        elif n < 8:
-            drum_track.add(start, drums_light, drums_light, 0.6, 0.7)
-    echo(arp_track, 0.75 * BEAT, 0.35, 0.5)
+def pluck(note, cutoff):
+    n = seconds(0.35)
+    t = t_axis(n)
+    return lowpass(saw(freq(note), n), cutoff) * np.exp(-t * 14) * env_adsr(n, 0.002, 0.02) * 0.22
 
-    left = array.array("d", bytes(8 * TOTAL))
-    right = array.array("d", bytes(8 * TOTAL))
-    for t in (pad_track, bass_track, arp_track, drum_track):
-        for i in range(TOTAL):
-            left[i] += t.left[i]
-            right[i] += t.right[i]
 
-    peak = max(max(abs(v) for v in left), max(abs(v) for v in right))
-    scale = 0.89 / peak * 32767  # about -1 dBFS
-    pcm = array.array("h", bytes(4 * TOTAL))
-    for i in range(TOTAL):
-        pcm[2 * i] = int(round(left[i] * scale))
-        pcm[2 * i + 1] = int(round(right[i] * scale))
-    if sys.byteorder == "big":
-        pcm.byteswap()
-    with wave.open(sys.argv[1], "wb") as w:
+def lead_note(note, beats):
+    n = seconds(beats * BEAT)
+    t = t_axis(n)
+    f = freq(note)
+    vib = 1 + 0.004 * np.sin(2 * np.pi * 5.5 * t) * np.clip(t * 3, 0, 1)
+    phase = 2 * np.pi * f * np.cumsum(vib) / RATE
+    tone = np.zeros(n)
+    for k in (1, 3, 5, 7):  # a soft square
+        tone += np.sin(k * phase) / k
+    tone += 0.5 * np.sin(phase * 1.005)
+    return lowpass(tone, 3000) * env_adsr(n, 0.01, 0.08) * 0.2
+
+
+def stab(tones):
+    n = seconds(0.3)
+    t = t_axis(n)
+    out = sum(saw(freq(x + 12), n) for x in tones)
+    return lowpass(out, 2500) * np.exp(-t * 9) * env_adsr(n, 0.002, 0.03) * 0.12
+
+
+def ping_pong(buf, delay_s, feedback, wet, passes=8):
+    """A stereo echo that wraps around the buffer (a loop's echoes reach its start)."""
+    d = seconds(delay_s)
+    out = np.zeros_like(buf)
+    cur = buf.copy()
+    for _ in range(passes):
+        cur = np.roll(cur[:, ::-1], d, axis=0) * feedback
+        out += cur
+    return buf + wet * out / feedback
+
+
+def sidechain(total, bars_with_kick, depth):
+    """A gain curve that ducks under every kick of the bars that have one."""
+    g = np.ones(total)
+    n = seconds(BEAT)
+    shape = 1 - depth * np.exp(-t_axis(n) * 9)
+    for bar in bars_with_kick:
+        for beat in range(4):
+            s = seconds((bar * 4 + beat) * BEAT)
+            e = min(total, s + n)
+            g[s:e] = shape[: e - s]
+    return g
+
+
+# ---- Arrangement ----
+
+def arrange(sections, bars, fade_out_bars=0):
+    """Renders the bars listed in `sections`: bar number -> section name."""
+    rng = np.random.default_rng(2026)
+    drums, bass, pads, arp, bells, lead, fx = (Track(bars) for _ in range(7))
+    k, sn = kick(), snare(rng)
+    closed, opened = hat(rng, 60), hat(rng, 9, 0.4)
+    kick_bars = []
+    for bar in range(bars):
+        sec, pos = sections[bar]  # section name, bar within the section
+        start = bar * BAR
+        root, tones = CHORDS[bar % 8]
+        beat = lambda b: start + b * BEAT  # noqa: E731
+        full = sec in ("drop", "climax")
+        # Pads everywhere (brighter in the loud sections); a sub root in the intro.
+        cutoff = {"intro": 500 + 120 * pos, "build": 1400, "drop": 2600, "breakdown": 1100,
+                  "climax": 3000, "outro": 1600}[sec]
+        pads.add(start, pad(tones, 1, cutoff), gain=1.0 if sec != "intro" else 0.4 + 0.08 * pos)
+        if sec == "intro":
+            bass.add(start, np.sin(2 * np.pi * freq(root) * t_axis(seconds(BAR)))
+                     * env_adsr(seconds(BAR), 0.3, 0.3) * 0.25)
+        # Drums.
+        if sec in ("build", "drop", "climax") or (sec == "outro" and pos < 6):
+            kick_bars.append(bar)
+            for b in range(4):
+                drums.add(beat(b), k, gain=0.95)
+            hats = range(8) if sec != "build" or pos >= 2 else (1, 3, 5, 7)
+            for h in hats:
+                sound = opened if (h % 2 == 1 and full) else closed
+                drums.add(beat(h / 2), sound, pan=0.3 if h % 2 else -0.2, gain=0.22 if h % 2 else 0.12)
+            if full or (sec == "build" and pos >= 4) or sec == "outro":
+                for b in (1, 3):
+                    drums.add(beat(b), sn, gain=0.55)
+            if full:
+                for h in range(16):
+                    drums.add(beat(h / 4), closed, pan=0.5, gain=0.06)
+        if sec == "build" and pos == 7:
+            for s in range(16):
+                drums.add(beat(s / 4), sn, gain=0.15 + 0.4 * s / 16)
+        if full and pos % 4 == 0:
+            fx.add(start, crash(rng), gain=0.28)
+        if (sec == "build" and pos == 0) or (sec == "outro" and pos == 0):
+            fx.add(start, crash(rng), gain=0.22)
+        # Risers into the build, the climax and back to the top of the loop.
+        if (sec == "intro" and pos == 6) or (sec == "breakdown" and pos == 6):
+            fx.add(start, riser(rng, 2), gain=0.22)
+        # Bass: eighths with the off-beat accent in the loud parts, held roots in the breakdown.
+        if sec in ("build", "drop", "climax") or (sec == "outro" and pos < 6):
+            for e in range(8):
+                note = root + (12 if e in (3, 7) and full else 0)
+                bass.add(beat(e / 2), bass_note(note, 0.5, 0.7 if full else 0.35),
+                         gain=1.0 if e % 2 else 0.75)
+        elif sec == "breakdown":
+            bass.add(start, bass_note(root, 4, 0.1) * np.linspace(1, 0.6, seconds(4 * BEAT)), gain=0.8)
+        # Arpeggio: sixteenths over the chord, opening up through the intro.
+        if sec in ("intro", "build", "drop", "climax") or (sec == "breakdown" and pos >= 4):
+            order = [0, 1, 2, 3, 2, 1, 3, 2, 0, 1, 2, 3, 1, 2, 3, 1]
+            step = 1 if sec != "breakdown" else 2
+            arp_cut = {"intro": 700 + 250 * pos, "build": 2600, "drop": 4000, "climax": 4500,
+                       "breakdown": 1800}[sec]
+            for s in range(0, 16, step):
+                arp.add(beat(s / 4), pluck(tones[order[s]] + 12, arp_cut),
+                        pan=-0.6 if s % 2 == 0 else 0.6, gain=0.8 if sec != "intro" else 0.6)
+        # Stabs on the off-beats of the drop.
+        if sec == "drop":
+            for b in (0.5, 1.75, 2.5):
+                fx.add(beat(b), stab(tones), gain=0.9)
+        # Bells in the breakdown, a lead in the climax.
+        if sec == "breakdown":
+            for b, idx in ((0, 3), (1.5, 2), (3, 1)):
+                bells.add(beat(b), bell(tones[idx] + 12), pan=0.4 if idx % 2 else -0.4)
+        if sec == "climax":
+            for b, length, note in LEAD[pos]:
+                lead.add(beat(b), lead_note(note, length))
+
+    arp.buf = ping_pong(arp.buf, 0.75 * BEAT, 0.4, 0.45)
+    bells.buf = ping_pong(bells.buf, 1.5 * BEAT, 0.45, 0.5)
+    lead.buf = ping_pong(lead.buf, 0.75 * BEAT, 0.3, 0.3)
+    duck = sidechain(pads.total, kick_bars, 0.6)[:, None]
+    mix = drums.buf + bass.buf * duck + pads.buf * duck + arp.buf * (0.5 + 0.5 * duck) \
+        + bells.buf + lead.buf + fx.buf
+    if fade_out_bars:
+        n = seconds(fade_out_bars * BAR)
+        mix[-n:] *= np.linspace(1, 0, n)[:, None] ** 1.5
+    return mix
+
+
+# ---- Loudness (ITU-R BS.1770-4) and peaks ----
+
+def k_weight(x):
+    """The K-weighting pre-filter and RLB high-pass, applied as their magnitude response."""
+    f = np.fft.rfftfreq(x.shape[0], 1 / RATE)
+    z = np.exp(-2j * np.pi * f / 48000.0)  # the standard's coefficients are given for 48 kHz
+
+    def biquad(b, a):
+        return (b[0] + b[1] * z + b[2] * z * z) / (a[0] + a[1] * z + a[2] * z * z)
+
+    # Evaluated at the same analogue frequencies: a rate change moves the shelf by < 0.1 dB.
+    shelf = biquad([1.53512485958697, -2.69169618940638, 1.19839281085285],
+                   [1.0, -1.69065929318241, 0.73248077421585])
+    rlb = biquad([1.0, -2.0, 1.0], [1.0, -1.99004745483398, 0.99007225036621])
+    spec = np.fft.rfft(x, axis=0) * np.abs(shelf * rlb)[:, None]
+    return np.fft.irfft(spec, n=x.shape[0], axis=0)
+
+
+def integrated_loudness(x):
+    y = k_weight(x)
+    block, hop = seconds(0.4), seconds(0.1)
+    powers = []
+    for s in range(0, y.shape[0] - block + 1, hop):
+        powers.append(np.mean(y[s:s + block] ** 2, axis=0).sum())
+    powers = np.array(powers)
+    loud = -0.691 + 10 * np.log10(np.maximum(powers, 1e-12))
+    gated = powers[loud > -70]
+    rel = -0.691 + 10 * np.log10(gated.mean()) - 10
+    gated = powers[(loud > -70) & (loud > rel)]
+    return -0.691 + 10 * np.log10(gated.mean())
+
+
+def true_peak_db(x):
+    """The peak of the signal oversampled four times (FFT interpolation of the loop)."""
+    n = x.shape[0]
+    spec = np.fft.rfft(x, axis=0)
+    up = np.fft.irfft(spec, n=4 * n, axis=0) * 4
+    return 20 * np.log10(np.max(np.abs(up)))
+
+
+def limit(x, ceiling_db):
+    """A look-ahead peak limiter: gain follows the peak envelope with a fast attack, slow release."""
+    ceiling = 10 ** (ceiling_db / 20)
+    look = seconds(0.005)
+    peak = np.max(np.abs(x), axis=1)
+    # The peak over the look-ahead window, then a smooth release.
+    from numpy.lib.stride_tricks import sliding_window_view
+    padded = np.concatenate([peak, peak[:look]])
+    win = sliding_window_view(padded, look + 1).max(axis=1)[: x.shape[0]]
+    need = np.minimum(1.0, ceiling / np.maximum(win, 1e-9))
+    # Release: the gain recovers at most 1 dB per 60 ms (a running minimum through a decay).
+    rec = 10 ** (1 / 20 / seconds(0.06))
+    values = need.tolist()
+    g = 1.0
+    for i, v in enumerate(values):  # a plain loop over a list: a few seconds for 90 s
+        g = min(v, g * rec, 1.0)
+        values[i] = g
+    gain = np.array(values)
+    # Smooth the attack so the gain does not click.
+    kernel = np.hanning(2 * look + 1)
+    kernel /= kernel.sum()
+    gain = np.minimum(gain, np.convolve(gain, kernel, mode="same"))
+    return x * gain[:, None]
+
+
+def master(mix, name):
+    gain_db = 0.0
+    out = mix
+    for _ in range(6):
+        lufs = integrated_loudness(mix * 10 ** (gain_db / 20))
+        gain_db += TARGET_LUFS - lufs
+        out = limit(mix * 10 ** (gain_db / 20), PEAK_CEILING_DB - 0.3)
+        final = integrated_loudness(out)
+        if abs(final - TARGET_LUFS) < 0.1:
+            break
+        gain_db += TARGET_LUFS - final
+    print("%s: %.2f LUFS integrated, true peak %.2f dBTP (before encoding)"
+          % (name, integrated_loudness(out), true_peak_db(out)))
+    return out
+
+
+def write_wav(path, x):
+    pcm = np.clip(np.round(x * 32767), -32768, 32767).astype("<i2")
+    with wave.open(path, "wb") as w:
         w.setnchannels(2)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(pcm.tobytes())
 
-    if len(sys.argv) >= 4 and sys.argv[2] == "--encode":
-        subprocess.run(["oggenc", "-Q", "-q", "2", "-o", sys.argv[3], sys.argv[1]], check=True)
+
+def main():
+    args = sys.argv[1:]
+    keep = args[args.index("--wav") + 1] if "--wav" in args else None
+    out_dir = "data"
+
+    names = ["intro", "build", "drop", "breakdown", "climax", "outro"]
+    full = [(names[b // 8], b % 8) for b in range(48)]
+    loop = [("drop", b) for b in range(8)] + [("climax", b) for b in range(8)]
+    jobs = [("music.ogg", arrange(full, 48, fade_out_bars=3)), ("music_loop.ogg", arrange(loop, 16))]
+
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, mix in jobs:
+            mastered = master(mix, name)
+            wav = os.path.join(keep or tmp, name.replace(".ogg", ".wav"))
+            write_wav(wav, mastered)
+            subprocess.run(["oggenc", "-Q", "-q", "5", "-o", os.path.join(out_dir, name), wav], check=True)
 
 
 if __name__ == "__main__":

@@ -38,9 +38,10 @@ struct BundledData : testing::EngineInTempDir {
       const std::string ext = entry.path().extension().string();
       if (ext == ".txt" || ext == ".bmp") {
         dir.Write("data/" + entry.path().filename().string(), ReadFile(entry.path()));
+      } else if (ext == ".ogg") {
+        dir.Write("data/" + entry.path().filename().string(), "stand-in");
       }
     }
-    if (!fs::exists("data/music.ogg")) dir.Write("data/music.ogg", "stand-in");
     form->Show.TextureCount = static_cast<uint8_t>(CountTextureFiles("data/texture"));
     EXPECT_TRUE(form->LoadParamBorders("data/sceneparamborders"));
     form->Show.PresetCount = form->LoadScenePresets("data/scene");
@@ -113,7 +114,8 @@ TEST(BundledData, SequencesLoadAndUseEveryTimeModulation) {
     ASSERT_GT(count, 1) << n;
     lengths[n] = d.form->Show.DemoLength;
     EXPECT_EQ(d.form->Show.ScreenCinemaWidthRatio, 8);
-    EXPECT_EQ(d.form->Show.MusicFileName, "data/music.ogg");
+    // The short show loops on its own 30-second excerpt of the music.
+    EXPECT_EQ(d.form->Show.MusicFileName, n == 0 ? "data/music.ogg" : "data/music_loop.ogg");
     bool overlap = false;
     for (std::size_t i = 0; i < d.form->Show.SceneSeq.size(); ++i) {
       const TScene1SeqEntry& e = d.form->Show.SceneSeq[i];

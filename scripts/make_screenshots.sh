@@ -80,7 +80,7 @@ kill "${started[-1]}"
 wait "${started[-1]}" 2>/dev/null || true
 
 # Frames of the bundled show.
-"$rv3" --data "$work" --render-frame 0 30500 "$images/show.png" --size 640x480 2>/dev/null
+"$rv3" --data "$work" --render-frame 0 64000 "$images/show.png" --size 640x480 2>/dev/null
 "$rv3" --data "$work" --render-frame 0 10000 "$images/show_10s.png" --size 640x480 2>/dev/null
 
 # docs/AUTHORING.md's example: the red of the clear colour of data/scene0.txt

@@ -168,7 +168,7 @@ preset("build swarm", "rolling particle layers and orbiting copies on the kick",
        particle_wave_z=0.5, copy_count=40, copy_motion=1, copy_scale=0.6)
 preset("build box", "the object squeezed by a pulsing box, copies in a ring", "build swarm",
        shape_kind=2, shape_param_1=0.3, shape_param_2=0.05, shape_param_3=0.07, shape_box_mode=2,
-       copy_motion=2, copy_count=60, copy_scale=1.2, copy_blend_mode=1, camera_path=1,
+       copy_motion=2, copy_count=60, copy_scale=1.2, copy_blend_mode=1, camera_path=0,
        object_primitive_type=TRIFAN, particle_layer_count=8, particle_spread=3)
 preset("build roll", "the snare roll: bands slide further on every beat", "build box",
        shape_box_mode=1, bbfx_mode=1, bbfx_span=8, bbfx_value=beat(4, 40), bbfx_interval=2)
@@ -193,21 +193,25 @@ for n, (pattern, count, fx) in enumerate([
     preset("drop bar %d" % n, "drop, bar %d: screen-copy pattern %d" % (n + 1, pattern), "drop core",
            screen_copy_mode=pattern, screen_copy_count=count,
            object_primitive_type=TRILIST if n >= 4 else LINESTRIP, **fx)
+    if pattern in (2, 3):  # bars 18 and 19: the figure-eight ribbon of shape kind 4
+        PRESETS["drop bar %d" % n][1].update({"shape kind": 4, "shape param 1": 0.05, "shape param 2": 0.03,
+                                              "shape param 3": 0.004})
 
 # Breakdown: lit and specular, shells around a solid object, a slow camera,
 # exponential fog; the lattice texture cut by the alpha test.
-preset("breakdown shells", "a lit, specular object inside wire shells",
-       shape_kind=4, shape_param_1=0.03, shape_param_2=0.02, shape_param_3=osc(0.003, 1, SLOW, 0.001),
-       z_buffer_enable=1, source_blend=ONE, destination_blend=ZERO, lighting_enable=1,
-       specular_enable=1, shade_mode=PHONG, object_primitive_type=TRISTRIP, camera_path=2,
+preset("breakdown shells", "a glowing ribbon inside wire shells, reflection-mapped plasma",
+       shape_kind=2, shape_param_1=0.5, shape_param_2=0.1, shape_param_3=osc(0.13, 1, SLOW, 0.02),
+       shade_mode=PHONG, object_primitive_type=TRISTRIP, camera_path=3,
        shell_count=2, shell_scale_offset=osc(0.2, 1, 0.0008, 0.1), shell_primitive_type=LINELIST,
        fog_enable=1, fog_table_mode=FOG_EXP, fog_density=0.25, fog_colour_red=30, fog_colour_green=14,
        fog_colour_blue=40, clear_colour_red=30, clear_colour_green=14, clear_colour_blue=40,
-       texture_coordinate_mode=4, particle_layer_count=3, particle_size=0.02, overlay2_enable=1, overlay2_texture=CREDITS, overlay2_alpha=0)
-preset("breakdown lattice", "the lattice texture cut out by the alpha test", "breakdown shells",
+       texture_coordinate_mode=4, particle_layer_count=0, overlay2_enable=1, overlay2_texture=CREDITS, overlay2_alpha=0)
+preset("breakdown lattice", "a lit, specular cone of the lattice texture cut out by the alpha test", "breakdown shells",
        shape_kind=5, shape_param_1=0.25, shape_param_3=2.0, object_texture=LATTICE,
        alpha_test_enable=1, alpha_reference=100, shell_count=4, shell_primitive_type=POINTS,
-       fill_mode=FILL_SOLID, object_primitive_type=TRIFAN, camera_path=3, range_fog_enable=1,
+       z_buffer_enable=1, source_blend=ONE, destination_blend=ZERO, lighting_enable=1,
+       specular_enable=1, texture_coordinate_mode=3,
+       fill_mode=FILL_SOLID, object_primitive_type=TRIFAN, camera_path=2, range_fog_enable=1,
        fog_table_mode=FOG_EXP2, fog_density=0.15)
 preset("breakdown rise", "the riser: the picture brightens along a ramp", "breakdown shells",
        shape_box_mode=3, bbfx_mode=5, bbfx_span=1, bbfx_value=osc(1, 5, math.pi / (2 * BAR), 8),
@@ -279,7 +283,7 @@ def show_entries():
         e.append(entry("drop bar %d" % n, 2 * s + n * BAR, 2 * s + (n + 1) * BAR,
                        "drop bar %d: screen-copy pattern and a beat effect" % (n + 1)))
     # Breakdown
-    e.append(entry("breakdown shells", 3 * s, 3 * s + 4 * BAR, "breakdown: lit shells, slow camera",
+    e.append(entry("breakdown shells", 3 * s, 3 * s + 4 * BAR, "breakdown: a glowing ribbon in wire shells, slow camera",
                    (1.0, -3 * s, 1, 0.0005, 300.0)))
     e.append(entry("breakdown lattice", 3 * s + 4 * BAR, 3 * s + 6 * BAR, "breakdown: the alpha-tested lattice",
                    (1.0, -3 * s, 2, 0.001, 200.0)))

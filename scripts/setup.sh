@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing rv3 needs.
-# Safe to run again: apt-get skips what is already there. With --screenshots
-# or --package, also what those scripts need.
+# Safe to run again: apt-get skips what is already there. With --screenshots,
+# --package, --review (make_contact_sheet.sh) or --music (make_music.py), also
+# what those scripts need.
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,15 @@ packages=(
 # scripts/make_screenshots.sh also needs a virtual X display and its tools.
 if [ "${1:-}" = "--screenshots" ]; then
   packages+=(xvfb x11-apps x11-utils)
+fi
+# scripts/make_contact_sheet.sh puts the sheet together with the ffmpeg tool.
+if [ "${1:-}" = "--review" ]; then
+  packages+=(ffmpeg)
+fi
+# scripts/make_music.py synthesises with numpy and encodes with oggenc; ffmpeg's
+# ebur128 filter measures the result.
+if [ "${1:-}" = "--music" ]; then
+  packages+=(python3-numpy vorbis-tools ffmpeg)
 fi
 # scripts/package.sh checks the desktop entry.
 if [ "${1:-}" = "--package" ]; then

@@ -178,9 +178,9 @@ preset("build roll", "the snare roll: bands slide further on every beat", "build
 preset("drop core", "the object and its copies rendered into a texture",
        shape_kind=6, shape_param_1=0.05, shape_param_2=osc(0.07, 1, SLOW, 0.02), shape_param_3=0.03,
        object_primitive_type=LINESTRIP, camera_path=3, clear_colour_red=20, clear_colour_blue=40,
-       render_to_texture=1, r2t_size=9, copy_count=24, copy_motion=3, copy_scale=0.5,
+       render_to_texture=1, r2t_size=8, copy_count=24, copy_motion=3, copy_scale=0.5,
        screen_copy_count=4, screen_copy_speed=2.0, screen_copy_rotation=0.0,
-       particle_layer_count=5, particle_size=beat(0.05, 0.06))
+       particle_layer_count=5, particle_size=beat(0.02, 0.04))
 for n, (pattern, count, fx) in enumerate([
         (0, 3, dict(bbfx_mode=2, bbfx_span=beat(0, 30), bbfx_value=200, bbfx_interval=3)),
         (1, 6, dict(bbfx_mode=1, bbfx_span=16, bbfx_value=beat(0, 60), bbfx_interval=2)),
@@ -189,7 +189,7 @@ for n, (pattern, count, fx) in enumerate([
         (4, 3, dict(bbfx_mode=1, bbfx_span=4, bbfx_value=beat(0, 30), bbfx_interval=3)),
         (5, 4, dict(bbfx_mode=3, bbfx_span=beat(0, 12), bbfx_value=220, bbfx_interval=5)),
         (6, 12, dict(bbfx_mode=2, bbfx_span=beat(0, 50), bbfx_value=120, bbfx_interval=2)),
-        (7, 20, dict(bbfx_mode=1, bbfx_span=32, bbfx_value=beat(0, 80), bbfx_interval=1))]):
+        (7, 6, dict(bbfx_mode=1, bbfx_span=32, bbfx_value=beat(0, 80), bbfx_interval=1))]):
     preset("drop bar %d" % n, "drop, bar %d: screen-copy pattern %d" % (n + 1, pattern), "drop core",
            screen_copy_mode=pattern, screen_copy_count=count,
            object_primitive_type=TRILIST if n >= 4 else LINESTRIP, **fx)
@@ -223,10 +223,10 @@ preset("breakdown rise", "the riser: the picture brightens along a ramp", "break
 preset("climax all", "every layer: particles and copies through the texture, the frame overlay",
        shape_kind=0, shape_param_1=0.3, shape_param_2=osc(0.8, 1, SLOW, 0.3), shape_param_3=2.0,
        object_primitive_type=LINESTRIP, camera_path=1, clear_colour_red=40, clear_colour_green=10,
-       clear_colour_blue=60, render_to_texture=1, r2t_size=9, r2t_copies_on_screen=1,
-       r2t_particles_on_screen=1, r2t_texture_on_object=1, copy_count=30, copy_motion=4,
-       copy_scale=0.4, copy_blend_mode=3, particle_layer_count=6, particle_spread=3,
-       particle_size=beat(0.01, 0.03), screen_copy_mode=8, screen_copy_count=10,
+       clear_colour_blue=60, render_to_texture=1, r2t_size=8, r2t_copies_on_screen=1,
+       r2t_particles_on_screen=1, r2t_texture_on_object=1, copy_count=20, copy_motion=4,
+       copy_scale=0.4, copy_blend_mode=3, particle_layer_count=4, particle_spread=3,
+       particle_size=beat(0.01, 0.03), screen_copy_mode=8, screen_copy_count=3,
        screen_copy_speed=1.0, frame_overlay=1, frame_overlay_alpha=200, shape_box_mode=4,
        overlay2_enable=1, overlay2_texture=LOGO, overlay2_motion_mode=1, overlay2_speed=0.02,
        overlay2_alpha=beat(60, 160), overlay2_position_x=-0.8, overlay2_position_y=0.6,
@@ -234,11 +234,15 @@ preset("climax all", "every layer: particles and copies through the texture, the
 preset("climax smear", "the smear hits on the beat", "climax all",
        screen_copy_mode=9, screen_copy_count=6, camera_path=5, copy_motion=0, bbfx_mode=4, bbfx_span=1,
        bbfx_value=beat(640, -600), bbfx_interval=0, overlay2_after_bbfx=1)
-preset("climax turn", "the last bars: trails of screen copies, the camera bobbing", "climax all",
-       screen_copy_mode=7, screen_copy_count=12, camera_path=6, shape_kind=2, shape_param_1=0.3,
-       shape_param_2=0.05, shape_param_3=0.07, copy_scale=1.0)
+preset("climax turn", "the last bars: trails of screen copies", "climax all",
+       screen_copy_mode=7, screen_copy_count=3)
+preset("climax gold", "a layer over the trails: golden bursts seen from the bobbing camera", "climax all",
+       clear_target=0, clear_z_buffer=0, cinema_borders=0, render_to_texture=0, frame_overlay=0,
+       overlay2_enable=0, r2t_overlay2_on_screen=0, camera_path=6, shape_kind=2, shape_param_1=0.05,
+       shape_param_2=0.03, shape_param_3=0.02, copy_scale=1.0, copy_motion=3, copy_count=20,
+       particle_layer_count=5, particle_scale_offset=1.0)
 preset("climax inside", "the camera inside the object", "climax all",
-       screen_copy_mode=8, screen_copy_count=6, camera_path=4, shape_kind=0, shape_param_1=0.8,
+       screen_copy_mode=8, screen_copy_count=3, camera_path=4, shape_kind=0, shape_param_1=0.8,
        shape_param_2=0.5, shape_param_3=-0.3, shape_box_mode=0)
 # A strobe on a section's downbeat: the two-level threshold turns every lit
 # pixel white for a sixteenth note.
@@ -292,7 +296,8 @@ def show_entries():
     e.append(entry("climax all", 4 * s, 4 * s + 2 * BAR, "climax: every layer"))
     e.append(entry("climax inside", 4 * s + 2 * BAR, 4 * s + 4 * BAR, "climax: the camera inside the object"))
     e.append(entry("climax smear", 4 * s + 4 * BAR, 4 * s + 6 * BAR, "climax: smear on the beat"))
-    e.append(entry("climax turn", 4 * s + 6 * BAR, 5 * s, "climax: trails and a bobbing camera"))
+    e.append(entry("climax turn", 4 * s + 6 * BAR, 5 * s, "climax: trails of screen copies"))
+    e.append(entry("climax gold", 4 * s + 6 * BAR, 5 * s, "climax: golden bursts from a bobbing camera, over the trails"))
     for start in (2 * s, 4 * s):
         e.append(entry("flash", start, start + BEAT // 4, "a strobe on the section's downbeat"))
     # Outro
@@ -309,7 +314,8 @@ def loop_entries():
         e.append(entry("drop bar %d" % n, n * BAR, (n + 1) * BAR, "drop bar %d" % (n + 1)))
     e.append(entry("climax all", 8 * BAR, 12 * BAR, "climax: every layer"))
     e.append(entry("climax smear", 12 * BAR, 14 * BAR, "climax: smear on the beat"))
-    e.append(entry("climax turn", 14 * BAR, 16 * BAR, "climax: trails and a bobbing camera"))
+    e.append(entry("climax turn", 14 * BAR, 16 * BAR, "climax: trails of screen copies"))
+    e.append(entry("climax gold", 14 * BAR, 16 * BAR, "climax: golden bursts from a bobbing camera"))
     e.append(entry("flash", 0, BEAT // 4, "a strobe on the first downbeat"))
     return e
 
@@ -323,15 +329,16 @@ def loop_entries():
 SECTIONS = ["intro", "build", "drop", "breakdown", "climax", "outro"]
 
 
-def timing_text():
-    out = ["// plonix' tiny engine [scene timing events v1.0]",
-           "// cue sheet of the complete show: an event at the start of each section of the music",
+def timing_text(sections, first_bar, length, about):
+    out = ["// plonix' tiny engine [scene timing events v1.0]", "// " + about,
            "// time (ms), then items of name, value 1, value 2 and a last line; \"end\" closes the event,",
            "// \"next\" says another item follows; one free line after each event"]
-    for n, name in enumerate(SECTIONS):
-        out += [str(n * SECTION), name, str(n * 8), "8", "next", "tempo", "128", str(BAR), "end",
-                "~~~~~ %s: bars %d-%d, %d-%d s" % (name, n * 8, n * 8 + 7, n * 15, n * 15 + 15)]
-    out += [str(SHOW_LENGTH), "end of show", "48", "0", "end", "~~~~~ the music's last sample; the show loops here"]
+    for n, name in enumerate(sections):
+        bar = first_bar + n * 8
+        out += [str(n * SECTION), name, str(bar), "8", "next", "tempo", "128", str(BAR), "end",
+                "~~~~~ %s: bars %d-%d of the music, %d-%d s" % (name, bar, bar + 7, n * 15, n * 15 + 15)]
+    out += [str(length), "end of show", str(len(sections) * 8), "0", "end",
+            "~~~~~ the music's last sample; the show loops here"]
     return "\r\n".join(out) + "\r\n"
 
 
@@ -411,7 +418,11 @@ def main():
         f.write(sequence_text("rv3 - short loop", LOOP_LENGTH, "data/music_loop.ogg", loop_entries(), numbers,
                               ["30 s = 16 bars: the drop and the climax; its music loops on the same downbeat"]))
     with open(os.path.join(folder, "scenetiming0.txt"), "w", newline="") as f:
-        f.write(timing_text())
+        f.write(timing_text(SECTIONS, 0, SHOW_LENGTH,
+                            "cue sheet of the complete show: an event at the start of each section of the music"))
+    with open(os.path.join(folder, "scenetiming1.txt"), "w", newline="") as f:
+        f.write(timing_text(["drop", "climax"], 16, LOOP_LENGTH,
+                            "cue sheet of the short loop: the drop and the climax of the complete show"))
     for name, n in numbers.items():
         print("scene%d.txt  %s: %s" % (n, name, PRESETS[name][0]))
 

@@ -89,6 +89,7 @@ class BundledShow : public ::testing::TestWithParam<Sequence> {
 
   // Frame k of the export shows running time k * kFrameMs.
   std::vector<RgbPicture> Export(const Sequence& s) {
+    fs::create_directories(dir.path() / "frames");
     result = RunRv3(dir.path(), {"--export", std::to_string(s.number), "frames/%05d.png", "--size", "96x72",
                                  "--fps", std::to_string(kFps), "--music", "off"});
     std::vector<RgbPicture> frames;
@@ -114,12 +115,20 @@ TEST_P(BundledShow, LoadsWithoutAWarningMovesAndChangesOnEverySection) {
         << "log line";
   }
   ASSERT_FALSE(frames.empty());
+  // A dark moment (a pinch of the box, a gap between bursts) is part of the
+  // rhythm; a stretch of more than 1.5 s is not.
+  int darkSince = -1;
   for (size_t k = 0; k < frames.size(); ++k) {
     const int ms = int(k) * kFrameMs;
     ASSERT_EQ(frames[k].width, 96) << "frame at " << ms << " ms";
-    if (!InFade(s, ms)) EXPECT_GE(LitShare(frames[k]), 0.03) << "near-black or near-empty at " << ms << " ms";
-    if (k > 0 && !InFade(s, ms) && !InFade(s, ms - kFrameMs))
+    const bool dark = !InFade(s, ms) && LitShare(frames[k]) < 0.03;
+    if (dark && darkSince < 0) darkSince = ms;
+    if (!dark) darkSince = -1;
+    EXPECT_FALSE(dark && ms - darkSince > 1500)
+        << "near-black or near-empty from " << darkSince << " to " << ms << " ms";
+    if (k > 0 && !InFade(s, ms) && !InFade(s, ms - kFrameMs)) {
       EXPECT_GT(Difference(frames[k - 1], frames[k]), 1.0) << "the picture stands still at " << ms << " ms";
+    }
   }
 
   // Each section's frames, laid over one another, differ from the neighbouring

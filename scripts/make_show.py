@@ -207,7 +207,7 @@ preset("breakdown shells", "a glowing ribbon inside wire shells, reflection-mapp
        fog_colour_blue=40, clear_colour_red=30, clear_colour_green=14, clear_colour_blue=40,
        texture_coordinate_mode=4, particle_layer_count=0, overlay2_enable=1, overlay2_texture=CREDITS, overlay2_alpha=0)
 preset("breakdown lattice", "a lit, specular cone of the lattice texture cut out by the alpha test", "breakdown shells",
-       shape_kind=5, shape_param_1=0.25, shape_param_3=2.0, object_texture=LATTICE,
+       shape_kind=5, shape_param_1=0.25, shape_param_3=0.6, object_texture=LATTICE,
        alpha_test_enable=1, alpha_reference=100, shell_count=4, shell_primitive_type=POINTS,
        z_buffer_enable=1, source_blend=ONE, destination_blend=ZERO, lighting_enable=1,
        specular_enable=1, texture_coordinate_mode=3,

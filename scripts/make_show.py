@@ -213,9 +213,8 @@ preset("breakdown lattice", "a lit, specular cone of the lattice texture cut out
        specular_enable=1, texture_coordinate_mode=3,
        fill_mode=FILL_SOLID, object_primitive_type=TRIFAN, camera_path=2, range_fog_enable=1,
        fog_table_mode=FOG_EXP2, fog_density=0.15)
-preset("breakdown rise", "the riser: the picture brightens along a ramp", "breakdown shells",
-       shape_box_mode=3, bbfx_mode=5, bbfx_span=1, bbfx_value=osc(1, 5, math.pi / (2 * BAR), 8),
-       bbfx_interval=0, overlay1_texture=GLOW, overlay1_motion_mode=3, overlay1_rotation_period=300,
+preset("breakdown rise", "the riser: the ribbon pinches in a pulsing box, a glow rocks over it", "breakdown shells",
+       shape_box_mode=3, overlay1_texture=GLOW, overlay1_motion_mode=3, overlay1_rotation_period=300,
        overlay1_speed=0.004, overlay1_alpha=180, overlay1_scale_x=4, overlay1_scale_y=4,
        overlay1_position_x=0.2, overlay1_position_y=-0.1)
 
@@ -244,6 +243,11 @@ preset("climax gold", "a layer over the trails: golden bursts seen from the bobb
 preset("climax inside", "the camera inside the object", "climax all",
        screen_copy_mode=8, screen_copy_count=3, camera_path=4, shape_kind=0, shape_param_1=0.8,
        shape_param_2=0.5, shape_param_3=-0.3, shape_box_mode=0)
+# The last beat of the riser burns: back-buffer effect 5 adds to every pixel,
+# more along the ramp (in a 16-bit back buffer its carries run into the
+# neighbouring colour fields: cyan stripes, a glitch meant for one beat).
+preset("burn", "one beat of brightening before the climax", "fade in",
+       overlay1_alpha=0, bbfx_mode=5, bbfx_span=1, bbfx_value=48, bbfx_interval=2)
 # A strobe on a section's downbeat: the two-level threshold turns every lit
 # pixel white for a sixteenth note.
 preset("flash", "a white strobe of what is on screen (threshold)", "fade in",
@@ -298,6 +302,7 @@ def show_entries():
     e.append(entry("climax smear", 4 * s + 4 * BAR, 4 * s + 6 * BAR, "climax: smear on the beat"))
     e.append(entry("climax turn", 4 * s + 6 * BAR, 5 * s, "climax: trails of screen copies"))
     e.append(entry("climax gold", 4 * s + 6 * BAR, 5 * s, "climax: golden bursts from a bobbing camera, over the trails"))
+    e.append(entry("burn", 4 * s - BEAT, 4 * s - 1, "the riser's last beat burns"))
     for start in (2 * s, 4 * s):
         e.append(entry("flash", start, start + BEAT // 4, "a strobe on the section's downbeat"))
     # Outro

@@ -75,11 +75,13 @@ GREATER = 5
 
 # What every preset starts from: a dark indigo background, the plasma-textured
 # object drawn solid and additively (source alpha onto one), the letterbox on,
-# everything optional off.
+# everything optional off. No preset clears the depth buffer: once an entry has
+# drawn through the render-to-texture pass, the back buffer has no depth buffer
+# any more, and a clear that asks for one clears nothing, not even the colour.
 BASE = {
     "clear colour red": 4, "clear colour green": 6, "clear colour blue": 22,
     "shape kind": 0, "shape param 1": 1.0, "shape param 2": 1.0, "shape param 3": 1.0,
-    "clear target": 1, "z buffer enable": 0, "clear z buffer": 1, "object texture": PLASMA,
+    "clear target": 1, "z buffer enable": 0, "clear z buffer": 0, "object texture": PLASMA,
     "copy scale": 1.0, "copy count": 0, "specular enable": 0, "lighting enable": 0,
     "object visible": 1, "r2t texture on object": 0, "r2t copies on screen": 0,
     "source blend": SRCALPHA, "destination blend": ONE,
@@ -203,8 +205,8 @@ preset("breakdown shells", "a glowing ribbon inside wire shells, reflection-mapp
        shape_kind=2, shape_param_1=0.5, shape_param_2=0.1, shape_param_3=osc(0.13, 1, SLOW, 0.02),
        shade_mode=PHONG, object_primitive_type=TRISTRIP, camera_path=3,
        shell_count=2, shell_scale_offset=osc(0.2, 1, 0.0008, 0.1), shell_primitive_type=LINELIST,
-       fog_enable=1, fog_table_mode=FOG_EXP, fog_density=0.25, fog_colour_red=30, fog_colour_green=14,
-       fog_colour_blue=40, clear_colour_red=30, clear_colour_green=14, clear_colour_blue=40,
+       fog_enable=1, fog_table_mode=FOG_EXP, fog_density=0.25, fog_colour_red=12, fog_colour_green=6,
+       fog_colour_blue=16, clear_colour_red=12, clear_colour_green=6, clear_colour_blue=16,
        texture_coordinate_mode=4, particle_layer_count=0, overlay2_enable=1, overlay2_texture=CREDITS, overlay2_alpha=0)
 preset("breakdown lattice", "a lit, specular cone of the lattice texture cut out by the alpha test", "breakdown shells",
        shape_kind=5, shape_param_1=0.25, shape_param_3=0.6, object_texture=LATTICE,

@@ -191,7 +191,7 @@ for n, (pattern, count, fx) in enumerate([
         (4, 3, dict(bbfx_mode=1, bbfx_span=4, bbfx_value=beat(0, 30), bbfx_interval=3)),
         (5, 4, dict(bbfx_mode=3, bbfx_span=beat(0, 12), bbfx_value=220, bbfx_interval=5)),
         (6, 12, dict(bbfx_mode=2, bbfx_span=beat(0, 50), bbfx_value=120, bbfx_interval=2)),
-        (7, 6, dict(bbfx_mode=1, bbfx_span=32, bbfx_value=beat(0, 80), bbfx_interval=1))]):
+        (7, 2, dict(bbfx_mode=1, bbfx_span=32, bbfx_value=beat(0, 80), bbfx_interval=1))]):
     preset("drop bar %d" % n, "drop, bar %d: screen-copy pattern %d" % (n + 1, pattern), "drop core",
            screen_copy_mode=pattern, screen_copy_count=count,
            object_primitive_type=TRILIST if n >= 4 else LINESTRIP, **fx)
@@ -227,23 +227,23 @@ preset("climax all", "every layer: particles and copies through the texture, the
        clear_colour_blue=60, render_to_texture=1, r2t_size=8, r2t_copies_on_screen=1,
        r2t_particles_on_screen=1, r2t_texture_on_object=1, copy_count=20, copy_motion=4,
        copy_scale=0.4, copy_blend_mode=3, particle_layer_count=4, particle_spread=3,
-       particle_size=beat(0.01, 0.03), screen_copy_mode=8, screen_copy_count=3,
+       particle_size=beat(0.01, 0.03), screen_copy_mode=8, screen_copy_count=1,
        screen_copy_speed=1.0, frame_overlay=1, frame_overlay_alpha=200, shape_box_mode=4,
        overlay2_enable=1, overlay2_texture=LOGO, overlay2_motion_mode=1, overlay2_speed=0.02,
        overlay2_alpha=beat(60, 160), overlay2_position_x=-0.8, overlay2_position_y=0.6,
        overlay2_scale_x=0.6, overlay2_scale_y=0.6, r2t_overlay2_on_screen=1)
 preset("climax smear", "the smear hits on the beat", "climax all",
-       screen_copy_mode=9, screen_copy_count=6, camera_path=5, copy_motion=0, bbfx_mode=4, bbfx_span=1,
+       screen_copy_mode=9, screen_copy_count=6, camera_path=5, copy_motion=0, r2t_particles_on_screen=0, bbfx_mode=4, bbfx_span=1,
        bbfx_value=beat(640, -600), bbfx_interval=0, overlay2_after_bbfx=1)
 preset("climax turn", "the last bars: trails of screen copies", "climax all",
-       screen_copy_mode=7, screen_copy_count=3)
+       screen_copy_mode=7, screen_copy_count=1, r2t_particles_on_screen=0)
 preset("climax gold", "a layer over the trails: golden bursts seen from the bobbing camera", "climax all",
        clear_target=0, clear_z_buffer=0, cinema_borders=0, render_to_texture=0, frame_overlay=0,
        overlay2_enable=0, r2t_overlay2_on_screen=0, camera_path=6, shape_kind=2, shape_param_1=0.05,
-       shape_param_2=0.03, shape_param_3=0.02, copy_scale=1.0, copy_motion=3, copy_count=20,
-       particle_layer_count=5, particle_scale_offset=1.0)
+       shape_param_2=0.03, shape_param_3=0.02, copy_scale=1.0, copy_motion=3, copy_count=12,
+       particle_layer_count=3, particle_scale_offset=1.0)
 preset("climax inside", "the camera inside the object", "climax all",
-       screen_copy_mode=8, screen_copy_count=3, camera_path=4, shape_kind=0, shape_param_1=0.8,
+       screen_copy_mode=8, screen_copy_count=1, camera_path=4, shape_kind=0, shape_param_1=0.8,
        shape_param_2=0.5, shape_param_3=-0.3, shape_box_mode=0)
 # The last beat of the riser burns: back-buffer effect 5 adds to every pixel,
 # more along the ramp (in a 16-bit back buffer its carries run into the

@@ -235,12 +235,17 @@ INSTANTIATE_TEST_SUITE_P(Bits, PngSequenceExport, ::testing::Values("16", "32"),
                          });
 
 TEST_F(ExportTest, RenderFrameFromTheExportsStartGivesTheExportedFrame) {
-  // Preset 0 under a red clear colour builds each picture on the one before
-  // it, so the frame at 240 ms alone is not the export's sixth frame.
+  // Preset 0 under a red clear colour, with two shells: a shell is drawn
+  // with the texture the frame before left bound, so each picture builds on
+  // the one before it and the frame at 240 ms alone is not the export's sixth.
   std::string red = dir.Read("data/scene0.txt");
-  const std::string swinging = "byte clear colour red\r\n0\r\n5\r\n0,0004\r\n40,0000\r\n";
-  ASSERT_NE(red.find(swinging), std::string::npos);
-  red.replace(red.find(swinging), swinging.size(), "byte clear colour red\r\n200\r\n0\r\n0\r\n0\r\n");
+  const auto set = [&](const std::string& from, const std::string& to) {
+    ASSERT_NE(red.find(from), std::string::npos) << from;
+    red.replace(red.find(from), from.size(), to);
+  };
+  set("byte clear colour red\r\n0\r\n5\r\n0,0004\r\n40,0000\r\n",
+      "byte clear colour red\r\n200\r\n0\r\n0\r\n0\r\n");
+  set("byte shell count\r\n0\r\n", "byte shell count\r\n2\r\n");
   dir.Write("data/scene7.txt", red);
   dir.Write("data/sceneseq0.txt", SequenceFile("carried", 2000, "8", "data/tone.wav", {{7, 0, 2000}}));
   fs::create_directory(dir.path() / "frames");

@@ -165,12 +165,12 @@ preset("fade out", "darkens the picture, from clear to black over three bars", "
 preset("build swarm", "rolling particle layers and orbiting copies on the kick",
        shape_kind=1, shape_param_1=0.04, shape_param_2=osc(0.6, 1, SLOW, 0.2), shape_param_3=0.02,
        object_primitive_type=LINESTRIP, camera_path=1, clear_colour_blue=30,
-       particle_layer_count=osc(3, 5, SLOW, 5), particle_size=beat(0.012, 0.03),
+       particle_layer_count=osc(3, 5, SLOW, 4), particle_size=beat(0.012, 0.03),
        particle_spread=2, particle_wave_x=0.4, particle_wave_y=osc(0.3, 1, SLOW, 0.2),
        particle_wave_z=0.5, copy_count=40, copy_motion=1, copy_scale=0.6)
 preset("build box", "the object squeezed by a pulsing box, copies in a ring", "build swarm",
        shape_kind=2, shape_param_1=0.3, shape_param_2=0.05, shape_param_3=0.07, shape_box_mode=2,
-       copy_motion=2, copy_count=60, copy_scale=1.2, copy_blend_mode=1, camera_path=0,
+       copy_motion=2, copy_count=30, copy_scale=1.2, copy_blend_mode=1, camera_path=0,
        object_primitive_type=TRIFAN, particle_layer_count=8, particle_spread=3)
 preset("build roll", "the snare roll: bands slide further on every beat", "build box",
        shape_box_mode=1, bbfx_mode=1, bbfx_span=8, bbfx_value=beat(4, 40), bbfx_interval=2)

@@ -177,7 +177,7 @@ preset("build roll", "the snare roll: bands slide further on every beat", "build
 
 # Drop: the scene goes through the render-to-texture pass; the screen copies
 # change pattern on every bar and a back-buffer effect hits on the beat.
-preset("drop core", "the object and its copies rendered into a texture",
+preset("drop core", "the drop bars' common base (no entry draws it): the object and its copies rendered into a texture",
        shape_kind=6, shape_param_1=0.05, shape_param_2=osc(0.07, 1, SLOW, 0.02), shape_param_3=0.03,
        object_primitive_type=LINESTRIP, camera_path=3, clear_colour_red=20, clear_colour_blue=40,
        render_to_texture=1, r2t_size=8, copy_count=24, copy_motion=3, copy_scale=0.5,

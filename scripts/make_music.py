@@ -20,7 +20,8 @@
 #
 # Mastering: the mix is brought to -14 LUFS integrated (ITU-R BS.1770 gating,
 # measured here) and a look-ahead limiter keeps the true peak (4x oversampled)
-# under -1.5 dBTP before encoding; the script prints both figures.
+# under -1.5 dBTP before encoding; the script prints both figures, and those
+# of the encoded files as ffmpeg's EBU R128 meter reads them.
 #
 # Needs python3-numpy and oggenc (vorbis-tools). The output is the same on
 # every run (fixed noise seed).
@@ -451,6 +452,21 @@ def main():
             wav = os.path.join(keep or tmp, name.replace(".ogg", ".wav"))
             write_wav(wav, mastered)
             subprocess.run(["oggenc", "-Q", "-q", "5", "-o", os.path.join(out_dir, name), wav], check=True)
+            measure(os.path.join(out_dir, name))
+
+
+def measure(path):
+    """The encoded file through ffmpeg's EBU R128 meter (integrated loudness, true peak), when ffmpeg is there."""
+    try:
+        run = subprocess.run(["ffmpeg", "-hide_banner", "-nostats", "-i", path, "-af", "ebur128=peak=true",
+                              "-f", "null", "-"], capture_output=True, text=True)
+    except FileNotFoundError:
+        return
+    summary = run.stderr[run.stderr.rfind("Summary:"):]
+    loud = [line.split()[1] for line in summary.splitlines() if line.strip().startswith("I:")]
+    peak = [line.split()[1] for line in summary.splitlines() if line.strip().startswith("Peak:")]
+    if loud and peak:
+        print("%s: %s LUFS integrated, true peak %s dBTP (ffmpeg ebur128)" % (path, loud[0], peak[0]))
 
 
 if __name__ == "__main__":

@@ -14,6 +14,10 @@ packages=(
   libpng-dev zlib1g-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   clang libclang-rt-14-dev clang-format python3
+  # llvm-symbolizer: the sanitizer runtime names functions in its reports and
+  # matches the leak suppressions with it; without it every sanitized program
+  # warns on standard error at exit.
+  llvm
 )
 
 # scripts/make_screenshots.sh also needs a virtual X display and its tools.

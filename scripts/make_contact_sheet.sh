@@ -11,12 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --review
-build=${RV3_BUILD:-build}
-if [ ! -x "$build/rv3" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRV3_TESTS=OFF -DRV3_BENCH=OFF >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target rv3
-fi
-rv3=$PWD/$build/rv3
+source scripts/lib/build_rv3.sh
 sheet=$PWD/docs/images/contact_sheet.png
 preview=${RV3_PREVIEW:-$PWD/build-preview/preview.mp4}
 mkdir -p "$(dirname "$sheet")" "$(dirname "$preview")"

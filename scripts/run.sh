@@ -4,7 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON -DRV3_TESTS=OFF -DRV3_BENCH=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-cmake --build build -j"$(nproc)" --target rv3
-exec ./build/rv3 "$@"
+source scripts/lib/build_rv3.sh
+exec "$rv3" "$@"

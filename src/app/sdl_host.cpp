@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/memory_reuse.h"
 #include "app/message_wrap.h"
 #include "platform/gfx/gl/gl_driver.h"
 #include "platform/sound/sdl_sound_library.h"
@@ -10,6 +11,7 @@
 namespace rv3 {
 
 std::unique_ptr<sound::SoundLibrary> StartVideoAndSound() {
+  ReuseFreedMemory();
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || !gfx::PinOpenGLDriver()) {
     std::fprintf(stderr, "rv3: cannot start the video system: %s\n", SDL_GetError());
     return nullptr;

@@ -1,6 +1,8 @@
 // The encoder thread's loop: each frame, then the music up to its end.
 #include "app/export/encoder_thread.h"
 
+#include "app/export/thread_priority.h"
+
 namespace rv3 {
 
 EncoderThread::EncoderThread(MediaWriter& writer, MusicTrack* music, int fps)
@@ -16,6 +18,7 @@ void EncoderThread::RethrowError() {
 }
 
 void EncoderThread::Run() {
+  LowerThisThreadsPriority();
   try {
     std::vector<float> samples;
     long long frames = 0;

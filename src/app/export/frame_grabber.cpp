@@ -15,7 +15,7 @@ void FrameGrabber::Capture(gfx::IDirect3DDevice8& device) {
     if (!reader_->Start()) throw std::runtime_error("cannot read the back buffer");
     return;
   }
-  FramePixels frame = queue_ ? queue_->TakeSpare() : FramePixels{};
+  FramePixels frame = TakeBuffer();
   std::string error;
   if (!ReadBackBuffer(device, frame, error)) throw std::runtime_error(error);
   Deliver(std::move(frame));
@@ -39,16 +39,21 @@ void FrameGrabber::Flush() {
 }
 
 void FrameGrabber::FinishOldest() {
-  FramePixels frame = queue_ ? queue_->TakeSpare() : FramePixels{};
+  FramePixels frame = TakeBuffer();
   if (!reader_->Finish(frame.bytes, frame.width, frame.height, frame.format))
     throw std::runtime_error("cannot read the back buffer");
   frame.pitch = size_t(frame.width) * (frame.format == gfx::D3DFMT_R5G6B5 ? 2 : 4);
   Deliver(std::move(frame));
 }
 
+FramePixels FrameGrabber::TakeBuffer() { return queue_ ? queue_->TakeSpare() : std::move(dropped_); }
+
 void FrameGrabber::Deliver(FramePixels frame) {
   delivered_ = true;
-  if (queue_) queue_->Push(std::move(frame));
+  if (queue_)
+    queue_->Push(std::move(frame));
+  else
+    dropped_ = std::move(frame);  // its memory serves the next frame
 }
 
 }  // namespace rv3

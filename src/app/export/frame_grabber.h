@@ -30,12 +30,14 @@ class FrameGrabber {
 
  private:
   void FinishOldest();
+  FramePixels TakeBuffer();
   void Deliver(FramePixels frame);
 
   FrameQueue* queue_;
   std::unique_ptr<gfx::BackBufferReader> reader_;
   bool readerTried_ = false;
   bool delivered_ = false;
+  FramePixels dropped_;  // without a queue: the last frame, read and dropped
 };
 
 }  // namespace rv3

@@ -16,8 +16,10 @@ extern "C" {
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 #include "app/export/media_writer.h"
+#include "app/export/thread_priority.h"
 
 namespace rv3 {
 namespace {
@@ -203,7 +205,12 @@ class VideoFileWriter final : public MediaWriter {
     c->color_trc = AVCOL_TRC_SMPTE170M;
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (kind == OutputKind::H264Aac) {
-      av_opt_set(c->priv_data, "preset", "superfast", 0);
+      // x264's fastest preset, with its loop filter put back (a few percent
+      // of the encoder's time) so that block edges do not show: the export
+      // keeps pace with the renderer where both share a few cores, for files
+      // about a fifth larger than the next slower preset's at equal quality.
+      av_opt_set(c->priv_data, "preset", "ultrafast", 0);
+      av_opt_set(c->priv_data, "deblock", "0:0", 0);
       av_opt_set_int(c->priv_data, "crf", quality, 0);
     } else {
       c->bit_rate = 0;
@@ -212,7 +219,14 @@ class VideoFileWriter final : public MediaWriter {
       av_opt_set_int(c->priv_data, "cpu-used", 8, 0);
       av_opt_set_int(c->priv_data, "row-mt", 1, 0);
     }
-    int r = avcodec_open2(c, codec, nullptr);
+    // The encoder starts its worker threads as it opens, and they inherit the
+    // opening thread's priority: opened from a lowered thread, all of the
+    // encoding gives way to the renderer.
+    int r = 0;
+    std::thread([&] {
+      LowerThisThreadsPriority();
+      r = avcodec_open2(c, codec, nullptr);
+    }).join();
     if (r < 0 || avcodec_parameters_from_context(videoStream_->codecpar, c) < 0) {
       error = "cannot export to " + file_ + ": the video encoder does not start: " + ErrorText(r);
       return false;

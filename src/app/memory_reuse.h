@@ -1,0 +1,10 @@
+// The C library's handling of large freed blocks, set once per process.
+#pragma once
+
+namespace rv3 {
+
+// Keeps large freed blocks in the heap for the next allocation of that size
+// instead of handing them back to the system.
+void ReuseFreedMemory();
+
+}  // namespace rv3

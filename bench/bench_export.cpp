@@ -1,9 +1,16 @@
 // Export throughput on the bundled show with real OpenGL (Mesa) and a hidden
-// window: the same 240 frames from 20 s on rendered and read back, then
-// either discarded (render only) or queued to the encoder thread and written
-// as H.264 (the export, its queue drained and file finished inside the
-// measured time). Frames per second is items_per_second; x_realtime_60 says how
-// many times faster than a 60 fps show that is.
+// window, on the same 240 frames from 20 s on:
+// - RenderOnly: rendered and read back, then discarded;
+// - ExportH264: rendered, read back, queued to the encoder thread and written
+//   as H.264 (the queue drained and the file finished inside the measured
+//   time);
+// - EncodeOnly: the encoder alone, on 60 of those frames read back before the
+//   measurement and given to it four times over.
+// Frames per second is items_per_second; x_realtime_60 says how many times
+// faster than a 60 fps show that is. The CPU column is the whole process's
+// processor time per frame, all threads together: where the renderer and the
+// encoder share a few cores, RenderOnly's and EncodeOnly's add up to what an
+// export needs at the least.
 //
 //   SDL_VIDEODRIVER=offscreen ./build-rel/bench/bench_export
 #include <benchmark/benchmark.h>
@@ -11,9 +18,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/export/encoder_thread.h"
 #include "app/export/frame_grabber.h"
+#include "app/export/frame_queue.h"
 #include "app/export/media_writer.h"
 #include "app/export/run_export.h"
 #include "app/headless_show.h"
@@ -38,38 +48,57 @@ sound::SoundLibrary& Setup() {
 
 constexpr uint32_t kFirstFrame = 20000;  // into the show, where it is busy
 constexpr int kFps = 60;
+const char* const kFile = "bench.mp4";
 
-void Export(benchmark::State& state, bool encode) {
+enum class Work { RenderOnly, Export, EncodeOnly };
+
+std::unique_ptr<MediaWriter> OpenH264(Size size, benchmark::State& state) {
+  MediaSettings settings;
+  settings.width = size.Width;
+  settings.height = size.Height;
+  settings.fps = kFps;
+  std::string error;
+  std::unique_ptr<MediaWriter> writer = OpenVideoFile(kFile, OutputKind::H264Aac, settings, error);
+  if (!writer) state.SkipWithError(error.c_str());
+  return writer;
+}
+
+void Measure(benchmark::State& state, Work work) {
   const Size size{int(state.range(0)), int(state.range(1))};
   sound::SoundLibrary& sound = Setup();
-  std::string error;
   std::unique_ptr<FrameGrabber> grabber;
   HeadlessShow show(sound, 32, [&](gfx::IDirect3DDevice8& device) { grabber->Capture(device); });
   show.Start({}, 0, size);
+
+  // The encoder's frames, rendered and read back before the measurement.
+  constexpr int kHeldFrames = 60;
+  std::vector<FramePixels> held;
+  if (work == Work::EncodeOnly) {
+    FrameQueue queue(kHeldFrames);
+    grabber = std::make_unique<FrameGrabber>(&queue);
+    for (int i = 0; i < kHeldFrames; ++i) show.DrawAt(ExportFrameTime(kFirstFrame, kFps, i));
+    grabber->Flush();
+    queue.Close();
+    while (std::optional<FramePixels> f = queue.Pop()) held.push_back(std::move(*f));
+  }
+
   std::unique_ptr<MediaWriter> writer;
   std::unique_ptr<EncoderThread> encoder;
-  const std::string file = "bench.mp4";
-  if (encode) {
-    MediaSettings settings;
-    settings.width = size.Width;
-    settings.height = size.Height;
-    settings.fps = kFps;
-    writer = OpenVideoFile(file, OutputKind::H264Aac, settings, error);
-    if (!writer) return state.SkipWithError(error.c_str());
-    encoder = std::make_unique<EncoderThread>(*writer, nullptr, kFps);
-  }
+  if (work != Work::RenderOnly && !(writer = OpenH264(size, state))) return;
+  if (work == Work::Export) encoder = std::make_unique<EncoderThread>(*writer, nullptr, kFps);
   grabber = std::make_unique<FrameGrabber>(encoder ? &encoder->Queue() : nullptr);
   long long frame = 0;
   for (auto _ : state) {
-    show.DrawAt(ExportFrameTime(kFirstFrame, kFps, frame++));
+    if (work == Work::EncodeOnly)
+      writer->WriteFrame(held[size_t(frame++ % kHeldFrames)]);
+    else
+      show.DrawAt(ExportFrameTime(kFirstFrame, kFps, frame++));
     if (frame == (long long)state.max_iterations) {
       // The reads still pending and the frames the encoder still holds
       // belong to the measured work: the last frame ends with the file.
       grabber->Flush();
-      if (encoder) {
-        encoder->Stop();
-        writer->Finish();
-      }
+      if (encoder) encoder->Stop();
+      if (writer) writer->Finish();
     }
   }
   state.SetItemsProcessed(state.iterations());
@@ -77,11 +106,12 @@ void Export(benchmark::State& state, bool encode) {
       benchmark::Counter(double(state.iterations()) / kFps, benchmark::Counter::kIsRate);
   grabber.reset();
   show.Shutdown();
-  fs::remove(file);
+  fs::remove(kFile);
 }
 
-void BM_RenderOnly(benchmark::State& state) { Export(state, false); }
-void BM_ExportH264(benchmark::State& state) { Export(state, true); }
+void BM_RenderOnly(benchmark::State& state) { Measure(state, Work::RenderOnly); }
+void BM_ExportH264(benchmark::State& state) { Measure(state, Work::Export); }
+void BM_EncodeOnly(benchmark::State& state) { Measure(state, Work::EncodeOnly); }
 
 // The same 240 frames (four seconds of the show) in every case.
 constexpr int kFrames = 240;
@@ -90,12 +120,21 @@ BENCHMARK(BM_RenderOnly)
     ->Args({1280, 720})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Iterations(kFrames);
 BENCHMARK(BM_ExportH264)
     ->Args({640, 480})
     ->Args({1280, 720})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(kFrames);
+BENCHMARK(BM_EncodeOnly)
+    ->Args({640, 480})
+    ->Args({1280, 720})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Iterations(kFrames);
 
 }  // namespace

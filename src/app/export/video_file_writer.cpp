@@ -198,6 +198,10 @@ class VideoFileWriter final : public MediaWriter {
     // A key frame every two seconds and no frame that refers across one: an
     // export cut at any key frame, or made in pieces, joins by stream copy.
     c->gop_size = 2 * s.fps;
+    // A core stays the renderer's: more encoder threads than the cores left
+    // only add the cost of switching between them.
+    const unsigned cores = std::thread::hardware_concurrency();
+    c->thread_count = cores > 1 ? int(cores - 1) : 1;
     c->flags |= AV_CODEC_FLAG_CLOSED_GOP;
     c->color_range = AVCOL_RANGE_MPEG;
     c->colorspace = AVCOL_SPC_SMPTE170M;
@@ -205,10 +209,10 @@ class VideoFileWriter final : public MediaWriter {
     c->color_trc = AVCOL_TRC_SMPTE170M;
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (kind == OutputKind::H264Aac) {
-      // x264's fastest preset, with its loop filter put back (a few percent
-      // of the encoder's time) so that block edges do not show: the export
-      // keeps pace with the renderer where both share a few cores, for files
-      // about a fifth larger than the next slower preset's at equal quality.
+      // x264's fastest preset, so that the export keeps pace with the
+      // renderer where both share a few cores, at the cost of larger files;
+      // its loop filter is put back (a few percent of the encoder's time) so
+      // that block edges do not show.
       av_opt_set(c->priv_data, "preset", "ultrafast", 0);
       av_opt_set(c->priv_data, "deblock", "0:0", 0);
       av_opt_set_int(c->priv_data, "crf", quality, 0);

@@ -198,10 +198,6 @@ class VideoFileWriter final : public MediaWriter {
     // A key frame every two seconds and no frame that refers across one: an
     // export cut at any key frame, or made in pieces, joins by stream copy.
     c->gop_size = 2 * s.fps;
-    // A core stays the renderer's: more encoder threads than the cores left
-    // only add the cost of switching between them.
-    const unsigned cores = std::thread::hardware_concurrency();
-    c->thread_count = cores > 1 ? int(cores - 1) : 1;
     c->flags |= AV_CODEC_FLAG_CLOSED_GOP;
     c->color_range = AVCOL_RANGE_MPEG;
     c->colorspace = AVCOL_SPC_SMPTE170M;

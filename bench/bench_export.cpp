@@ -72,9 +72,9 @@ void Measure(benchmark::State& state, Work work) {
 
   // The encoder's frames, rendered and read back before the measurement.
   constexpr int kHeldFrames = 60;
+  FrameQueue queue(kHeldFrames);
   std::vector<FramePixels> held;
   if (work == Work::EncodeOnly) {
-    FrameQueue queue(kHeldFrames);
     grabber = std::make_unique<FrameGrabber>(&queue);
     for (int i = 0; i < kHeldFrames; ++i) show.DrawAt(ExportFrameTime(kFirstFrame, kFps, i));
     grabber->Flush();

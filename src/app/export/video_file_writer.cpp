@@ -13,6 +13,7 @@ extern "C" {
 }
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -198,6 +199,11 @@ class VideoFileWriter final : public MediaWriter {
     // A key frame every two seconds and no frame that refers across one: an
     // export cut at any key frame, or made in pieces, joins by stream copy.
     c->gop_size = 2 * s.fps;
+    // One encoder thread a core. x264 would start half as many again, which
+    // only adds switching between threads where the renderer shares the
+    // cores; one thread in all falls behind where the renderer leaves them
+    // free.
+    c->thread_count = int(std::max(1u, std::thread::hardware_concurrency()));
     c->flags |= AV_CODEC_FLAG_CLOSED_GOP;
     c->color_range = AVCOL_RANGE_MPEG;
     c->colorspace = AVCOL_SPC_SMPTE170M;

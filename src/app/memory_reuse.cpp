@@ -1,7 +1,7 @@
 // A software OpenGL driver allocates each draw's processed vertices on the
 // heap and frees them at once. Above glibc's mmap threshold (128 KiB until the
 // library raises it by itself) every such block is a fresh mapping whose
-// pages are faulted in one by one, and freeing it unmaps them again: a long
+// pages are faulted in one by one, and freeing it unmaps them again: an
 // export at 1280x720 took over 400 page faults a frame that way. With the
 // threshold fixed high and the heap no longer trimmed after each free, the
 // same blocks are reused.

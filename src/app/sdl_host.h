@@ -16,10 +16,9 @@ namespace rv3 {
 
 // The start-up of every command that opens an SdlHost: the heap's reuse of
 // large blocks, SDL's video subsystem, the OpenGL driver kept loaded, and
-// the sound library (nothing
-// opened yet). Null when video does not start, after "rv3: cannot start the
-// video system: " and SDL's reason on standard error; SDL_Quit is then the
-// caller's to skip.
+// the sound library (nothing opened yet). Null when video does not start,
+// after "rv3: cannot start the video system: " and SDL's reason on standard
+// error; SDL_Quit is then the caller's to skip.
 std::unique_ptr<sound::SoundLibrary> StartVideoAndSound();
 
 struct SdlHostSettings {

@@ -113,29 +113,19 @@ void BM_RenderOnly(benchmark::State& state) { Measure(state, Work::RenderOnly); 
 void BM_ExportH264(benchmark::State& state) { Measure(state, Work::Export); }
 void BM_EncodeOnly(benchmark::State& state) { Measure(state, Work::EncodeOnly); }
 
-// The same 240 frames (four seconds of the show) in every case.
-constexpr int kFrames = 240;
-BENCHMARK(BM_RenderOnly)
-    ->Args({640, 480})
-    ->Args({1280, 720})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Iterations(kFrames);
-BENCHMARK(BM_ExportH264)
-    ->Args({640, 480})
-    ->Args({1280, 720})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Iterations(kFrames);
-BENCHMARK(BM_EncodeOnly)
-    ->Args({640, 480})
-    ->Args({1280, 720})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Iterations(kFrames);
+// The same 240 frames (four seconds of the show) in every case, at both sizes.
+void SameFramesAtBothSizes(benchmark::internal::Benchmark* b) {
+  constexpr int kFrames = 240;
+  b->Args({640, 480})
+      ->Args({1280, 720})
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->MeasureProcessCPUTime()
+      ->Iterations(kFrames);
+}
+BENCHMARK(BM_RenderOnly)->Apply(SameFramesAtBothSizes);
+BENCHMARK(BM_ExportH264)->Apply(SameFramesAtBothSizes);
+BENCHMARK(BM_EncodeOnly)->Apply(SameFramesAtBothSizes);
 
 }  // namespace
 }  // namespace rv3

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-# Makes the bundled show's music: a 90-second track in A minor at 128 beats per
-# minute (one bar = 1875 ms, eight bars = 15 s), composed to the storyboard in
-# docs/SHOW.md, and a 30-second loop for the short show.
+# Makes the bundled show's music: a 90-second track in A minor, composed to the
+# storyboard in docs/SHOW.md, and a 30-second loop for the short show. The
+# tempo and the form (scripts/show_timing.py) are the show's: 128 beats per
+# minute, one bar = 1875 ms, eight bars = 15 s.
 #
 #   python3 scripts/make_music.py            # writes data/music.ogg and data/music_loop.ogg
 #   python3 scripts/make_music.py --wav DIR  # also keeps the WAV masters in DIR
@@ -35,10 +36,11 @@ import wave
 
 import numpy as np
 
+from show_timing import BAR_SECONDS as BAR
+from show_timing import BARS_PER_SECTION, BEATS_PER_BAR, FADE_OUT_BARS, LOOP_BARS, LOOP_SECTIONS, SECTIONS, SHOW_BARS
+from show_timing import BEAT_SECONDS as BEAT
+
 RATE = 44100
-BPM = 128
-BEAT = 60.0 / BPM
-BAR = 4 * BEAT
 TARGET_LUFS = -14.0
 PEAK_CEILING_DB = -1.5
 
@@ -251,8 +253,8 @@ def sidechain(total, bars_with_kick, depth):
     n = seconds(BEAT)
     shape = 1 - depth * np.exp(-t_axis(n) * 9)
     for bar in bars_with_kick:
-        for beat in range(4):
-            s = seconds((bar * 4 + beat) * BEAT)
+        for beat in range(BEATS_PER_BAR):
+            s = seconds((bar * BEATS_PER_BAR + beat) * BEAT)
             e = min(total, s + n)
             g[s:e] = shape[: e - s]
     return g
@@ -441,10 +443,11 @@ def main():
     keep = args[args.index("--wav") + 1] if "--wav" in args else None
     out_dir = "data"
 
-    names = ["intro", "build", "drop", "breakdown", "climax", "outro"]
-    full = [(names[b // 8], b % 8) for b in range(48)]
-    loop = [("drop", b) for b in range(8)] + [("climax", b) for b in range(8)]
-    jobs = [("music.ogg", arrange(full, 48, fade_out_bars=3)), ("music_loop.ogg", arrange(loop, 16))]
+    def bars_of(sections):  # (section name, bar within the section) for each bar
+        return [(name, b) for name in sections for b in range(BARS_PER_SECTION)]
+
+    jobs = [("music.ogg", arrange(bars_of(SECTIONS), SHOW_BARS, fade_out_bars=FADE_OUT_BARS)),
+            ("music_loop.ogg", arrange(bars_of(LOOP_SECTIONS), LOOP_BARS))]
 
     with tempfile.TemporaryDirectory() as tmp:
         for name, mix in jobs:

@@ -10,7 +10,9 @@ from the tweak window differs from the bundled one only where it was edited.
 
     python3 scripts/make_show.py [data folder]   (default: data)
 
-Music: 128 beats per minute, a bar is 1875 ms and a section eight bars (15 s).
+Music: the tempo and the form are scripts/show_timing.py's (the music script
+takes them from there too): 128 beats per minute, a bar is 1875 ms and a
+section eight bars (15 s).
 
 Clocks. The oscillators of a preset run on the entry time of its sequence
 entry. LOCAL (time factor 0, step modulation of 1 ms by 1 ms) makes the entry
@@ -21,11 +23,14 @@ import math
 import os
 import sys
 
-BAR = 1875
-BEAT = BAR // 4
-SECTION = 8 * BAR
-SHOW_LENGTH = 6 * SECTION  # 90 s
-LOOP_LENGTH = 16 * BAR  # 30 s
+from show_timing import BAR_MS as BAR
+from show_timing import BARS_PER_SECTION, BEATS_PER_BAR, BPM, FADE_OUT_BARS, LOOP_BARS, LOOP_SECTIONS, SECTIONS, SHOW_BARS
+from show_timing import SECTION_MS as SECTION
+from show_timing import first_bar
+
+BEAT = BAR // BEATS_PER_BAR  # whole milliseconds: 468
+SHOW_LENGTH = SHOW_BARS * BAR  # 90 s
+LOOP_LENGTH = LOOP_BARS * BAR  # 30 s
 
 # Oscillator speeds (x, radians per ms) that the music uses. Formulas 3 and 4
 # (abs of sin or cos) repeat every pi/x ms, formulas 1, 2, 5 and 6 every 2 pi/x.
@@ -310,7 +315,8 @@ def show_entries():
     # Outro
     e.append(entry("outro credits", 5 * s, SHOW_LENGTH, "outro: the credits rise (running time, scene time from 0)",
                    (1.0, -5 * s, 0, 0.0, 0.0)))
-    e.append(entry("fade out", SHOW_LENGTH - 3 * BAR, SHOW_LENGTH, "deliberate fade out to black (three bars)"))
+    e.append(entry("fade out", SHOW_LENGTH - FADE_OUT_BARS * BAR, SHOW_LENGTH,
+                   "deliberate fade out to black (three bars)"))
     return e
 
 
@@ -333,18 +339,16 @@ def loop_entries():
 # the section's name (value 1: its first bar, value 2: its length in bars) and
 # the tempo (value 1: beats per minute, value 2: ms per bar).
 
-SECTIONS = ["intro", "build", "drop", "breakdown", "climax", "outro"]
-
-
-def timing_text(sections, first_bar, length, about):
+def timing_text(sections, length, about):
     out = ["// plonix' tiny engine [scene timing events v1.0]", "// " + about,
            "// time (ms), then items of name, value 1, value 2 and a last line; \"end\" closes the event,",
            "// \"next\" says another item follows; one free line after each event"]
     for n, name in enumerate(sections):
-        bar = first_bar + n * 8
-        out += [str(n * SECTION), name, str(bar), "8", "next", "tempo", "128", str(BAR), "end",
-                "~~~~~ %s: bars %d-%d of the music, %d-%d s" % (name, bar, bar + 7, n * 15, n * 15 + 15)]
-    out += [str(length), "end of show", str(len(sections) * 8), "0", "end",
+        bar = first_bar(sections[0]) + n * BARS_PER_SECTION
+        out += [str(n * SECTION), name, str(bar), str(BARS_PER_SECTION), "next", "tempo", str(BPM), str(BAR), "end",
+                "~~~~~ %s: bars %d-%d of the music, %d-%d s"
+                % (name, bar, bar + BARS_PER_SECTION - 1, n * SECTION // 1000, (n + 1) * SECTION // 1000)]
+    out += [str(length), "end of show", str(len(sections) * BARS_PER_SECTION), "0", "end",
             "~~~~~ the music's last sample; the show loops here"]
     return "\r\n".join(out) + "\r\n"
 
@@ -419,16 +423,18 @@ def main():
             f.write(preset_text(values))
     with open(os.path.join(folder, "sceneseq0.txt"), "w", newline="") as f:
         f.write(sequence_text("rv3 - the complete show", SHOW_LENGTH, "data/music.ogg", show_entries(), numbers,
-                              ["the storyboard is docs/SHOW.md; 128 bpm, a bar is 1875 ms, a section 15000 ms",
+                              ["the storyboard is docs/SHOW.md; %d bpm, a bar is %d ms, a section %d ms"
+                               % (BPM, BAR, SECTION),
                                "entries are layers drawn in file order; the line after each entry says what it does"]))
     with open(os.path.join(folder, "sceneseq1.txt"), "w", newline="") as f:
         f.write(sequence_text("rv3 - short loop", LOOP_LENGTH, "data/music_loop.ogg", loop_entries(), numbers,
-                              ["30 s = 16 bars: the drop and the climax; its music loops on the same downbeat"]))
+                              ["%d s = %d bars: the drop and the climax; its music loops on the same downbeat"
+                               % (LOOP_LENGTH // 1000, LOOP_BARS)]))
     with open(os.path.join(folder, "scenetiming0.txt"), "w", newline="") as f:
-        f.write(timing_text(SECTIONS, 0, SHOW_LENGTH,
+        f.write(timing_text(SECTIONS, SHOW_LENGTH,
                             "cue sheet of the complete show: an event at the start of each section of the music"))
     with open(os.path.join(folder, "scenetiming1.txt"), "w", newline="") as f:
-        f.write(timing_text(["drop", "climax"], 16, LOOP_LENGTH,
+        f.write(timing_text(LOOP_SECTIONS, LOOP_LENGTH,
                             "cue sheet of the short loop: the drop and the climax of the complete show"))
     for name, n in numbers.items():
         print("scene%d.txt  %s: %s" % (n, name, PRESETS[name][0]))

@@ -158,13 +158,18 @@ preset("intro title swing", "the logotype splits and swings with the riser", "in
 
 # A fade layer: a plasma sheet over the whole picture, drawn with the reverse
 # subtract blend operation, so it darkens what the entries before it drew.
-# Alpha falls (or rises) with formula 6 over one bar of its local clock.
+# Alpha falls with formula 6 over one bar of its local clock (the fade in),
+# or rises over the show's last bars (the fade out).
 preset("fade in", "darkens the picture, from black to clear over one bar",
        clear_target=0, clear_z_buffer=0, object_visible=0, blend_operation=REVSUBTRACT,
        overlay1_texture=PLASMA, overlay1_scale_x=2.6, overlay1_scale_y=2.6,
        overlay1_position_y=-0.2, overlay1_alpha=osc(0, 6, math.pi / BAR, 255), cinema_borders=0)
-preset("fade out", "darkens the picture, from clear to black over three bars", "fade in",
-       overlay1_alpha=osc(0, 5, math.pi / (2 * 3 * BAR), 255 * 2))
+# The fade out: alpha rises from 0 to 255 as half a cosine over the bars in
+# which the music fades, at the speed the preset file keeps (four decimals:
+# half a turn in 5.2 s of the 5.6). The picture reads as black from about 88 s.
+FADE_OUT_X = round(math.pi / (FADE_OUT_BARS * BAR), 4)
+preset("fade out", "darkens the picture, from clear to black over the last three bars", "fade in",
+       overlay1_alpha=osc(255, 6, FADE_OUT_X, -255))
 
 # Build: particles and orbiting copies in a cool palette; the kick pumps the particles.
 preset("build swarm", "rolling particle layers and orbiting copies on the kick",
@@ -260,12 +265,19 @@ preset("burn", "one beat of brightening before the climax", "fade in",
 preset("flash", "a white strobe of what is on screen (threshold)", "fade in",
        overlay1_alpha=0, bbfx_mode=6, bbfx_span=1, bbfx_value=255, bbfx_interval=0)
 
-# Outro: the knot returns, the credits scroll up, everything fades to black.
+# Outro: the knot returns, the credits scroll up, everything fades to black
+# under the logotype, the last card.
 preset("outro credits", "the wire knot again, the credits rising through the fog", "intro knot",
        shape_kind=3, fill_mode=FILL_POINT, object_primitive_type=POINTS, camera_path=0,
        overlay2_enable=1, overlay2_texture=CREDITS, overlay2_alpha=230, overlay2_motion_mode=0,
        overlay2_speed=0.006, overlay2_position_x=0.1, overlay2_position_y=0.9, overlay2_plain_blend=1,
        overlay1_alpha=0, particle_layer_count=10, particle_size=0.04)
+# The last card: drawn after the fade out, on the same clock, the logotype
+# comes back where the intro showed it. Its alpha, 100 - 350 cos, rises
+# through 0 at 86.5 s to 255 at 87.8 s, as the outro goes dark, and holds to
+# the last frame.
+preset("outro card", "the logotype over the fading outro, holding to the end", "intro title",
+       fog_enable=0, overlay1_plain_blend=1, overlay1_alpha=osc(100, 2, FADE_OUT_X, -350))
 
 
 # ---- Sequences ----
@@ -316,7 +328,9 @@ def show_entries():
     e.append(entry("outro credits", 5 * s, SHOW_LENGTH, "outro: the credits rise (running time, scene time from 0)",
                    (1.0, -5 * s, 0, 0.0, 0.0)))
     e.append(entry("fade out", SHOW_LENGTH - FADE_OUT_BARS * BAR, SHOW_LENGTH,
-                   "deliberate fade out to black (three bars)"))
+                   "deliberate fade out to black with the music (three bars)"))
+    e.append(entry("outro card", SHOW_LENGTH - FADE_OUT_BARS * BAR, SHOW_LENGTH,
+                   "the last card: the logotype holds over the fade to the end"))
     return e
 
 

@@ -1,9 +1,11 @@
 // The bundled show as a viewer sees it: the real program exports both
 // sequences of data/ as small pictures, and the pictures are checked for what
 // a machine can judge. The show loads without a warning; it never stands
-// still; its sections look different from the ones beside them; and no frame
-// is near-black or near-empty except inside the fades that docs/SHOW.md
-// plans (one bar in from black at the start, three bars out at the end).
+// still except where docs/SHOW.md plans it (the bar in from black at the
+// start, the last card that holds at the end); its sections look different
+// from the ones beside them; and, as the music plays from the first frame to
+// the last, the picture is never near-black or near-empty for more than
+// 1.5 s, counted round the loop from the end back to the start.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -26,16 +28,18 @@ constexpr int kSectionMs = 8 * kBarMs;
 constexpr int kFps = 2;
 constexpr int kFrameMs = 1000 / kFps;
 
-struct Fade {
+struct Span {
   int from, to;  // ms
 };
 
 struct Sequence {
   int number;
   int lengthMs;
-  std::vector<Fade> fades;
+  std::vector<Span> stills;  // where the picture may stand still
 };
 
+// The show's stills: the fade in from black over its first bar, and its last
+// three bars, in which the outro fades under the last card.
 const Sequence kShow{0, 6 * kSectionMs, {{0, kBarMs}, {6 * kSectionMs - 3 * kBarMs, 6 * kSectionMs}}};
 const Sequence kLoop{1, 16 * kBarMs, {}};
 
@@ -76,10 +80,12 @@ double Difference(const RgbPicture& a, const RgbPicture& b) {
   return sum / double(a.rgb.size());
 }
 
-bool InFade(const Sequence& s, int ms) {
-  return std::any_of(s.fades.begin(), s.fades.end(),
-                     [&](const Fade& f) { return ms >= f.from && ms <= f.to; });
+bool InStill(const Sequence& s, int ms) {
+  return std::any_of(s.stills.begin(), s.stills.end(),
+                     [&](const Span& f) { return ms >= f.from && ms <= f.to; });
 }
+
+bool NearBlackOrEmpty(const RgbPicture& p) { return LitShare(p) < 0.03; }
 
 class BundledShow : public ::testing::TestWithParam<Sequence> {
  protected:
@@ -115,20 +121,37 @@ TEST_P(BundledShow, LoadsWithoutAWarningMovesAndChangesOnEverySection) {
         << "log line";
   }
   ASSERT_FALSE(frames.empty());
-  // A dark moment (a pinch of the box, a gap between bursts) is part of the
-  // rhythm; a stretch of more than 1.5 s is not.
-  int darkSince = -1;
+  std::vector<bool> dark;
   for (size_t k = 0; k < frames.size(); ++k) {
     const int ms = int(k) * kFrameMs;
     ASSERT_EQ(frames[k].width, 96) << "frame at " << ms << " ms";
-    const bool dark = !InFade(s, ms) && LitShare(frames[k]) < 0.03;
-    if (dark && darkSince < 0) darkSince = ms;
-    if (!dark) darkSince = -1;
-    EXPECT_FALSE(dark && ms - darkSince > 1500)
-        << "near-black or near-empty from " << darkSince << " to " << ms << " ms";
-    if (k > 0 && !InFade(s, ms) && !InFade(s, ms - kFrameMs)) {
+    dark.push_back(NearBlackOrEmpty(frames[k]));
+    if (k > 0 && !InStill(s, ms) && !InStill(s, ms - kFrameMs)) {
       EXPECT_GT(Difference(frames[k - 1], frames[k]), 1.0) << "the picture stands still at " << ms << " ms";
     }
+  }
+  // A dark moment (a pinch of the box, a gap between bursts, the first
+  // frames of the fade in) is part of the rhythm; a stretch of more than
+  // 1.5 s is not, wherever it lies. Between two lit frames, k dark ones
+  // stand for a dark stretch shorter than k + 1 frame intervals. The
+  // sequence runs again after its last frame, so a dark end counts on into a
+  // dark start: the frames are walked from the first lit one, once round.
+  const size_t n = dark.size();
+  const size_t firstLit = size_t(std::find(dark.begin(), dark.end(), false) - dark.begin());
+  ASSERT_LT(firstLit, n) << "every frame is near-black or near-empty";
+  size_t darkFrames = 0, darkFrom = 0;
+  for (size_t i = 1; i <= n; ++i) {  // ends on the first lit frame, which closes the last dark stretch
+    const size_t k = (firstLit + i) % n;
+    if (dark[k]) {
+      if (darkFrames++ == 0) darkFrom = k;
+      continue;
+    }
+    if (darkFrames > 0) {
+      EXPECT_LE(int(darkFrames + 1) * kFrameMs, 1500)
+          << "near-black or near-empty from the frame at " << int(darkFrom) * kFrameMs
+          << " ms to the one before " << int(k) * kFrameMs << " ms";
+    }
+    darkFrames = 0;
   }
 
   // Each section's frames, laid over one another, differ from the neighbouring

@@ -10,16 +10,11 @@
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"
 #include "scene/texture_set.h"
+#include "support/show_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3 {
 namespace {
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
 
 // A small data folder: borders of 94 "sing"/"byte" rows, preset 0 with the
 // given base values for parameters 0 and 4, one or two sequence entries.
@@ -29,17 +24,15 @@ struct DumpData {
     std::vector<std::string> borders;
     for (int i = 0; i < 94; ++i)
       borders.insert(borders.end(), {"byte p" + std::to_string(i), "0", "255", "c", "-"});
-    dir.Write("data/sceneparamborders.txt", Lines(borders));
-    dir.Write(
-        "data/scene0.txt",
-        Lines({"// preset", "byte red",  red,   "0", "0",     "0", "~", "byte green", "20", "0", "0", "0",
-               "~",         "byte blue", "30",  "0", "0",     "0", "~", "byte kind",  "1",  "0", "0", "0",
-               "~",         "sing p1",   shape, "1", "0,001", "2", "~"}));
-    std::vector<std::string> seq{"title", "-", "5000", "-", "8", "-", "tune.ogg", "-"};
-    for (int e = 0; e < entries; ++e) {
-      seq.insert(seq.end(), {"0", "0", "5000", e == 0 ? "1" : "0,5", "-100", "0", "0", "0", "~"});
-    }
-    dir.Write("data/sceneseq3.txt", Lines(seq));
+    dir.Write("data/sceneparamborders.txt", testing::Lines(borders));
+    dir.Write("data/scene0.txt",
+              testing::Lines({"// preset", "byte red",  red, "0", "0",         "0",  "~", "byte green", "20",
+                              "0",         "0",         "0", "~", "byte blue", "30", "0", "0",          "0",
+                              "~",         "byte kind", "1", "0", "0",         "0",  "~", "sing p1",    shape,
+                              "1",         "0,001",     "2", "~"}));
+    std::vector<testing::SeqLine> seq;
+    for (int e = 0; e < entries; ++e) seq.push_back({0, 0, 5000, e == 0 ? "1" : "0,5", -100});
+    dir.Write("data/sceneseq3.txt", testing::SequenceFile("title", 5000, "8", "tune.ogg", seq));
     dir.Write("tune.ogg", "x");
     dir.Write("data/texture0.bmp", "x");
     dir.Write("data/texture1.bmp", "x");

@@ -21,7 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sound/sound_files.h"
+#include "support/show_files.h"
+#include "support/sound_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3 {
@@ -39,27 +40,7 @@ constexpr uint32_t kShowLength = 1500;  // ms
 
 // A show of one entry that lasts kShowLength, with the bundled music.
 std::string ShortShow() {
-  const std::vector<std::string> lines = {"// audio test show",
-                                          "short audio show",
-                                          "// total running time (ms)",
-                                          std::to_string(kShowLength),
-                                          "// letterbox ratio",
-                                          "8",
-                                          "// music file",
-                                          "data/music.ogg",
-                                          "// entries",
-                                          "0",
-                                          "0",
-                                          std::to_string(kShowLength),
-                                          "1,0000",
-                                          "0",
-                                          "0",
-                                          "0,0000",
-                                          "0,0000",
-                                          "~~~~~~~~"};
-  std::string text;
-  for (const std::string& l : lines) text += l + "\r\n";
-  return text;
+  return testing::SequenceFile("short audio show", kShowLength, "8", "data/music.ogg", {{0, 0, kShowLength}});
 }
 
 std::string ReadText(const fs::path& path) {

@@ -7,9 +7,10 @@
 #include <cmath>
 #include <set>
 
-#include "decoded_media.h"
-#include "engine/show_data.h"
-#include "rv3_process.h"
+#include "support/decoded_media.h"
+#include "support/rv3_process.h"
+#include "support/show_files.h"
+#include "support/sound_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3::testing {
@@ -21,38 +22,14 @@ using ::testing::HasSubstr;
 constexpr int kToneRate = 44100;
 constexpr double kToneHz = 440.0, kToneAmplitude = 0.5, kToneSeconds = 0.5;
 
-// A stereo 16-bit WAV file of a sine tone, the same on both channels.
-std::string ToneWav() {
-  const int frames = int(kToneRate * kToneSeconds);
-  std::string w = "RIFF";
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xFF);
-  };
-  auto u16 = [&](uint16_t v) {
-    w += char(v & 0xFF);
-    w += char(v >> 8);
-  };
-  u32(36 + frames * 4);
-  w += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(2);
-  u32(kToneRate);
-  u32(kToneRate * 4);
-  u16(4);
-  u16(16);
-  w += "data";
-  u32(frames * 4);
-  for (int i = 0; i < frames; ++i) {
-    const auto v =
-        int16_t(std::lround(32767.0 * kToneAmplitude * std::sin(2 * M_PI * kToneHz * i / kToneRate)));
-    u16(uint16_t(v));
-    u16(uint16_t(v));
-  }
-  return w;
-}
-
 double Tone(int i) { return kToneAmplitude * std::sin(2 * M_PI * kToneHz * i / kToneRate); }
+
+// The tone on both channels, interleaved.
+std::vector<float> ToneSamples() {
+  std::vector<float> samples;
+  for (int i = 0; i < int(kToneRate * kToneSeconds); ++i) samples.insert(samples.end(), 2, float(Tone(i)));
+  return samples;
+}
 
 // The bundled data with a 2 s first sequence of three overlapping entries
 // and a half-second tone as its music.
@@ -60,7 +37,8 @@ class ExportTest : public ::testing::Test {
  protected:
   ExportTest() {
     fs::copy(fs::path(RV3_SOURCE_DIR) / "data", dir.path() / "data", fs::copy_options::recursive);
-    dir.Write("data/tone.wav", ToneWav());
+    WriteSoundFile(dir.path() / "data/tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, 2,
+                   ToneSamples());
     dir.Write("data/sceneseq0.txt",
               SequenceFile("export test", 2000, "8", "data/tone.wav",
                            {{0, 0, 2000}, {1, 50, 2000, "0,5"}, {2, 100, 250, "2", -50}}));

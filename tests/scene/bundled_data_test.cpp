@@ -13,8 +13,8 @@
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"
 #include "scene/preset_file.h"
-#include "scene/scene_test_util.h"
 #include "scene/texture_set.h"
+#include "support/scene_data.h"
 
 namespace rv3 {
 namespace {

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "scene/preset_file.h"
+#include "support/show_fixture.h"
 #include "support/temp_dir.h"
-#include "tweak/tweak_fixture.h"
+#include "support/tweak_fixture.h"
 
 // The C library's fsync and rename, wrapped so that a test can see which
 // files reach the disk, and in what order, while a save runs.

@@ -2,7 +2,7 @@
 // typing in one box is one step, and the history is bounded.
 #include <gtest/gtest.h>
 
-#include "tweak/tweak_fixture.h"
+#include "support/tweak_fixture.h"
 
 namespace rv3::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "tweak/tweak_fixture.h"
+#include "support/tweak_fixture.h"
 
 namespace rv3::testing {
 namespace {

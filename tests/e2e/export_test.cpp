@@ -153,6 +153,31 @@ TEST_F(ExportTest, PiecesStartOnKeyFramesAndJoinByStreamCopyAndWebmCarriesVp9And
   EXPECT_EQ(m.streams[1].sampleRate, 48000);
 }
 
+TEST_F(ExportTest, TheEndingChoosesTheContainerInAnyLetterCase) {
+  struct Case {
+    std::string file, container, brand, video;
+  };
+  const Case cases[] = {
+      {"show.Mkv", "matroska,webm", "", "h264"},
+      {"show.MKV", "matroska,webm", "", "h264"},
+      {"show.Mov", "mov,mp4,m4a,3gp,3g2,mj2", "qt  ", "h264"},
+      {"show.MP4", "mov,mp4,m4a,3gp,3g2,mj2", "isom", "h264"},
+      {"show.WebM", "matroska,webm", "", "vp9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Rv3Result r = Export({c.file, "--size", "160x120", "--fps", "25", "--to", "120", "--music", "off"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const DecodedMedia m = DecodeMedia((dir.path() / c.file).string());
+    ASSERT_TRUE(m.opened);
+    EXPECT_EQ(m.container, c.container);
+    EXPECT_EQ(m.brand, c.brand);
+    ASSERT_EQ(m.streams.size(), 1u);
+    EXPECT_EQ(m.streams[0].codec, c.video);
+    fs::remove(dir.path() / c.file);
+  }
+}
+
 struct SilentCase {
   const char* name;
   std::vector<std::string> extra;

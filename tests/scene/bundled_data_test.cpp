@@ -10,6 +10,7 @@
 
 #include "core/errors.h"
 #include "core/param_model.h"
+#include "render/build_frame.h"
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"
 #include "scene/preset_file.h"
@@ -145,9 +146,9 @@ TEST(BundledData, EveryEntryEvaluatesWithoutARangeErrorThroughTheShow) {
     for (uint32_t running = 0; running <= d.form->Show.DemoLength; running += 250) {
       for (const TScene1SeqEntry& e : d.form->Show.SceneSeq) {
         const EntryTimes times = ComputeEntryTimes(e, running);
-        d.form->Clock.EntryTime = times.EntryTime;
         TScene1Frame frame;
-        ASSERT_NO_THROW(d.form->BuildFrame(e.PresetIndex, e.WindowStart, e.WindowEnd, times.SceneTime, frame))
+        ASSERT_NO_THROW(BuildFrame(d.form->Show, times.EntryTime, e.PresetIndex, e.WindowStart, e.WindowEnd,
+                                   times.SceneTime, frame))
             << "sequence " << n << " at " << running;
         EXPECT_LE(frame.ObjectTexture, 5);
         EXPECT_LE(frame.ScreenCopyMode, 9);

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "app/console_host.h"
+#include "engine/form1.h"
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"
 #include "scene/texture_set.h"
@@ -122,12 +125,34 @@ TEST(ConsoleHost, WritesMessageBoxesAsTextAndAnswersWithoutADevice) {
   host.ShowMessage("no presets", "plonix was here", MessageIcon::None);
   EXPECT_EQ(err.str(), "plonix was here: no presets\n");
   EXPECT_EQ(host.Direct3DCreate8(120), nullptr);
-  EXPECT_EQ(host.Sound().BASS_GetVersion(), 0x00080001u);
-  EXPECT_NE(host.Sound().BASS_StreamCreateFile(false, "x.ogg", 0, 0, 0), 0u);
   host.Window().SetClientSize(800, 600);
   EXPECT_EQ(host.Window().ClientWidth(), 800);
-  const uint32_t a = host.GetTickCount();
-  EXPECT_LE(host.GetTickCount() - a, 1000u);
+}
+
+TEST(ConsoleHost, TheEngineStartsItsMusicOnTheSilentLibrary) {
+  std::ostringstream err;
+  ConsoleHost host(err);
+  TForm1 form(host);
+  form.Show.MusicFileName = "x.ogg";
+  EXPECT_EQ(form.InitMusic(), "");
+  EXPECT_NE(form.MusicStream, 0u);
+}
+
+TEST(ConsoleHost, TicksCountMillisecondsOfTheSteadyClock) {
+  ConsoleHost host;
+  const auto ms = [] {
+    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count());
+  };
+  const uint32_t before = ms();
+  const uint32_t first = host.GetTickCount();
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  const uint32_t second = host.GetTickCount();
+  const uint32_t after = ms();
+  EXPECT_GE(first, before);
+  EXPECT_LE(second, after);
+  EXPECT_GE(second - first, 120u);
 }
 
 }  // namespace

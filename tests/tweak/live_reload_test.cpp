@@ -144,6 +144,13 @@ TEST_F(LiveReloadTest, ASaveFromTheWindowIsNotReadBack) {
   EXPECT_THAT(Log(), Not(HasSubstr("reloaded")));
   EXPECT_EQ(form2.ReloadNote, "");
   EXPECT_EQ(Param(5).BaseVal, 4.5f);
+
+  // The watch still sees the file: the same file written outside the window
+  // is read back.
+  WritePreset(0, 2.75f);
+  NextLook();
+  EXPECT_THAT(Log(), HasSubstr("reloaded: data/scene0.txt\r\n"));
+  EXPECT_EQ(form1.Show.ScenePresets[0][5].BaseVal, 2.75f);
 }
 
 TEST_F(LiveReloadTest, SequenceAndBordersReachTheWindow) {

@@ -356,25 +356,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExportTest, CtrlCStopsCleanlyAndLeavesNoFile) {
   // The whole bundled show at a size that takes far longer than the wait.
   dir.Write("data/sceneseq0.txt", SequenceFile("long", 600000, "8", "data/tone.wav", {{0, 0, 600000}}));
-  bool started = false;
-  const auto t0 = std::chrono::steady_clock::now();
+  // Well into the export: the hidden partial file beside long.mp4 has grown
+  // past its header.
+  const auto partialSize = [&] {
+    std::uintmax_t size = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+      const std::string name = e.path().filename().string();
+      std::error_code ignored;
+      if (name.rfind(".long.mp4.rv3-", 0) == 0 && name.ends_with(".partial"))
+        size = std::max(size, fs::file_size(e.path(), ignored));
+    }
+    return size;
+  };
+  std::uintmax_t header = 0;
+  bool grown = false;
   const Rv3Result r = RunRv3(
       dir.path(), {"--export", "0", "long.mp4", "--size", "320x240", "--fps", "25"},
-      [&](const std::vector<std::string>& log) {
-        if (!started && std::find(log.begin(), log.end(), "start timing") != log.end()) {
-          started = true;
-          return false;
-        }
-        // Well into the export (the partial file exists by then).
-        return started && std::chrono::steady_clock::now() - t0 > std::chrono::milliseconds(1500);
+      [&](const std::vector<std::string>&) {
+        const std::uintmax_t size = partialSize();
+        if (!header) header = size;
+        grown = header && size > header;
+        return grown;
       },
       {}, SIGINT);
+  ASSERT_TRUE(grown) << "no partial file grew before the export ended: " << r.err;
   EXPECT_EQ(r.status, 130) << r.err;
   EXPECT_THAT(r.err, HasSubstr("rv3: export stopped; long.mp4 is not written"));
   EXPECT_EQ(Outputs(), std::set<std::string>{});
 
-  // --render-frame drawing the frames of ten minutes before its own.
-  started = false;
+  // --render-frame drawing the frames of ten minutes before its own, which
+  // writes nothing before the last.
+  bool started = false;
   const auto t1 = std::chrono::steady_clock::now();
   const Rv3Result frame = RunRv3(
       dir.path(),

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "core/errors.h"
 #include "core/param_model.h"
@@ -15,6 +13,7 @@
 #include "render/scene_frame_fields.h"
 #include "scene/preset_file.h"
 #include "scene/texture_set.h"
+#include "support/log_file.h"
 #include "support/scene_data.h"
 
 namespace rv3 {
@@ -24,13 +23,6 @@ namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(RV3_SOURCE_DIR) / "data";
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // A working folder holding a copy of data/*.txt, the texture files and a
 // stand-in for the music file.
 struct BundledData : testing::EngineInTempDir {
@@ -38,7 +30,7 @@ struct BundledData : testing::EngineInTempDir {
     for (const auto& entry : fs::directory_iterator(kData)) {
       const std::string ext = entry.path().extension().string();
       if (ext == ".txt" || ext == ".bmp") {
-        dir.Write("data/" + entry.path().filename().string(), ReadFile(entry.path()));
+        dir.Write("data/" + entry.path().filename().string(), testing::ReadWhole(entry.path()));
       } else if (ext == ".ogg") {
         dir.Write("data/" + entry.path().filename().string(), "stand-in");
       }
@@ -79,7 +71,7 @@ TEST(BundledData, BordersCarryTheTagOfEachIndexsEvaluator) {
   }
   EXPECT_EQ(b[47].MaxVal, 9);
   // Texture numbers: the keyword, so the border follows the texture set.
-  const std::string text = ReadFile(kData / "sceneparamborders.txt");
+  const std::string text = testing::ReadWhole(kData / "sceneparamborders.txt");
   for (int i : {10, 25, 34, 44, 88}) {
     EXPECT_EQ(b[i].MaxVal, 5) << i;
     EXPECT_NE(text.find(b[i].Label + "\r\n0\r\nnumberoftextures\r\n"), std::string::npos) << i;

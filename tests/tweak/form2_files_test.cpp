@@ -265,12 +265,13 @@ TEST_F(FilesTest, TheTimeScaleMovesTheRunningTime) {
   EXPECT_EQ(form2.TimeReset.Caption, "reset: 60000ms");
 }
 
-// The tweak window beside a running show of 1000 ms: the engine's main loop
-// draws the frames and sets the running time from the tick counter.
+// The tweak window beside a show of 1000 ms started in tweak mode: the
+// engine's main loop draws the frames and sets the running time from the
+// tick counter.
 class JumpTest : public ShowTest {
  protected:
   JumpTest() {
-    Create();
+    form.FormCreate({"-d"});  // a window, no music, looping
     Start();
     form2.FormCreate();
   }

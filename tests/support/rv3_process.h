@@ -50,6 +50,9 @@ inline Rv3Result RunRv3(const std::filesystem::path& folder, const std::vector<s
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("RV3_BATCH", "1", 1);
+    // A test program started in the background of a shell ignores Ctrl+C,
+    // and rv3 would inherit that: it gets the signal's usual meaning back.
+    signal(SIGINT, SIG_DFL);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     // Under the leak checker, its list of used suppressions would mix with the
     // program's own standard error.

@@ -58,7 +58,7 @@ std::unique_ptr<MediaWriter> OpenH264(Size size, benchmark::State& state) {
   settings.height = size.Height;
   settings.fps = kFps;
   std::string error;
-  std::unique_ptr<MediaWriter> writer = OpenVideoFile(kFile, OutputKind::H264Aac, settings, error);
+  std::unique_ptr<MediaWriter> writer = OpenVideoFile(kFile, OutputKind::Mp4, settings, error);
   if (!writer) state.SkipWithError(error.c_str());
   return writer;
 }

@@ -18,6 +18,9 @@ packages=(
   # matches the leak suppressions with it; without it every sanitized program
   # warns on standard error at exit.
   llvm
+  # A locale with a decimal comma, under which the number tests check that
+  # reading and writing numbers ignores the process locale.
+  locales
 )
 
 # scripts/make_screenshots.sh also needs a virtual X display and its tools.
@@ -50,4 +53,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
   echo "installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The decimal-comma locale itself, generated once.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  echo "generating the de_DE.UTF-8 locale"
+  "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

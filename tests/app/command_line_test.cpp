@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "engine/launcher_fixture.h"
+#include "support/launcher_fixture.h"
 
 namespace rv3::testing {
 namespace {

@@ -4,22 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "app/console_host.h"
+#include "engine/form1.h"
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"
 #include "scene/texture_set.h"
+#include "support/show_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3 {
 namespace {
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
 
 // A small data folder: borders of 94 "sing"/"byte" rows, preset 0 with the
 // given base values for parameters 0 and 4, one or two sequence entries.
@@ -29,17 +27,15 @@ struct DumpData {
     std::vector<std::string> borders;
     for (int i = 0; i < 94; ++i)
       borders.insert(borders.end(), {"byte p" + std::to_string(i), "0", "255", "c", "-"});
-    dir.Write("data/sceneparamborders.txt", Lines(borders));
-    dir.Write(
-        "data/scene0.txt",
-        Lines({"// preset", "byte red",  red,   "0", "0",     "0", "~", "byte green", "20", "0", "0", "0",
-               "~",         "byte blue", "30",  "0", "0",     "0", "~", "byte kind",  "1",  "0", "0", "0",
-               "~",         "sing p1",   shape, "1", "0,001", "2", "~"}));
-    std::vector<std::string> seq{"title", "-", "5000", "-", "8", "-", "tune.ogg", "-"};
-    for (int e = 0; e < entries; ++e) {
-      seq.insert(seq.end(), {"0", "0", "5000", e == 0 ? "1" : "0,5", "-100", "0", "0", "0", "~"});
-    }
-    dir.Write("data/sceneseq3.txt", Lines(seq));
+    dir.Write("data/sceneparamborders.txt", testing::Lines(borders));
+    dir.Write("data/scene0.txt",
+              testing::Lines({"// preset", "byte red",  red, "0", "0",         "0",  "~", "byte green", "20",
+                              "0",         "0",         "0", "~", "byte blue", "30", "0", "0",          "0",
+                              "~",         "byte kind", "1", "0", "0",         "0",  "~", "sing p1",    shape,
+                              "1",         "0,001",     "2", "~"}));
+    std::vector<testing::SeqLine> seq;
+    for (int e = 0; e < entries; ++e) seq.push_back({0, 0, 5000, e == 0 ? "1" : "0,5", -100});
+    dir.Write("data/sceneseq3.txt", testing::SequenceFile("title", 5000, "8", "tune.ogg", seq));
     dir.Write("tune.ogg", "x");
     dir.Write("data/texture0.bmp", "x");
     dir.Write("data/texture1.bmp", "x");
@@ -129,12 +125,34 @@ TEST(ConsoleHost, WritesMessageBoxesAsTextAndAnswersWithoutADevice) {
   host.ShowMessage("no presets", "plonix was here", MessageIcon::None);
   EXPECT_EQ(err.str(), "plonix was here: no presets\n");
   EXPECT_EQ(host.Direct3DCreate8(120), nullptr);
-  EXPECT_EQ(host.Sound().BASS_GetVersion(), 0x00080001u);
-  EXPECT_NE(host.Sound().BASS_StreamCreateFile(false, "x.ogg", 0, 0, 0), 0u);
   host.Window().SetClientSize(800, 600);
   EXPECT_EQ(host.Window().ClientWidth(), 800);
-  const uint32_t a = host.GetTickCount();
-  EXPECT_LE(host.GetTickCount() - a, 1000u);
+}
+
+TEST(ConsoleHost, TheEngineStartsItsMusicOnTheSilentLibrary) {
+  std::ostringstream err;
+  ConsoleHost host(err);
+  TForm1 form(host);
+  form.Show.MusicFileName = "x.ogg";
+  EXPECT_EQ(form.InitMusic(), "");
+  EXPECT_NE(form.MusicStream, 0u);
+}
+
+TEST(ConsoleHost, TicksCountMillisecondsOfTheSteadyClock) {
+  ConsoleHost host;
+  const auto ms = [] {
+    return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count());
+  };
+  const uint32_t before = ms();
+  const uint32_t first = host.GetTickCount();
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  const uint32_t second = host.GetTickCount();
+  const uint32_t after = ms();
+  EXPECT_GE(first, before);
+  EXPECT_LE(second, after);
+  EXPECT_GE(second - first, 120u);
 }
 
 }  // namespace

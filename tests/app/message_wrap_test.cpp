@@ -72,8 +72,11 @@ TEST(WrapMessage, TheLongestMessageFitsAndKeepsEveryWord) {
 
 TEST(MessageColumns, FollowTheDisplayWithinReadableBounds) {
   EXPECT_EQ(MessageColumns(320), 30);  // a tiny display still gets readable lines
-  EXPECT_EQ(MessageColumns(640), (640 - 120) / 7);
-  EXPECT_LE(MessageColumns(640) * 7 + 120, 640);
+  // 7-pixel characters beside a 120-pixel frame: (640 - 120) / 7 = 74.3,
+  // (800 - 120) / 7 = 97.1.
+  EXPECT_EQ(MessageColumns(640), 74);
+  EXPECT_EQ(MessageColumns(800), 97);
+  EXPECT_EQ(MessageColumns(1024), 100);  // 129 would be too long to read
   EXPECT_EQ(MessageColumns(3840), 100);
   EXPECT_EQ(MessageColumns(0), 30);
 }

@@ -15,13 +15,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/sound/sound_files.h"
+#include "support/log_file.h"
+#include "support/show_files.h"
+#include "support/sound_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3 {
@@ -39,34 +39,7 @@ constexpr uint32_t kShowLength = 1500;  // ms
 
 // A show of one entry that lasts kShowLength, with the bundled music.
 std::string ShortShow() {
-  const std::vector<std::string> lines = {"// audio test show",
-                                          "short audio show",
-                                          "// total running time (ms)",
-                                          std::to_string(kShowLength),
-                                          "// letterbox ratio",
-                                          "8",
-                                          "// music file",
-                                          "data/music.ogg",
-                                          "// entries",
-                                          "0",
-                                          "0",
-                                          std::to_string(kShowLength),
-                                          "1,0000",
-                                          "0",
-                                          "0",
-                                          "0,0000",
-                                          "0,0000",
-                                          "~~~~~~~~"};
-  std::string text;
-  for (const std::string& l : lines) text += l + "\r\n";
-  return text;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return testing::SequenceFile("short audio show", kShowLength, "8", "data/music.ogg", {{0, 0, kShowLength}});
 }
 
 size_t CountOf(const std::string& text, const std::string& what) {
@@ -122,8 +95,10 @@ class AudioOutputTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::string Log() { return ReadText(dir.path() / "debug.txt"); }
-  std::string Diagnostics() { return "log:\n" + Log() + "\nstderr:\n" + ReadText(dir.path() / "stderr.txt"); }
+  std::string Log() { return testing::ReadWhole(dir.path() / "debug.txt"); }
+  std::string Diagnostics() {
+    return "log:\n" + Log() + "\nstderr:\n" + testing::ReadWhole(dir.path() / "stderr.txt");
+  }
 
   TempDir dir;
   fs::path output = dir.path() / "audio.raw";

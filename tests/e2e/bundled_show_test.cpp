@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "decoded_media.h"
-#include "rv3_process.h"
+#include "support/decoded_media.h"
+#include "support/rv3_process.h"
 #include "support/temp_dir.h"
 
 namespace rv3::testing {

@@ -7,9 +7,10 @@
 #include <cmath>
 #include <set>
 
-#include "decoded_media.h"
-#include "engine/show_data.h"
-#include "rv3_process.h"
+#include "support/decoded_media.h"
+#include "support/rv3_process.h"
+#include "support/show_files.h"
+#include "support/sound_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3::testing {
@@ -21,38 +22,14 @@ using ::testing::HasSubstr;
 constexpr int kToneRate = 44100;
 constexpr double kToneHz = 440.0, kToneAmplitude = 0.5, kToneSeconds = 0.5;
 
-// A stereo 16-bit WAV file of a sine tone, the same on both channels.
-std::string ToneWav() {
-  const int frames = int(kToneRate * kToneSeconds);
-  std::string w = "RIFF";
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xFF);
-  };
-  auto u16 = [&](uint16_t v) {
-    w += char(v & 0xFF);
-    w += char(v >> 8);
-  };
-  u32(36 + frames * 4);
-  w += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(2);
-  u32(kToneRate);
-  u32(kToneRate * 4);
-  u16(4);
-  u16(16);
-  w += "data";
-  u32(frames * 4);
-  for (int i = 0; i < frames; ++i) {
-    const auto v =
-        int16_t(std::lround(32767.0 * kToneAmplitude * std::sin(2 * M_PI * kToneHz * i / kToneRate)));
-    u16(uint16_t(v));
-    u16(uint16_t(v));
-  }
-  return w;
-}
-
 double Tone(int i) { return kToneAmplitude * std::sin(2 * M_PI * kToneHz * i / kToneRate); }
+
+// The tone on both channels, interleaved.
+std::vector<float> ToneSamples() {
+  std::vector<float> samples;
+  for (int i = 0; i < int(kToneRate * kToneSeconds); ++i) samples.insert(samples.end(), 2, float(Tone(i)));
+  return samples;
+}
 
 // The bundled data with a 2 s first sequence of three overlapping entries
 // and a half-second tone as its music.
@@ -60,7 +37,8 @@ class ExportTest : public ::testing::Test {
  protected:
   ExportTest() {
     fs::copy(fs::path(RV3_SOURCE_DIR) / "data", dir.path() / "data", fs::copy_options::recursive);
-    dir.Write("data/tone.wav", ToneWav());
+    WriteSoundFile(dir.path() / "data/tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, 2,
+                   ToneSamples());
     dir.Write("data/sceneseq0.txt",
               SequenceFile("export test", 2000, "8", "data/tone.wav",
                            {{0, 0, 2000}, {1, 50, 2000, "0,5"}, {2, 100, 250, "2", -50}}));
@@ -173,6 +151,31 @@ TEST_F(ExportTest, PiecesStartOnKeyFramesAndJoinByStreamCopyAndWebmCarriesVp9And
   EXPECT_EQ(m.streams[1].codec, "opus");
   EXPECT_EQ(m.streams[0].pictures.size(), 10u);
   EXPECT_EQ(m.streams[1].sampleRate, 48000);
+}
+
+TEST_F(ExportTest, TheEndingChoosesTheContainerInAnyLetterCase) {
+  struct Case {
+    std::string file, container, brand, video;
+  };
+  const Case cases[] = {
+      {"show.Mkv", "matroska,webm", "", "h264"},
+      {"show.MKV", "matroska,webm", "", "h264"},
+      {"show.Mov", "mov,mp4,m4a,3gp,3g2,mj2", "qt  ", "h264"},
+      {"show.MP4", "mov,mp4,m4a,3gp,3g2,mj2", "isom", "h264"},
+      {"show.WebM", "matroska,webm", "", "vp9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Rv3Result r = Export({c.file, "--size", "160x120", "--fps", "25", "--to", "120", "--music", "off"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const DecodedMedia m = DecodeMedia((dir.path() / c.file).string());
+    ASSERT_TRUE(m.opened);
+    EXPECT_EQ(m.container, c.container);
+    EXPECT_EQ(m.brand, c.brand);
+    ASSERT_EQ(m.streams.size(), 1u);
+    EXPECT_EQ(m.streams[0].codec, c.video);
+    fs::remove(dir.path() / c.file);
+  }
 }
 
 struct SilentCase {
@@ -353,25 +356,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExportTest, CtrlCStopsCleanlyAndLeavesNoFile) {
   // The whole bundled show at a size that takes far longer than the wait.
   dir.Write("data/sceneseq0.txt", SequenceFile("long", 600000, "8", "data/tone.wav", {{0, 0, 600000}}));
-  bool started = false;
-  const auto t0 = std::chrono::steady_clock::now();
+  // Well into the export: the hidden partial file beside long.mp4 has grown
+  // past its header.
+  const auto partialSize = [&] {
+    std::uintmax_t size = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+      const std::string name = e.path().filename().string();
+      std::error_code ignored;
+      if (name.rfind(".long.mp4.rv3-", 0) == 0 && name.ends_with(".partial"))
+        size = std::max(size, fs::file_size(e.path(), ignored));
+    }
+    return size;
+  };
+  std::uintmax_t header = 0;
+  bool grown = false;
   const Rv3Result r = RunRv3(
       dir.path(), {"--export", "0", "long.mp4", "--size", "320x240", "--fps", "25"},
-      [&](const std::vector<std::string>& log) {
-        if (!started && std::find(log.begin(), log.end(), "start timing") != log.end()) {
-          started = true;
-          return false;
-        }
-        // Well into the export (the partial file exists by then).
-        return started && std::chrono::steady_clock::now() - t0 > std::chrono::milliseconds(1500);
+      [&](const std::vector<std::string>&) {
+        const std::uintmax_t size = partialSize();
+        if (!header) header = size;
+        grown = header && size > header;
+        return grown;
       },
       {}, SIGINT);
+  ASSERT_TRUE(grown) << "no partial file grew before the export ended: " << r.err;
   EXPECT_EQ(r.status, 130) << r.err;
   EXPECT_THAT(r.err, HasSubstr("rv3: export stopped; long.mp4 is not written"));
   EXPECT_EQ(Outputs(), std::set<std::string>{});
 
-  // --render-frame drawing the frames of ten minutes before its own.
-  started = false;
+  // --render-frame drawing the frames of ten minutes before its own, which
+  // writes nothing before the last.
+  bool started = false;
   const auto t1 = std::chrono::steady_clock::now();
   const Rv3Result frame = RunRv3(
       dir.path(),

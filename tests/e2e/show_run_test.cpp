@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/show_data.h"
-#include "rv3_process.h"
+#include "support/rv3_process.h"
+#include "support/show_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3::testing {
@@ -298,7 +298,7 @@ TEST_F(E2eTest, DataFolderTakesThePlaceOfTheWorkingFolder) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(elsewhere.path() / "frame.png"));  // named from where rv3 started
   EXPECT_FALSE(fs::exists(elsewhere.path() / "debug.txt"));
-  const std::vector<std::string> log = ReadLog(dir.path());
+  const std::vector<std::string> log = LogLines(dir.path() / "debug.txt");
   ASSERT_GE(log.size(), 5u);
   EXPECT_EQ(log[3], "data folder: " + (dir.path() / "data").string());
   EXPECT_EQ(log[4], "log file: " + (dir.path() / "debug.txt").string());

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "rv3_process.h"
+#include "support/rv3_process.h"
+#include "support/show_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3 {
@@ -22,27 +23,8 @@ using testing::TempDir;
 void WriteShortShow(const TempDir& dir) {
   fs::copy(fs::path(RV3_SOURCE_DIR) / "data", dir.path() / "data", fs::copy_options::recursive);
   fs::remove(dir.path() / "data" / "scenetiming0.txt");
-  const std::vector<std::string> lines = {"// tweak test show",
-                                          "tweak test show",
-                                          "// total running time (ms)",
-                                          "1500",
-                                          "// letterbox ratio",
-                                          "8",
-                                          "// music file",
-                                          "data/music.ogg",
-                                          "// entries",
-                                          "0",
-                                          "0",
-                                          "1500",
-                                          "1,0000",
-                                          "0",
-                                          "0",
-                                          "0,0000",
-                                          "0,0000",
-                                          "~~~~~~~~"};
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  dir.Write("data/sceneseq0.txt", text);
+  dir.Write("data/sceneseq0.txt",
+            testing::SequenceFile("tweak test show", 1500, "8", "data/music.ogg", {{0, 0, 1500}}));
 }
 
 bool Has(const std::vector<std::string>& log, const std::string& line) {

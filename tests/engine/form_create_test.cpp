@@ -2,9 +2,9 @@
 // mode starting the demo at once.
 #include <gmock/gmock.h>
 
-#include "engine/show_data.h"
 #include "launcher/launcher_actions.h"
-#include "launcher_fixture.h"
+#include "support/launcher_fixture.h"
+#include "support/show_files.h"
 
 namespace rv3::testing {
 namespace {

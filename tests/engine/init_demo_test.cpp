@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "show_fixture.h"
+#include "support/show_fixture.h"
 
 namespace rv3::testing {
 namespace {

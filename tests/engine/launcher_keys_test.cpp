@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-#include "launcher_fixture.h"
+#include "support/launcher_fixture.h"
 
 namespace rv3::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/key_codes.h"
-#include "show_fixture.h"
+#include "support/show_fixture.h"
 
 namespace rv3::testing {
 namespace {

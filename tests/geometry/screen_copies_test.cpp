@@ -68,14 +68,20 @@ TEST(ScreenCopyPatterns, ModeZeroFullCopyThenQuarterCopiesDownTheScreen) {
   EXPECT_EQ(c[2].Color, ColorARGB(180, 255, 255, 155));
   EXPECT_FLOAT_EQ(c[2].RotationCenter.x, 640.0f / 3);
   EXPECT_FLOAT_EQ(c[2].Rotation, 0.5f);
+  // Q = 1 ms / (100 * 0 + 1): the copies swing down by round(30 sin 1) = 25.
+  auto swung = Copies(0, 2, 0.5f, 0, 1);
+  EXPECT_FLOAT_EQ(swung[1].Translation.y, 25);
+  EXPECT_FLOAT_EQ(swung[3].Translation.y, 25 + 180);
 }
 
 TEST(ScreenCopyPatterns, ModeOneWidensEachCopyAndFadesIt) {
   auto c = Copies(1, 4, 0, 0, 0);  // Q = 0: the divisor is 1
   ASSERT_EQ(c.size(), 4u);
-  for (int k = 1; k <= 4; ++k) {
-    EXPECT_FLOAT_EQ(c[k - 1].Scaling.x, 2 + k * 2.0f);
-    EXPECT_EQ(Alpha(c[k - 1]), 255u - 200u * k / 4);
+  const float widths[] = {4, 6, 8, 10};           // ax + k ax
+  const uint32_t alphas[] = {205, 155, 105, 55};  // 255 - 200 k div 4
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_FLOAT_EQ(c[k].Scaling.x, widths[k]);
+    EXPECT_EQ(Alpha(c[k]), alphas[k]);
   }
 }
 
@@ -90,22 +96,26 @@ TEST(ScreenCopyPatterns, ModeTwoSideBySideStrips) {
 }
 
 TEST(ScreenCopyPatterns, ModeTwoAlphaKeepsTheLowBitsOfANegativeSwing) {
-  // Q = t / (100 S + 1) = 4712 / 1: sin(Q) near -1 gives round(100 sin) = -100.
-  auto c = Copies(2, 1, 0, 0, 4712);
-  const int64_t swing = static_cast<int64_t>(std::nearbyint(100 * std::sin(4712.0)));
-  ASSERT_LT(swing, 0);
-  EXPECT_EQ(c[0].Color >> 24, ((static_cast<uint32_t>(swing) & 255u) + 150u) & 255u);
+  // Q = t / (100 S + 1) = 4712 / 1000, about three quarters of a turn:
+  // round(100 sin Q) = -100, whose low 8 bits are 156; 156 + 150 = 306
+  // leaves 50 in the alpha byte.
+  auto c = Copies(2, 1, 0, 9.99f, 4712);
+  EXPECT_EQ(Alpha(c[0]), 50u);
 }
 
 TEST(ScreenCopyPatterns, ModeThreeWithCountZeroBehavesAsCountOne) {
   auto c = Copies(3, 0);
   ASSERT_EQ(c.size(), 5u);
   const uint32_t alphas[] = {255, 205, 155, 105, 55};
+  const float widths[] = {2, 4, 6, 8, 10};
+  const float lefts[] = {0, -640, -1280, -1920, -2560};  // -round(k ax W / 2)
+  const float tops[] = {60, -300, -660, -1020, -1380};   // B - round(k ay H / 2)
   for (int k = 0; k < 5; ++k) {
-    EXPECT_FLOAT_EQ(c[k].Scaling.x, 2.0f * (k + 1));
+    EXPECT_FLOAT_EQ(c[k].Scaling.x, widths[k]);
     EXPECT_EQ(Alpha(c[k]), alphas[k]);
-    EXPECT_FLOAT_EQ(c[k].Translation.x, static_cast<float>(-std::nearbyint(k * 2.0 * 640 / 2)));
-    EXPECT_FLOAT_EQ(c[k].RotationCenter.x, static_cast<float>(640 / 1.5));
+    EXPECT_FLOAT_EQ(c[k].Translation.x, lefts[k]);
+    EXPECT_FLOAT_EQ(c[k].Translation.y, tops[k]);
+    EXPECT_FLOAT_EQ(c[k].RotationCenter.x, 426.66666f);
   }
   EXPECT_EQ(Copies(1, 0).size(), 0u);
 }
@@ -140,21 +150,53 @@ TEST(ScreenCopyPatterns, ModeSixWithCountZeroStacksFiveCopiesAtTheBorder) {
 
 TEST(ScreenCopyPatterns, ModesSevenEightNineSpecialCentresAndTints) {
   auto seven = Copies(7, 1, 0.1f, 2.0f);
-  EXPECT_FLOAT_EQ(seven[1].Rotation, static_cast<float>(std::sin(2.0) + static_cast<double>(0.1f)));
-  EXPECT_FLOAT_EQ(seven[1].RotationCenter.y, static_cast<float>(360 / 1.5));
+  EXPECT_NEAR(seven[1].Rotation, 1.0092974f, 1e-6);  // sin(1 * 2) + 0.1
+  EXPECT_FLOAT_EQ(seven[1].RotationCenter.y, 240);
   EXPECT_EQ(Alpha(seven[1]), 155u);                                // 255 - round(200 * 1 / 2)
   EXPECT_EQ(seven[12].Color, ColorARGB(150, 255 - 50, 255, 155));  // k = 10 of the small row
   auto eight = Copies(8, 0);
   EXPECT_EQ(eight[2].Color, ColorARGB(20, 255, 255, 255));
-  EXPECT_FLOAT_EQ(eight[2].Translation.x, static_cast<float>(-std::nearbyint(2.0 * 640 / 60)));
-  auto nine = Copies(9, 10, 0, 0, 0);
-  EXPECT_FLOAT_EQ(nine[0].Translation.y, static_cast<float>(60 - 0.025 * 640));  // width, not height
+  EXPECT_FLOAT_EQ(eight[2].Translation.x, -21);  // -round(1 * 2 * 640 / 60)
+  EXPECT_FLOAT_EQ(eight[2].Translation.y, 48);   // 60 - round(1 * 2 * 360 / 60)
+}
+
+TEST(ScreenCopyPatterns, ModeNineBorderCopyFullCopyThenBouncingPairs) {
+  // t S = 1000 ms * 0.001 = 1; ax = ay = 2, N = 10, R = 0.25.
+  auto nine = Copies(9, 10, 0.25f, 0.001f, 1000);
+  ASSERT_EQ(nine.size(), 24u);
+  EXPECT_FLOAT_EQ(nine[0].Scaling.x, 2.05f);
+  EXPECT_FLOAT_EQ(nine[0].Translation.x, -16);
+  EXPECT_FLOAT_EQ(nine[0].Translation.y, 44);  // 60 - 0.025 of the width, not of the height
   EXPECT_EQ(nine[0].Color, ColorARGB(200, 0, 0, 255));
   EXPECT_FLOAT_EQ(nine[0].RotationCenter.x, 160);
-  EXPECT_FLOAT_EQ(nine[2].Scaling.x, static_cast<float>(0.02 * 2 * 10 + 0.04));
-  EXPECT_FLOAT_EQ(nine[3].Scaling.x, static_cast<float>(0.02 * 2 * 10));
-  EXPECT_FLOAT_EQ(nine[5].Scaling.x, static_cast<float>(0.02 * 2 * 10 + 0.05));
-  EXPECT_FLOAT_EQ(nine[3].Translation.x, static_cast<float>(std::abs(std::sin(0.0)) * 640));
+  EXPECT_FLOAT_EQ(nine[0].RotationCenter.y, 180);
+  EXPECT_FLOAT_EQ(nine[1].Scaling.x, 2);
+  EXPECT_FLOAT_EQ(nine[1].Translation.y, 60);
+  EXPECT_EQ(nine[1].Color, 0xFFFFFFFFu);
+  struct Pair {
+    size_t index;
+    float scaling, x, y, rotation;
+    uint32_t color;
+  };
+  const Pair pairs[] = {
+      // k = 0: 0.02 * 2 * 10 + 0.04; abs(sin 1) 640 - 12.8; 60 - 7.2.
+      {2, 0.44f, 525.74143f, 52.8f, 0.25f, ColorARGB(255, 55, 155, 255)},
+      {3, 0.4f, 538.54143f, 60, 0.25f, 0xFFFFFFFFu},
+      // k = 1: 0.05 wider, abs(sin 2) across, 30 further down, turned 0.1 more.
+      {4, 0.49f, 569.15035f, 82.8f, 0.35f, ColorARGB(255, 55, 155, 255)},
+      {5, 0.45f, 581.95035f, 90, 0.35f, 0xFFFFFFFFu},
+  };
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.index);
+    const SpriteDraw& s = nine[p.index];
+    EXPECT_NEAR(s.Scaling.x, p.scaling, 1e-5);
+    EXPECT_NEAR(s.Scaling.y, p.scaling, 1e-5);
+    EXPECT_NEAR(s.Translation.x, p.x, 1e-3);
+    EXPECT_NEAR(s.Translation.y, p.y, 1e-4);
+    EXPECT_NEAR(s.Rotation, p.rotation, 1e-6);
+    EXPECT_EQ(s.Color, p.color);
+    EXPECT_FLOAT_EQ(s.RotationCenter.x, 160);
+  }
 }
 
 TEST(ScreenCopyPatterns, HalfWidthTextureIsStretchedTwice) {

@@ -39,50 +39,53 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace rv3 {
 namespace {
 
+// A parameter with a label that lives on the heap, as real labels do.
+TScene1ParamInterface P(float b, uint8_t f = 0, float x = 0, float y = 0) {
+  return {"a label long enough to live on the heap", b, f, x, y};
+}
+
+// The engine object, for what its BuildFrame adds to the evaluation: the
+// entry's preset copied into the working preset.
 struct Engine {
   testing::FakeHost host;
   TForm1 form{host};
-  TScene1ParamInterface P(float b, uint8_t f = 0, float x = 0, float y = 0) {
-    return {"a label long enough to live on the heap", b, f, x, y};
-  }
 };
 
 TEST(Evaluators, StaticValuesRoundToNearestWithTiesToEven) {
-  Engine e;
+  const uint32_t time = 0;
   struct {
     float b;
     uint8_t byte;
   } cases[] = {{3.5f, 4}, {2.5f, 2},     {-3, 3},       {0.5f, 0},
                {1.5f, 2}, {254.5f, 254}, {255.4f, 255}, {-255, 255}};
   for (const auto& c : cases) {
-    EXPECT_EQ(e.form.EvalByte(e.P(c.b)), c.byte) << c.b;
-    EXPECT_EQ(e.form.EvalWord(e.P(c.b)), c.byte) << c.b;
+    EXPECT_EQ(EvalByte(P(c.b), time), c.byte) << c.b;
+    EXPECT_EQ(EvalWord(P(c.b), time), c.byte) << c.b;
   }
-  EXPECT_EQ(e.form.EvalWord(e.P(65535)), 65535);
-  EXPECT_EQ(e.form.EvalWord(e.P(-65535.4f)), 65535);
+  EXPECT_EQ(EvalWord(P(65535), time), 65535);
+  EXPECT_EQ(EvalWord(P(-65535.4f), time), 65535);
   // A static switch passes any value through, 8 bits of it.
-  EXPECT_EQ(e.form.EvalBool(e.P(2)), 2);
-  EXPECT_EQ(e.form.EvalBool(e.P(300)), 300 & 0xFF);
-  EXPECT_EQ(e.form.EvalSingle(e.P(1.25f)), 1.25f);
+  EXPECT_EQ(EvalBool(P(2), time), 2);
+  EXPECT_EQ(EvalBool(P(300), time), 300 & 0xFF);
+  EXPECT_EQ(EvalSingle(P(1.25f), time), 1.25f);
   // Formula 9 is a static value.
-  EXPECT_EQ(e.form.EvalByte(e.P(3.5f, 9, 1, 100)), 4);
-  EXPECT_EQ(e.form.EvalSingle(e.P(3.5f, 9, 1, 100)), 3.5f);
+  EXPECT_EQ(EvalByte(P(3.5f, 9, 1, 100), time), 4);
+  EXPECT_EQ(EvalSingle(P(3.5f, 9, 1, 100), time), 3.5f);
 }
 
 TEST(Evaluators, DefaultsBeyondTheKindAreRangeErrorsWhateverTheFormula) {
-  Engine e;
-  EXPECT_THROW(e.form.EvalByte(e.P(255.5f)), RangeError);  // rounds to 256
-  EXPECT_THROW(e.form.EvalByte(e.P(256, 1, 0.001f, -300)), RangeError);
-  EXPECT_THROW(e.form.EvalByte(e.P(-300)), RangeError);
-  EXPECT_THROW(e.form.EvalWord(e.P(65536)), RangeError);
-  EXPECT_THROW(e.form.EvalWord(e.P(70000, 2, 0, -70000)), RangeError);
-  EXPECT_THROW(e.form.EvalBool(e.P(1e30f)), RangeError);  // no 64-bit integer
-  EXPECT_NO_THROW(e.form.EvalSingle(e.P(1e30f)));
+  const uint32_t time = 0;
+  EXPECT_THROW(EvalByte(P(255.5f), time), RangeError);  // rounds to 256
+  EXPECT_THROW(EvalByte(P(256, 1, 0.001f, -300), time), RangeError);
+  EXPECT_THROW(EvalByte(P(-300), time), RangeError);
+  EXPECT_THROW(EvalWord(P(65536), time), RangeError);
+  EXPECT_THROW(EvalWord(P(70000, 2, 0, -70000), time), RangeError);
+  EXPECT_THROW(EvalBool(P(1e30f), time), RangeError);  // no 64-bit integer
+  EXPECT_NO_THROW(EvalSingle(P(1e30f), time));
 }
 
 TEST(Evaluators, OscillatingFormulasFollowTheirTable) {
-  Engine e;
-  e.form.Clock.EntryTime = 1000;
+  const uint32_t time = 1000;
   const double t = 1000, x = 0.0013, y = 37.5, b = 4.25;
   const double s = std::sin(t * static_cast<float>(x)), c = std::cos(t * static_cast<float>(x));
   const double expected[] = {b,
@@ -93,60 +96,52 @@ TEST(Evaluators, OscillatingFormulasFollowTheirTable) {
                              s * y / 2 + (y / 2 + b),
                              c * y / 2 + (y / 2 + b)};
   for (uint8_t f = 0; f <= 6; ++f) {
-    const TScene1ParamInterface p = e.P(float(b), f, float(x), float(y));
-    EXPECT_EQ(e.form.EvalSingle(p), static_cast<float>(expected[f])) << int(f);
-    EXPECT_EQ(e.form.EvalByte(p), static_cast<uint8_t>(std::nearbyint(expected[f]))) << int(f);
-    EXPECT_EQ(e.form.EvalWord(p), static_cast<uint16_t>(std::nearbyint(expected[f]))) << int(f);
+    const TScene1ParamInterface p = P(float(b), f, float(x), float(y));
+    EXPECT_EQ(EvalSingle(p, time), static_cast<float>(expected[f])) << int(f);
+    EXPECT_EQ(EvalByte(p, time), static_cast<uint8_t>(std::nearbyint(expected[f]))) << int(f);
+    EXPECT_EQ(EvalWord(p, time), static_cast<uint16_t>(std::nearbyint(expected[f]))) << int(f);
   }
 }
 
 TEST(Evaluators, HalfSwingFormulasAndTheirRounding) {
-  Engine e;
   for (uint32_t t : {0u, 1234u, 99999u}) {
-    e.form.Clock.EntryTime = t;
-    EXPECT_EQ(e.form.EvalByte(e.P(0, 5, 0, 255)), 128);  // 127.5 rounds to the even 128
-    EXPECT_EQ(e.form.EvalByte(e.P(0, 6, 0, 255)), 255);
+    EXPECT_EQ(EvalByte(P(0, 5, 0, 255), t), 128);  // 127.5 rounds to the even 128
+    EXPECT_EQ(EvalByte(P(0, 6, 0, 255), t), 255);
   }
 }
 
 TEST(Evaluators, OscillatedValuesAreClampedToTheKind) {
-  Engine e;
-  e.form.Clock.EntryTime = 0;
-  EXPECT_EQ(e.form.EvalByte(e.P(0, 2, 0, 1e9f)), 255);
-  EXPECT_EQ(e.form.EvalByte(e.P(0, 2, 0, -1e9f)), 0);
-  EXPECT_EQ(e.form.EvalWord(e.P(0, 2, 0, 1e6f)), 65535);
-  EXPECT_EQ(e.form.EvalBool(e.P(0, 2, 0, 5)), 1);
-  EXPECT_EQ(e.form.EvalBool(e.P(0, 2, 0, -5)), 0);
+  const uint32_t time = 0;
+  EXPECT_EQ(EvalByte(P(0, 2, 0, 1e9f), time), 255);
+  EXPECT_EQ(EvalByte(P(0, 2, 0, -1e9f), time), 0);
+  EXPECT_EQ(EvalWord(P(0, 2, 0, 1e6f), time), 65535);
+  EXPECT_EQ(EvalBool(P(0, 2, 0, 5), time), 1);
+  EXPECT_EQ(EvalBool(P(0, 2, 0, -5), time), 0);
   // A rounded value that does not fit 32 signed bits is a range error.
-  EXPECT_THROW(e.form.EvalByte(e.P(0, 2, 0, 3e9f)), RangeError);
-  EXPECT_THROW(e.form.EvalBool(e.P(0, 2, 0, -3e9f)), RangeError);
-  EXPECT_THROW(e.form.EvalWord(e.P(0, 6, 0, 2147483648.0f)), RangeError);
+  EXPECT_THROW(EvalByte(P(0, 2, 0, 3e9f), time), RangeError);
+  EXPECT_THROW(EvalBool(P(0, 2, 0, -3e9f), time), RangeError);
+  EXPECT_THROW(EvalWord(P(0, 6, 0, 2147483648.0f), time), RangeError);
 }
 
 TEST(Evaluators, OscillatedSwitchIsOnWhileTheSineIsAboveOneHalf) {
-  Engine e;
   const float x = 0.001f;
   for (uint32_t t = 0; t < 7000; t += 7) {
-    e.form.Clock.EntryTime = t;
     const double s = std::sin(double(t) * x);
-    EXPECT_EQ(e.form.EvalBool(e.P(0, 1, x, 1)), s > 0.5 ? 1 : 0) << t;
+    EXPECT_EQ(EvalBool(P(0, 1, x, 1), t), s > 0.5 ? 1 : 0) << t;
   }
 }
 
 TEST(Evaluators, AbsoluteFormulasNeverFallBelowTheBase) {
-  Engine e;
   for (uint32_t t = 0; t < 20000; t += 13) {
-    e.form.Clock.EntryTime = t;
-    EXPECT_GE(e.form.EvalSingle(e.P(1.5f, 3, 0.0021f, -2)), 1.5f);
-    EXPECT_GE(e.form.EvalSingle(e.P(1.5f, 4, 0.0021f, -2)), 1.5f);
+    EXPECT_GE(EvalSingle(P(1.5f, 3, 0.0021f, -2), t), 1.5f);
+    EXPECT_GE(EvalSingle(P(1.5f, 4, 0.0021f, -2), t), 1.5f);
   }
 }
 
 TEST(Evaluators, HugeAnglesHaveSineAndCosineZero) {
-  Engine e;
-  e.form.Clock.EntryTime = 4000000000u;
-  EXPECT_EQ(e.form.EvalSingle(e.P(2, 2, 1e20f, 100)), 2.0f);
-  EXPECT_EQ(e.form.EvalSingle(e.P(2, 6, 1e20f, 100)), 52.0f);
+  const uint32_t time = 4000000000u;
+  EXPECT_EQ(EvalSingle(P(2, 2, 1e20f, 100), time), 2.0f);
+  EXPECT_EQ(EvalSingle(P(2, 6, 1e20f, 100), time), 52.0f);
 }
 
 // Fills every parameter with a value that tells its index apart.
@@ -166,12 +161,12 @@ T FieldValue(const TScene1Frame& frame, const FrameField& f) {
 }
 
 TEST(BuildFrame, EveryParameterLandsInItsFieldOfThePackedRecord) {
-  Engine e;
-  e.form.Show.ScenePresets = {IndexedPreset(0), IndexedPreset(100)};
-  e.form.Show.PresetCount = 2;
+  ShowData show;
+  show.ScenePresets = {IndexedPreset(0), IndexedPreset(100)};
+  show.PresetCount = 2;
   TScene1Frame frame;
   std::memset(&frame, 0xAB, sizeof frame);
-  e.form.BuildFrame(1, 11, 22, 33, frame);
+  BuildFrame(show, 0, 1, 11, 22, 33, frame);
   EXPECT_EQ(frame.WindowStart, 11u);
   EXPECT_EQ(frame.WindowEnd, 22u);
   EXPECT_EQ(frame.SceneTime, 33);
@@ -242,13 +237,13 @@ TEST(BuildFrame, TheFieldTableFillsEveryParameterOnce) {
 }
 
 TEST(BuildFrame, StaticSwitchesAndRangeErrorsReachTheRecord) {
-  Engine e;
+  ShowData show;
   TScene1ParamIArray preset = IndexedPreset();
   preset[3].BaseVal = 300;  // ShapeKind is a byte
-  e.form.Show.ScenePresets = {preset};
-  e.form.Show.PresetCount = 1;
+  show.ScenePresets = {preset};
+  show.PresetCount = 1;
   TScene1Frame frame;
-  EXPECT_THROW(e.form.BuildFrame(0, 0, 1, 0, frame), RangeError);
+  EXPECT_THROW(BuildFrame(show, 0, 0, 0, 1, 0, frame), RangeError);
 }
 
 TEST(BuildFrame, TheFirstFieldOutOfRangeInRecordOrderIsTheOneReported) {
@@ -267,15 +262,15 @@ TEST(BuildFrame, TheFirstFieldOutOfRangeInRecordOrderIsTheOneReported) {
       {86, 85, swingingSwitch, byte300, "parameter 86 (bool): value 3000000000.000000 out of range"},
   };
   for (const auto& c : cases) {
-    Engine e;
+    ShowData show;
     TScene1ParamIArray preset = IndexedPreset();
     preset[c.first] = c.firstValue;
     preset[c.second] = c.secondValue;
-    e.form.Show.ScenePresets = {preset};
-    e.form.Show.PresetCount = 1;
+    show.ScenePresets = {preset};
+    show.PresetCount = 1;
     TScene1Frame frame;
     try {
-      e.form.BuildFrame(0, 0, 1, 0, frame);
+      BuildFrame(show, 0, 0, 0, 1, 0, frame);
       ADD_FAILURE() << "no range error for " << c.first;
     } catch (const RangeError& error) {
       EXPECT_STREQ(error.what(), c.message);
@@ -334,16 +329,26 @@ TEST(BuildFrame, EvaluationOverTheShowsDataLeavesItUntouched) {
 }
 
 TEST(BuildFrame, TheOscillatorsReadEntryTime) {
+  ShowData show;
+  TScene1ParamIArray preset = IndexedPreset();
+  preset[4] = {"sing shape param 1", 1, 1, 0.001f, 2};
+  show.ScenePresets = {preset};
+  show.PresetCount = 1;
+  TScene1Frame frame;
+  BuildFrame(show, 0, 0, 0, 1, 0, frame);
+  EXPECT_EQ(frame.ShapeParam1, 1.0f);
+  BuildFrame(show, 1571, 0, 0, 1, 0, frame);
+  EXPECT_NEAR(frame.ShapeParam1, 3.0f, 1e-5);
+}
+
+TEST(BuildFrame, TheEnginesFrameIsEvaluatedAtItsEntryTime) {
   Engine e;
   TScene1ParamIArray preset = IndexedPreset();
   preset[4] = {"sing shape param 1", 1, 1, 0.001f, 2};
   e.form.Show.ScenePresets = {preset};
   e.form.Show.PresetCount = 1;
+  e.form.Clock.EntryTime = 1571;  // a quarter turn: sin(1,571) * 2 + 1
   TScene1Frame frame;
-  e.form.Clock.EntryTime = 0;
-  e.form.BuildFrame(0, 0, 1, 0, frame);
-  EXPECT_EQ(frame.ShapeParam1, 1.0f);
-  e.form.Clock.EntryTime = 1571;
   e.form.BuildFrame(0, 0, 1, 0, frame);
   EXPECT_NEAR(frame.ShapeParam1, 3.0f, 1e-5);
 }

@@ -42,30 +42,26 @@ TEST(CameraPathPose, PathZeroAtTimeZero) {
 }
 
 TEST(CameraPathPose, EveryPathFollowsItsTable) {
-  const int32_t t = 1234;
-  const double d = t;
+  // At t = 1000 ms: t/2000 = 0.5, t/1000 = 1, t/600 = 5/3, t/200 = 5;
+  // sin 0.5 = 0.4794255, sin 1 = 0.8414710, cos 1 = 0.5403023,
+  // sin 5/3 = 0.9954080, cos 5/3 = -0.0957235, sin 5 = -0.9589243.
   struct Row {
     uint8_t path;
     D3DXVECTOR3 eye, at, up;
     float zNear, zFar;
   };
-  auto f = [](double v) { return static_cast<float>(v); };
   const Row rows[] = {
-      {1,
-       {f(3 * std::sin(d / 2000)), f(10 * std::cos(d / 1000)), f(2 * std::sin(d / 1000))},
-       {0, 0.3f, 0},
-       {0, 0.5f, 0.8f},
-       2,
-       100},
-      {2, {f(3 * std::sin(d / 2000)), 1, 0}, {0, 0.3f, 0}, {0, 0.5f, 0.8f}, 1.5f, 100},
-      {3, {0.6f, 4, 0.6f}, {0, -4, 0}, {1, f(std::sin(d / 1000)), 0.3f}, 0.4f, 100},
+      {0, {-0.1914471f, 1, 1.9908159f}, {1, 0, 0}, {0, 1, 0}, 2, 100},
+      {1, {1.4382766f, 5.4030231f, 1.6829420f}, {0, 0.3f, 0}, {0, 0.5f, 0.8f}, 2, 100},
+      {2, {1.4382766f, 1, 0}, {0, 0.3f, 0}, {0, 0.5f, 0.8f}, 1.5f, 100},
+      {3, {0.6f, 4, 0.6f}, {0, -4, 0}, {1, 0.8414710f, 0.3f}, 0.4f, 100},
       {4, {0, 0.8f, 0}, {0.5f, 0.5f, -1}, {0, 1, 0}, 0.01f, 100},
-      {5, {0.6f, f(20 * std::sin(d / 1000)), 0.6f}, {0, -2, 0}, {0, 4, 8}, 0.01f, 100},
-      {6, {0, f(3 + std::sin(d / 200)), 0}, {0, 0, f(3 * std::cos(d / 600))}, {1, 2, 0}, 0.01f, 10},
+      {5, {0.6f, 16.8294197f, 0.6f}, {0, -2, 0}, {0, 4, 8}, 0.01f, 100},
+      {6, {0, 2.0410757f, 0}, {0, 0, -0.2871706f}, {1, 2, 0}, 0.01f, 10},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(static_cast<int>(r.path));
-    CameraPose p = CameraPathPose(r.path, t);
+    CameraPose p = CameraPathPose(r.path, 1000);
     ExpectNear(p.Eye, r.eye);
     ExpectNear(p.At, r.at);
     ExpectNear(p.Up, r.up);

@@ -15,13 +15,13 @@
 #include <string>
 
 #include "engine/form1.h"
-#include "engine/show_data.h"
-#include "fixtures/gfx/bmp_writer.h"
 #include "launcher/launcher_actions.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "render/scene_frame_fields.h"
 #include "scene/default_preset.h"
+#include "support/bmp_writer.h"
 #include "support/gl_host.h"
+#include "support/show_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3 {

@@ -109,7 +109,7 @@ TEST_F(RenderFrameTest, StatesInOrderWithTheirClamps) {
   f.DestBlend = 13;
   RenderFrame(engine.ctx(), f);
   auto states = States();
-  ASSERT_GE(states.size(), 9u);
+  ASSERT_GE(states.size(), 10u);
   using P = std::pair<uint32_t, uint32_t>;
   EXPECT_EQ(std::vector<P>(states.begin(), states.begin() + 10),
             (std::vector<P>{{gfx::D3DRS_ZENABLE, 2},
@@ -149,6 +149,7 @@ TEST_F(RenderFrameTest, FogAndAlphaTestDetailsOnlyWhenSwitchedOn) {
   f.AlphaFunc = 5;
   RenderFrame(engine.ctx(), f);
   auto states = States();
+  ASSERT_GE(states.size(), 19u);
   using P = std::pair<uint32_t, uint32_t>;
   EXPECT_EQ(std::vector<P>(states.begin() + 8, states.begin() + 19),
             (std::vector<P>{{gfx::D3DRS_FOGENABLE, 1},
@@ -461,6 +462,7 @@ TEST_F(RenderFrameTest, BackBufferEffectAfterEndSceneThenOverlayTwoAndTheFrameOv
   EXPECT_EQ(pixels[640 * 4 * 420], 0);
   // the frame overlay: plain states, then an unmoving full picture
   auto states = States();
+  ASSERT_GE(states.size(), 3u);
   using P = std::pair<uint32_t, uint32_t>;
   EXPECT_EQ(
       std::vector<P>(states.end() - 3, states.end()),

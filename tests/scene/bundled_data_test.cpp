@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "core/errors.h"
 #include "core/param_model.h"
+#include "render/build_frame.h"
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"
 #include "scene/preset_file.h"
-#include "scene/scene_test_util.h"
 #include "scene/texture_set.h"
+#include "support/log_file.h"
+#include "support/scene_data.h"
 
 namespace rv3 {
 namespace {
@@ -23,13 +23,6 @@ namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(RV3_SOURCE_DIR) / "data";
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // A working folder holding a copy of data/*.txt, the texture files and a
 // stand-in for the music file.
 struct BundledData : testing::EngineInTempDir {
@@ -37,7 +30,7 @@ struct BundledData : testing::EngineInTempDir {
     for (const auto& entry : fs::directory_iterator(kData)) {
       const std::string ext = entry.path().extension().string();
       if (ext == ".txt" || ext == ".bmp") {
-        dir.Write("data/" + entry.path().filename().string(), ReadFile(entry.path()));
+        dir.Write("data/" + entry.path().filename().string(), testing::ReadWhole(entry.path()));
       } else if (ext == ".ogg") {
         dir.Write("data/" + entry.path().filename().string(), "stand-in");
       }
@@ -78,7 +71,7 @@ TEST(BundledData, BordersCarryTheTagOfEachIndexsEvaluator) {
   }
   EXPECT_EQ(b[47].MaxVal, 9);
   // Texture numbers: the keyword, so the border follows the texture set.
-  const std::string text = ReadFile(kData / "sceneparamborders.txt");
+  const std::string text = testing::ReadWhole(kData / "sceneparamborders.txt");
   for (int i : {10, 25, 34, 44, 88}) {
     EXPECT_EQ(b[i].MaxVal, 5) << i;
     EXPECT_NE(text.find(b[i].Label + "\r\n0\r\nnumberoftextures\r\n"), std::string::npos) << i;
@@ -145,9 +138,9 @@ TEST(BundledData, EveryEntryEvaluatesWithoutARangeErrorThroughTheShow) {
     for (uint32_t running = 0; running <= d.form->Show.DemoLength; running += 250) {
       for (const TScene1SeqEntry& e : d.form->Show.SceneSeq) {
         const EntryTimes times = ComputeEntryTimes(e, running);
-        d.form->Clock.EntryTime = times.EntryTime;
         TScene1Frame frame;
-        ASSERT_NO_THROW(d.form->BuildFrame(e.PresetIndex, e.WindowStart, e.WindowEnd, times.SceneTime, frame))
+        ASSERT_NO_THROW(BuildFrame(d.form->Show, times.EntryTime, e.PresetIndex, e.WindowStart, e.WindowEnd,
+                                   times.SceneTime, frame))
             << "sequence " << n << " at " << running;
         EXPECT_LE(frame.ObjectTexture, 5);
         EXPECT_LE(frame.ScreenCopyMode, 9);

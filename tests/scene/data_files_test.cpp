@@ -8,9 +8,9 @@
 
 #include "core/errors.h"
 #include "scene/borders_file.h"
-#include "scene/scene_test_util.h"
 #include "scene/sequence_file.h"
 #include "scene/timing_file.h"
+#include "support/scene_data.h"
 
 namespace rv3 {
 namespace {

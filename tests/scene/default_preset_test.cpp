@@ -2,7 +2,7 @@
 // box, the log line, and random base values inside each row's borders.
 #include <gtest/gtest.h>
 
-#include "scene/scene_test_util.h"
+#include "support/scene_data.h"
 
 namespace rv3 {
 namespace {

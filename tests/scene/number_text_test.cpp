@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <locale>
 #include <random>
 #include <string>
 
@@ -190,17 +191,55 @@ TEST(ReadFloat, TheLargestValuesRoundedUpByFixedTextReadAsTheLargestValue) {
   EXPECT_EQ(d, -std::numeric_limits<double>::max());
 }
 
-TEST(ReadFloat, DoesNotDependOnTheProcessLocale) {
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = old ? old : "C";
-  // Whatever locale is set, the comma stays the separator and the point is refused.
-  std::setlocale(LC_NUMERIC, "C");
+// The C and C++ locales of the process set to `name` for the object's
+// lifetime; `active` is false where the system lacks it.
+class ProcessLocale {
+ public:
+  explicit ProcessLocale(const char* name) : saved_(std::setlocale(LC_ALL, nullptr)) {
+    if (!std::setlocale(LC_ALL, name)) return;
+    std::locale::global(std::locale(name));
+    active = true;
+  }
+  ~ProcessLocale() {
+    std::setlocale(LC_ALL, saved_.c_str());
+    std::locale::global(std::locale::classic());
+  }
+  bool active = false;
+
+ private:
+  std::string saved_;
+};
+
+// The data files' own rule: the comma is the separator, the point is refused,
+// and text is written so.
+void ExpectTheCommaRule() {
   float v = 0;
   EXPECT_TRUE(TryReadFloat("2,25", v));
   EXPECT_EQ(v, 2.25f);
   EXPECT_FALSE(TryReadFloat("2.25", v));
-  EXPECT_EQ(FixedText(2.25, 4, 2), "2,25");
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  double d = 0;
+  EXPECT_TRUE(TryReadDouble("-1234,5", d));
+  EXPECT_EQ(d, -1234.5);
+  EXPECT_EQ(FixedText(-1234.5678, 6, 2), "-1234,57");
+  EXPECT_EQ(FixedText(12345, 4, 4), "1,235E+4");
+}
+
+// Under the C locale's decimal point and under a decimal comma alike: a
+// reader that leans on either would fail under the other.
+TEST(ReadFloat, DoesNotDependOnTheProcessLocale) {
+  {
+    SCOPED_TRACE("C locale");
+    ProcessLocale c("C");
+    ASSERT_TRUE(c.active);
+    ExpectTheCommaRule();
+  }
+  constexpr const char* kComma = "de_DE.UTF-8";
+  ProcessLocale comma(kComma);
+  if (!comma.active || std::string(std::localeconv()->decimal_point) != ",")
+    GTEST_SKIP() << "the locale " << kComma
+                 << " with its decimal comma is missing; scripts/setup.sh generates it";
+  SCOPED_TRACE(kComma);
+  ExpectTheCommaRule();
 }
 
 TEST(ReadInt, AcceptsDecimalAndHexWithinSigned32Bits) {

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "core/errors.h"
-#include "scene/scene_test_util.h"
+#include "support/scene_data.h"
 
 namespace rv3 {
 namespace {

@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 
 #include "engine/form1.h"
-#include "engine/show_data.h"
 #include "platform/gfx/recording/recording.h"
 #include "scene/borders_file.h"
 #include "scene/preset_file.h"
@@ -15,6 +14,7 @@
 #include "scene/timing_file.h"
 #include "support/fake_host.h"
 #include "support/recording_device.h"
+#include "support/show_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3::testing {

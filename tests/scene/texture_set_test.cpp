@@ -8,8 +8,8 @@
 
 #include "core/errors.h"
 #include "engine/form1.h"
-#include "fixtures/gfx/bmp_writer.h"
 #include "platform/gfx/recording/recording.h"
+#include "support/bmp_writer.h"
 #include "support/fake_host.h"
 #include "support/recording_device.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,8 @@
 #include "support/temp_dir.h"
 
 #include <random>
-#include <sstream>
+
+#include "support/log_file.h"
 
 namespace rv3::testing {
 
@@ -29,11 +30,6 @@ std::filesystem::path TempDir::Write(const std::string& relative, const std::str
   return p;
 }
 
-std::string TempDir::Read(const std::string& relative) const {
-  std::ifstream in(path_ / relative, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+std::string TempDir::Read(const std::string& relative) const { return ReadWhole(path_ / relative); }
 
 }  // namespace rv3::testing

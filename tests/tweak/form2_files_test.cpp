@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "scene/preset_file.h"
+#include "support/show_fixture.h"
 #include "support/temp_dir.h"
-#include "tweak/tweak_fixture.h"
+#include "support/tweak_fixture.h"
 
 // The C library's fsync and rename, wrapped so that a test can see which
 // files reach the disk, and in what order, while a save runs.
@@ -264,16 +265,41 @@ TEST_F(FilesTest, TheTimeScaleMovesTheRunningTime) {
   EXPECT_EQ(form2.TimeReset.Caption, "reset: 60000ms");
 }
 
-TEST_F(FilesTest, TheCurrentRunningTimeStandsBesideTheJumpTarget) {
-  form1.Clock.runningTime = 12345;
-  form2.Idle(100);
-  EXPECT_EQ(form2.TimeNow.Caption, "now: 12345ms");
-  // After a jump the next frame's running time shows.
-  form2.UserSetPosition(form2.TimeScale, 30000);
+// The tweak window beside a show of 1000 ms started in tweak mode: the
+// engine's main loop draws the frames and sets the running time from the
+// tick counter.
+class JumpTest : public ShowTest {
+ protected:
+  JumpTest() {
+    form.FormCreate({"-d"});  // a window, no music, looping
+    Start();
+    form2.FormCreate();
+  }
+  // One frame drawn `ms` after the last, then the window's idle turn.
+  void FrameAfter(uint32_t ms) {
+    host.ticks += ms;
+    EXPECT_FALSE(form.MainLoopIdle());
+    form2.Idle(host.ticks);
+  }
+  FakeTweakHost tweakHost;
+  TForm2 form2{form.Show, form.Clock, form.Random, EngineCommands(form), tweakHost};
+};
+
+TEST_F(JumpTest, TheNextFrameRunsFromTheJumpTargetAndItsTimeStandsBesideIt) {
+  host.ticks = form.Clock.startTime;
+  FrameAfter(700);
+  EXPECT_EQ(form2.TimeNow.Caption, "now: 700ms");
+  // Back to 300 ms: the next frame, 16 ms later, is at 316 ms.
+  form2.UserSetPosition(form2.TimeScale, 300);
   form2.UserClick(form2.TimeReset);
-  form1.Clock.runningTime = 30016;
-  form2.Idle(116);
-  EXPECT_EQ(form2.TimeNow.Caption, "now: 30016ms");
+  FrameAfter(16);
+  EXPECT_EQ(form.Clock.runningTime, 316u);
+  EXPECT_EQ(form2.TimeNow.Caption, "now: 316ms");
+  // And forward to 900 ms.
+  form2.UserSetPosition(form2.TimeScale, 900);
+  form2.UserClick(form2.TimeReset);
+  FrameAfter(20);
+  EXPECT_EQ(form2.TimeNow.Caption, "now: 920ms");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "tweak/tweak_fixture.h"
+#include "support/tweak_fixture.h"
 
 namespace rv3::testing {
 namespace {

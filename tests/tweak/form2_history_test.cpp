@@ -2,7 +2,7 @@
 // typing in one box is one step, and the history is bounded.
 #include <gtest/gtest.h>
 
-#include "tweak/tweak_fixture.h"
+#include "support/tweak_fixture.h"
 
 namespace rv3::testing {
 namespace {
@@ -98,24 +98,41 @@ TEST_F(HistoryTest, ANewChangeDropsTheRedoStepsAndTheHistoryIsBounded) {
   EXPECT_EQ(form2.History().UndoDepth(), 200u);
 }
 
-TEST_F(HistoryTest, PresetHistoryCoalescesOnlyConsecutiveSameKeys) {
+TEST_F(HistoryTest, PresetHistoryCoalescesOnlyConsecutiveSameKeysAndRestoresEachState) {
+  // The states the preset goes through, told apart by parameter 0.
+  std::vector<TScene1ParamIArray> s(6);
+  for (size_t k = 0; k < s.size(); ++k) s[k][0].BaseVal = float(k);
+  const auto at = [&](const TScene1ParamIArray& current) { return current[0].BaseVal; };
   PresetHistory history(3);
-  TScene1ParamIArray a, b, c;
-  b[0].BaseVal = 1;
-  c[0].BaseVal = 2;
-  history.Record(a, "box 1");
-  history.Record(b, "box 1");
+  // Typing twice in one box: 0 -> 1 -> 2 is one step.
+  history.Record(s[0], "box 1");
+  history.Record(s[1], "box 1");
   EXPECT_EQ(history.UndoDepth(), 1u);
+  TScene1ParamIArray current = s[2];
+  ASSERT_TRUE(history.Undo(current));
+  EXPECT_EQ(at(current), 0);
+  ASSERT_TRUE(history.Redo(current));
+  EXPECT_EQ(at(current), 2);
+  // The same box after another action, then two keyless changes: 2 -> 3 ->
+  // 4 -> 5, of which the bound keeps three steps; the step to 2 is dropped.
   history.Break();
-  history.Record(b, "box 1");
-  history.Record(c, "");
-  history.Record(c, "");
-  history.Record(c, "");
+  history.Record(s[2], "box 1");
+  history.Record(s[3], "");
+  history.Record(s[4], "");
+  current = s[5];
   EXPECT_EQ(history.UndoDepth(), 3u);
-  TScene1ParamIArray current = c;
-  EXPECT_TRUE(history.Undo(current));
-  EXPECT_TRUE(history.Redo(current));
+  for (float expected : {4, 3, 2}) {
+    ASSERT_TRUE(history.Undo(current));
+    EXPECT_EQ(at(current), expected);
+  }
+  EXPECT_FALSE(history.Undo(current));
+  EXPECT_EQ(at(current), 2);
+  for (float expected : {3, 4, 5}) {
+    ASSERT_TRUE(history.Redo(current));
+    EXPECT_EQ(at(current), expected);
+  }
   EXPECT_FALSE(history.Redo(current));
+  EXPECT_EQ(at(current), 5);
 }
 
 }  // namespace

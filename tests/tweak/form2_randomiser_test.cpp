@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "tweak/tweak_fixture.h"
+#include "support/tweak_fixture.h"
 
 namespace rv3::testing {
 namespace {
@@ -137,14 +137,24 @@ TEST_F(RandomiserTest, HalfStepsRoundToEven) {
   EXPECT_EQ(valuesSeen(51), (std::set<float>{3.5f, 4.5f}));
 }
 
-TEST_F(RandomiserTest, ABaseValueOutsideItsBordersDoesNotFail) {
-  form1.Show.ScenePreset[5].BaseVal = 40;   // above 5
-  form1.Show.ScenePreset[4].BaseVal = -40;  // below -10
+TEST_F(RandomiserTest, ABaseValueOutsideItsBordersMovesOnlyTowardsThem) {
+  form1.Show.ScenePreset[5].BaseVal = 40;   // above its borders 0..5
+  form1.Show.ScenePreset[4].BaseVal = -40;  // below its borders -10..10
   Choose("shape");
   SetPercents(100, 100);
-  for (int pass = 0; pass < 20; ++pass) form2.RandomizeParams();
-  EXPECT_LE(form1.Show.ScenePreset[5].BaseVal, 40.0f);
-  EXPECT_GE(form1.Show.ScenePreset[4].BaseVal, -40.0f);
+  std::set<float> above, below;
+  for (int pass = 0; pass < 20; ++pass) {
+    form2.RandomizeParams();
+    above.insert(form1.Show.ScenePreset[5].BaseVal);
+    below.insert(form1.Show.ScenePreset[4].BaseVal);
+  }
+  // Never further out, never past the far border, and moved at least once.
+  EXPECT_LE(*above.rbegin(), 40.0f);
+  EXPECT_GE(*above.begin(), 0.0f);
+  EXPECT_LT(*above.begin(), 40.0f);
+  EXPECT_GE(*below.begin(), -40.0f);
+  EXPECT_LE(*below.rbegin(), 10.0f);
+  EXPECT_GT(*below.rbegin(), -40.0f);
 }
 
 TEST_F(RandomiserTest, RandStartsTheLowFpsWatchAndTheTimerEndsIt) {

@@ -9,7 +9,7 @@
 #include "scene/number_text.h"
 #include "scene/preset_file.h"
 #include "support/temp_dir.h"
-#include "tweak/tweak_fixture.h"
+#include "support/tweak_fixture.h"
 
 namespace rv3::testing {
 namespace {

@@ -1,7 +1,7 @@
 // The tweak window's creation, tree and editor, driven as the user would.
 #include <gtest/gtest.h>
 
-#include "tweak/tweak_fixture.h"
+#include "support/tweak_fixture.h"
 
 namespace rv3::testing {
 namespace {

@@ -11,8 +11,9 @@
 #include <sstream>
 
 #include "scene/preset_file.h"
+#include "support/show_files.h"
 #include "support/temp_dir.h"
-#include "tweak/tweak_fixture.h"
+#include "support/tweak_fixture.h"
 
 namespace rv3::testing {
 namespace {
@@ -31,9 +32,7 @@ std::string BordersText(const TScene1ParamBorders& borders) {
 }
 
 std::string SequenceText(uint32_t length, int ratio = 8) {
-  return "// seq\r\nshow\r\n// length\r\n" + std::to_string(length) + "\r\n// ratio\r\n" +
-         std::to_string(ratio) + "\r\n// music\r\ndata/music.ogg\r\n// entries\r\n0\r\n0\r\n" +
-         std::to_string(length) + "\r\n1\r\n0\r\n0\r\n0\r\n0\r\n~~\r\n";
+  return SequenceFile("show", length, std::to_string(ratio), "data/music.ogg", {{0, 0, length}});
 }
 
 // The fixture's show written into data/ of a temporary working folder, the
@@ -145,6 +144,13 @@ TEST_F(LiveReloadTest, ASaveFromTheWindowIsNotReadBack) {
   EXPECT_THAT(Log(), Not(HasSubstr("reloaded")));
   EXPECT_EQ(form2.ReloadNote, "");
   EXPECT_EQ(Param(5).BaseVal, 4.5f);
+
+  // The watch still sees the file: the same file written outside the window
+  // is read back.
+  WritePreset(0, 2.75f);
+  NextLook();
+  EXPECT_THAT(Log(), HasSubstr("reloaded: data/scene0.txt\r\n"));
+  EXPECT_EQ(form1.Show.ScenePresets[0][5].BaseVal, 2.75f);
 }
 
 TEST_F(LiveReloadTest, SequenceAndBordersReachTheWindow) {

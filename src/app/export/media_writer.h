@@ -13,11 +13,13 @@
 
 namespace rv3 {
 
-enum class OutputKind { H264Aac, Vp9Opus, PngSequence };
+// What a file holds: H.264 and AAC in an MP4, Matroska or QuickTime file,
+// VP9 and Opus in a WebM file, or numbered PNG pictures.
+enum class OutputKind { Mp4, Matroska, QuickTime, WebM, PngSequence };
 
-// The kind OUT's ending asks for: .mp4, .mkv, .mov, .webm, or a pattern with
-// one printf-style frame number (%d, %05d) ending in .png. Empty for any
-// other name, with the reason in `error`.
+// The kind OUT's ending asks for, in any letter case: .mp4, .mkv, .mov,
+// .webm, or a pattern with one printf-style frame number (%d, %05d) ending
+// in .png. Empty for any other name, with the reason in `error`.
 std::optional<OutputKind> OutputKindOf(const std::string& file, std::string& error);
 
 // A PNG sequence's file name for frame `index`: the pattern with its number

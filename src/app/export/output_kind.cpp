@@ -41,8 +41,10 @@ std::pair<size_t, size_t> NumberField(const std::string& pattern) {
 
 std::optional<OutputKind> OutputKindOf(const std::string& file, std::string& error) {
   const std::string ending = LowerEnding(file);
-  if (ending == ".mp4" || ending == ".mkv" || ending == ".mov") return OutputKind::H264Aac;
-  if (ending == ".webm") return OutputKind::Vp9Opus;
+  if (ending == ".mp4") return OutputKind::Mp4;
+  if (ending == ".mkv") return OutputKind::Matroska;
+  if (ending == ".mov") return OutputKind::QuickTime;
+  if (ending == ".webm") return OutputKind::WebM;
   if (ending == ".png") {
     if (NumberField(file).first != std::string::npos) return OutputKind::PngSequence;
     error = "cannot export to " + file +

@@ -64,13 +64,17 @@ struct Formats {
   int defaultQuality;
 };
 
-Formats FormatsOf(const std::string& file, OutputKind kind) {
-  if (kind == OutputKind::Vp9Opus) return {"webm", "libvpx-vp9", "VP9", "libopus", "Opus", 32};
-  const std::string ending = fs::path(file).extension().string();
-  const char* muxer = ending == ".mkv" || ending == ".MKV"   ? "matroska"
-                      : ending == ".mov" || ending == ".MOV" ? "mov"
-                                                             : "mp4";
-  return {muxer, "libx264", "H.264", "aac", "AAC", 20};
+Formats FormatsOf(OutputKind kind) {
+  switch (kind) {
+    case OutputKind::WebM:
+      return {"webm", "libvpx-vp9", "VP9", "libopus", "Opus", 32};
+    case OutputKind::Matroska:
+      return {"matroska", "libx264", "H.264", "aac", "AAC", 20};
+    case OutputKind::QuickTime:
+      return {"mov", "libx264", "H.264", "aac", "AAC", 20};
+    default:
+      return {"mp4", "libx264", "H.264", "aac", "AAC", 20};
+  }
 }
 
 class VideoFileWriter final : public MediaWriter {
@@ -90,7 +94,7 @@ class VideoFileWriter final : public MediaWriter {
   }
 
   bool Open(OutputKind kind, const MediaSettings& s, std::string& error) {
-    const Formats f = FormatsOf(file_, kind);
+    const Formats f = FormatsOf(kind);
     if ((s.width | s.height) & 1) {
       error = "cannot export to " + file_ + ": a video's width and height must be even (yuv420p)";
       return false;
@@ -210,7 +214,7 @@ class VideoFileWriter final : public MediaWriter {
     c->color_primaries = AVCOL_PRI_SMPTE170M;
     c->color_trc = AVCOL_TRC_SMPTE170M;
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (kind == OutputKind::H264Aac) {
+    if (kind != OutputKind::WebM) {
       // x264's fastest preset, so that the export keeps pace with the
       // renderer where both share a few cores, at the cost of larger files;
       // its loop filter is put back (a few percent of the encoder's time) so

@@ -11,9 +11,9 @@
 #include "app/sdl_host.h"
 #include "core/errors.h"
 #include "engine/form1.h"
-#include "engine/show_data.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "support/fake_host.h"
+#include "support/show_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3::testing {

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "fixtures/gfx/bmp_writer.h"
 #include "platform/gfx/d3dx.h"
 #include "platform/gfx/recording/recording.h"
+#include "support/bmp_writer.h"
 #include "support/temp_dir.h"
 
 namespace rv3::gfx {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gfx/gl_device_fixture.h"
+#include "support/gl_device_fixture.h"
 
 namespace rv3::gfx::gltest {
 namespace {

@@ -4,9 +4,16 @@
 #include "platform/gfx/gl/gl_driver.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -28,8 +35,12 @@ std::set<std::string> LoadedModules() {
   return names;
 }
 
-TEST(GlDriver, StaysLoadedAfterTheLastWindowAndVideoShutdown) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+// Set in the fresh copy of the test program that makes the check.
+constexpr const char* kFreshProcess = "RV3_TEST_GL_DRIVER_FRESH";
+constexpr const char* kNoContext = "no OpenGL 3.3 context on this display";
+
+// The check itself, in a process that has not loaded the driver yet.
+void CheckTheDriverStaysLoaded() {
   const std::set<std::string> before = LoadedModules();
   std::set<std::string> withDevice;
   {
@@ -45,7 +56,7 @@ TEST(GlDriver, StaysLoadedAfterTheLastWindowAndVideoShutdown) {
     if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
                                  device.Put()))) {
       SDL_DestroyWindow(window);
-      GTEST_SKIP() << "no OpenGL 3.3 context on this display";
+      GTEST_SKIP() << kNoContext;
     }
     withDevice = LoadedModules();
     device.Reset();
@@ -59,7 +70,36 @@ TEST(GlDriver, StaysLoadedAfterTheLastWindowAndVideoShutdown) {
     ++driverModules;
     EXPECT_TRUE(after.count(name)) << name << " was unloaded";
   }
-  if (driverModules == 0) GTEST_SKIP() << "the driver was loaded before this test";
+  EXPECT_GT(driverModules, 0) << "making a device loaded no module";
+}
+
+// Other tests of this program load the driver before this one runs, so the
+// check runs in a fresh copy of the program that runs this test alone.
+TEST(GlDriver, StaysLoadedAfterTheLastWindowAndVideoShutdown) {
+  if (getenv(kFreshProcess)) {
+    CheckTheDriverStaysLoaded();
+    return;
+  }
+  const std::string output = ::testing::TempDir() + "gl_driver_fresh_" + std::to_string(getpid()) + ".txt";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(out, 2);
+    setenv(kFreshProcess, "1", 1);
+    const std::string filter = "--gtest_filter=GlDriver.StaysLoadedAfterTheLastWindowAndVideoShutdown";
+    execl("/proc/self/exe", "gl_driver_fresh", filter.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  std::ifstream in(output);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::remove(output.c_str());
+  if (text.find(kNoContext) != std::string::npos) GTEST_SKIP() << kNoContext;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << text;
 }
 
 }  // namespace

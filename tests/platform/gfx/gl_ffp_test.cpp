@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/gfx/gl_device_fixture.h"
+#include "support/gl_device_fixture.h"
 
 namespace rv3::gfx::gltest {
 namespace {

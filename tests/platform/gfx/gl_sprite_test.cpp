@@ -5,7 +5,7 @@
 
 #include <numbers>
 
-#include "platform/gfx/gl_device_fixture.h"
+#include "support/gl_device_fixture.h"
 
 namespace rv3::gfx::gltest {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/sound/sound_files.h"
+#include "support/sound_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3::sound {

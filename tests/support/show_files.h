@@ -1,7 +1,7 @@
-// A small but complete show written into a test folder: a texture, the
-// borders of all 94 parameters (type tags as the frame record wants them),
-// presets, sequence files and a music file. Tests change single files to
-// break one step at a time.
+// The data files of a show as tests write them: lines with CR LF, a small
+// texture, the borders of all 94 parameters (type tags as the frame record
+// wants them), presets and sequence files; and a small but complete show in
+// a test folder, whose single files tests change to break one step at a time.
 #pragma once
 
 #include <cstdint>
@@ -9,38 +9,20 @@
 #include <vector>
 
 #include "render/scene_frame_fields.h"
+#include "support/bmp_writer.h"
 #include "support/temp_dir.h"
 
 namespace rv3::testing {
 
-// A 2x2 24-bit BMP: one black (transparent) pixel, three coloured ones.
-inline std::string TinyBmp() {
-  std::string b = "BM";
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF);
-  };
-  auto u16 = [&](uint16_t v) {
-    b += char(v & 0xFF);
-    b += char(v >> 8);
-  };
-  u32(14 + 40 + 16);
-  u32(0);
-  u32(54);
-  u32(40);
-  u32(2);
-  u32(2);
-  u16(1);
-  u16(24);
-  u32(0);
-  u32(16);
-  u32(2835);
-  u32(2835);
-  u32(0);
-  u32(0);
-  const unsigned char rows[16] = {0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 255, 255, 255, 0, 0};
-  b.append(reinterpret_cast<const char*>(rows), 16);
-  return b;
+// Lines joined, each ended by CR LF (or `end`), as the data files are written.
+inline std::string Lines(const std::vector<std::string>& lines, const char* end = "\r\n") {
+  std::string out;
+  for (const std::string& l : lines) out += l + end;
+  return out;
 }
+
+// A 2x2 24-bit BMP: one black (transparent) pixel, three coloured ones.
+inline std::string TinyBmp() { return Bmp24(2, 2, {0xFF0000, 0xFFFF00, 0x000000, 0x0000FF}); }
 
 // The type tag that suits parameter i: the kind of the frame field it fills.
 inline std::string TagOf(int param) {

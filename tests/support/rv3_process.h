@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/log_file.h"
+
 namespace rv3::testing {
 
 struct Rv3Result {
@@ -25,24 +27,6 @@ struct Rv3Result {
   std::string out, err;
   std::vector<std::string> log;  // debug.txt, CR LF removed
 };
-
-inline std::string ReadWhole(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline std::vector<std::string> ReadLog(const std::filesystem::path& folder) {
-  std::vector<std::string> lines;
-  std::istringstream in(ReadWhole(folder / "debug.txt"));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // Starts rv3 with `args` in `folder`. While it runs, `watch` is asked every
 // 20 ms (with the log so far) whether to send `stopSignal` (SIGTERM, which
@@ -66,6 +50,9 @@ inline Rv3Result RunRv3(const std::filesystem::path& folder, const std::vector<s
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     setenv("RV3_BATCH", "1", 1);
+    // A test program started in the background of a shell ignores Ctrl+C,
+    // and rv3 would inherit that: it gets the signal's usual meaning back.
+    signal(SIGINT, SIG_DFL);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     // Under the leak checker, its list of used suppressions would mix with the
     // program's own standard error.
@@ -92,7 +79,7 @@ inline Rv3Result RunRv3(const std::filesystem::path& folder, const std::vector<s
       waitpid(pid, &status, 0);
       break;
     }
-    if (watch && !signalled && watch(ReadLog(folder))) {
+    if (watch && !signalled && watch(LogLines(folder / "debug.txt"))) {
       kill(pid, stopSignal);
       signalled = true;
     }
@@ -104,7 +91,7 @@ inline Rv3Result RunRv3(const std::filesystem::path& folder, const std::vector<s
   std::istringstream err(ReadWhole(errFile));
   for (std::string line; std::getline(err, line);)
     if (line.rfind("CRITICAL: ", 0) != 0) r.err += line + "\n";
-  r.log = ReadLog(folder);
+  r.log = LogLines(folder / "debug.txt");
   return r;
 }
 

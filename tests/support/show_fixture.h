@@ -5,17 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/errors.h"
 #include "engine/form1.h"
-#include "engine/show_data.h"
 #include "launcher/launcher_actions.h"
 #include "platform/gfx/recording/recording.h"
 #include "support/fake_host.h"
+#include "support/log_file.h"
+#include "support/show_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3::testing {
@@ -36,16 +37,7 @@ class ShowTest : public ::testing::Test {
 
   void Start() { form.startClick(); }
 
-  std::vector<std::string> Log() const {
-    std::ifstream in(dir.path() / "debug.txt", std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-    }
-    return lines;
-  }
+  std::vector<std::string> Log() const { return LogLines(dir.path() / "debug.txt"); }
 
   // The log from the line `from` on.
   std::vector<std::string> LogFrom(const std::string& from) const {

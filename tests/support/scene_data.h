@@ -1,26 +1,20 @@
-// Helpers for the scene data tests: texts of data files built line by line
-// with CR LF, a borders table and preset text of the right shape, and an
-// engine with its log in a temporary folder.
+// Helpers for the scene data tests: a borders table and the lines of preset
+// and borders files of the right shape, and an engine with its log in a
+// temporary folder.
 #pragma once
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/scene_types.h"
 #include "engine/form1.h"
 #include "support/fake_host.h"
+#include "support/log_file.h"
+#include "support/show_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3::testing {
-
-inline std::string Lines(const std::vector<std::string>& lines, const char* end = "\r\n") {
-  std::string out;
-  for (const std::string& l : lines) out += l + end;
-  return out;
-}
 
 // A borders table whose row i is labelled "sing border i", borders i and i+10.
 inline TScene1ParamBorders NumberedBorders() {
@@ -63,14 +57,7 @@ struct EngineInTempDir {
   EngineInTempDir() { form->LogFile.open("debug.txt", std::ios::binary); }
   std::vector<std::string> LogLines() {
     form->LogFile.flush();
-    std::ifstream in("debug.txt", std::ios::binary);
-    std::vector<std::string> out;
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      out.push_back(line);
-    }
-    return out;
+    return testing::LogLines(dir.path() / "debug.txt");
   }
 };
 

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "engine/form1.h"
 #include "platform/gfx/recording/recording.h"
 #include "support/fake_host.h"
+#include "support/log_file.h"
 #include "support/temp_dir.h"
 
 namespace rv3::testing {
@@ -33,15 +32,10 @@ class LauncherTest : public ::testing::Test {
 
   // The log as lines, after Shutdown closed it (or as far as it is written).
   std::vector<std::string> Log() const {
-    std::ifstream in(dir.path() / "debug.txt", std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-      EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line without CR LF: " << line;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-    }
-    return lines;
+    const std::string text = ReadWhole(dir.path() / "debug.txt");
+    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', end + 1))
+      EXPECT_TRUE(end > 0 && text[end - 1] == '\r') << "line without CR LF before byte " << end;
+    return LogLines(dir.path() / "debug.txt");
   }
 
   // The log lines from the first one equal to `from` up to (excluding) `to`.

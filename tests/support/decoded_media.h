@@ -34,7 +34,9 @@ struct DecodedStream {
 
 struct DecodedMedia {
   bool opened = false;
-  double duration = 0;  // the container's, seconds
+  std::string container;  // the demuxer's names, such as "matroska,webm"
+  std::string brand;      // an MP4 or QuickTime file's major brand: "isom", "qt  "
+  double duration = 0;    // the container's, seconds
   std::vector<DecodedStream> streams;
 };
 
@@ -66,6 +68,9 @@ inline DecodedMedia DecodeMedia(const std::string& file, const char* demuxer = n
   if (opened < 0) return m;
   avformat_find_stream_info(format, nullptr);
   m.opened = true;
+  m.container = format->iformat->name;
+  if (const AVDictionaryEntry* brand = av_dict_get(format->metadata, "major_brand", nullptr, 0))
+    m.brand = brand->value;
   m.duration = format->duration > 0 ? double(format->duration) / AV_TIME_BASE : 0;
   std::vector<AVCodecContext*> decoders;
   std::vector<bool> seenPacket;

@@ -65,10 +65,7 @@ std::string TForm1::LoadTexture(const std::string& fileName, uint8_t slot) {
 
 void TForm1::BuildFrame(uint8_t SceneIndex, uint32_t WindowStart, uint32_t WindowEnd, int32_t SceneTime,
                         TScene1Frame& Frame) {
-  // The entry's preset becomes the working preset (element-wise, so each
-  // label reuses the working preset's storage), as the tweak window shows it.
-  if (const TScene1ParamIArray* preset = EntryPreset(Show, SceneIndex)) Show.ScenePreset = *preset;
-  BuildFrameFrom(Show.ScenePreset, Clock.EntryTime, WindowStart, WindowEnd, SceneTime, Frame);
+  BuildEntryFrame(Show, Clock.EntryTime, SceneIndex, WindowStart, WindowEnd, SceneTime, Frame);
 }
 
 uint8_t TForm1::EvalBool(TScene1ParamInterface param) const { return rv3::EvalBool(param, Clock.EntryTime); }

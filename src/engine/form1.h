@@ -94,6 +94,11 @@ class TForm1 final : public EngineSink {
   void InitDemo();
   std::string CreateDemoDevice();
   std::string CheckDeviceCaps();
+  // The initialisation's steps that need no device: the borders, the presets
+  // (or the default working preset) and sequence `position`, each logged
+  // before it runs. The message of the step that failed, or an empty string;
+  // a data file that cannot be read throws ConversionError.
+  std::string LoadSceneData(int position);
   // One frame; returns false ("not done") so the application calls again.
   bool MainLoopIdle();
   // Step "draw the scene" of a frame: every sequence entry (or the working

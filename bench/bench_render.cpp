@@ -11,6 +11,7 @@
 #include "platform/gfx/d3dx.h"
 #include "platform/gfx/recording/recording.h"
 #include "render/back_buffer_fx.h"
+#include "render/render_target_size.h"
 #include "support/fake_host.h"
 #include "support/recording_device.h"
 
@@ -32,8 +33,9 @@ struct BenchEngine {
     form.Screen.CinemaBorderHeight = 60;
     form.Screen.ScreenHeight = 360;
     form.Screen.DefaultViewport = {0, 60, 640, 360, 0, 1};
-    form.Screen.R2TWidth = 512;
-    form.Screen.R2THeight = 256;
+    const RenderTargetSize largest = LargestRenderTargetSize(640);
+    form.Screen.R2TWidth = largest.Width;
+    form.Screen.R2THeight = largest.Height;
     D3DXCreateSprite(form.Device.D3DDevice.Get(), form.Device.Sprite.Put());
     for (int i = 0; i < 4; ++i) {
       ComPtr<IDirect3DTexture8> t;

@@ -8,6 +8,7 @@
 #include "engine/form1.h"
 #include "geometry/vertex_formats.h"
 #include "platform/gfx/d3dx.h"
+#include "render/render_target_size.h"
 #include "scene/data_file_names.h"
 
 namespace rv3 {
@@ -116,8 +117,9 @@ void TForm1::InitDemo() {
     d.SetViewport(&Screen.DefaultViewport);
 
     LogLine("calc aproximation for r2t texture");
-    Screen.R2TWidth = Screen.ScreenWidth <= 400 ? 256 : Screen.ScreenWidth <= 640 ? 512 : 1024;
-    Screen.R2THeight = Screen.R2TWidth / 2;
+    const RenderTargetSize largest = LargestRenderTargetSize(Screen.ScreenWidth);
+    Screen.R2TWidth = largest.Width;
+    Screen.R2THeight = largest.Height;
     LogLine("r2t texture width: " + std::to_string(Screen.R2TWidth) + ", " +
             "height: " + std::to_string(Screen.R2THeight));
 

@@ -19,6 +19,7 @@
 #include "render/camera.h"
 #include "render/copies.h"
 #include "render/particles.h"
+#include "render/render_target_size.h"
 
 namespace rv3 {
 namespace {
@@ -57,15 +58,6 @@ gfx::DWORD TexCoordIndex(uint8_t mode) {
     default:
       return gfx::D3DTSS_TCI_PASSTHRU;
   }
-}
-
-// The render-to-texture target's width: 2^n, or the largest width for n = 0,
-// kept between 8 and the largest width.
-uint16_t RenderTextureWidth(uint8_t sizeExponent, uint16_t largest) {
-  uint32_t w = sizeExponent > 0 && sizeExponent < 16 ? 1u << sizeExponent : largest;
-  if (w < 8) w = 8;
-  if (w > largest) w = largest;
-  return static_cast<uint16_t>(w);
 }
 
 // The states a plain overlay is drawn with, for the overlays and the frame
@@ -126,8 +118,9 @@ void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
   if (f.RenderToTexture != 0) {
     // Released and created anew for every entry that draws into it.
     ctx.Device.R2TTexture.Reset();
-    ctx.Screen.R2TCurrentWidth = RenderTextureWidth(f.RenderTextureSize, ctx.Screen.R2TWidth);
-    ctx.Screen.R2TCurrentHeight = ctx.Screen.R2TCurrentWidth / 2;
+    const RenderTargetSize size = EntryRenderTargetSize(f.RenderTextureSize, ctx.Screen.R2TWidth);
+    ctx.Screen.R2TCurrentWidth = size.Width;
+    ctx.Screen.R2TCurrentHeight = size.Height;
     if (gfx::FAILED(gfx::D3DXCreateTexture(&dev, ctx.Screen.R2TCurrentWidth, ctx.Screen.R2TCurrentHeight, 0,
                                            gfx::D3DUSAGE_RENDERTARGET, ctx.Screen.BackBufferFormat,
                                            gfx::D3DPOOL_DEFAULT, ctx.Device.R2TTexture.Put())) ||

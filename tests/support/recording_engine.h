@@ -21,6 +21,7 @@
 #include "geometry/geometry_build.h"
 #include "platform/gfx/d3dx.h"
 #include "platform/gfx/recording/recording.h"
+#include "render/render_target_size.h"
 #include "support/fake_host.h"
 #include "support/recording_device.h"
 
@@ -60,8 +61,9 @@ class RecordingEngine {
     Screen.ScreenHeight = static_cast<uint16_t>(size.height - 2 * size.border);
     Screen.DefaultViewport = {
         0, static_cast<DWORD>(size.border), static_cast<DWORD>(size.width), Screen.ScreenHeight, 0.0f, 1.0f};
-    Screen.R2TWidth = size.width <= 400 ? 256 : size.width <= 640 ? 512 : 1024;
-    Screen.R2THeight = Screen.R2TWidth / 2;
+    const RenderTargetSize largest = LargestRenderTargetSize(static_cast<uint16_t>(size.width));
+    Screen.R2TWidth = largest.Width;
+    Screen.R2THeight = largest.Height;
     EXPECT_EQ(D3DXCreateSprite(Device.D3DDevice.Get(), Device.Sprite.Put()), D3D_OK);
     for (int i = 0; i < size.textures; ++i) {
       ComPtr<IDirect3DTexture8> t;

@@ -29,7 +29,7 @@ RenderContext TForm1::Render() {
 // ---- Data files ----
 
 void TForm1::BuildDefaultWorkingPreset() {
-  host.ShowMessage("Loading Error: no scene1 presets found! Using default settings", "plonix was here",
+  host.ShowMessage("Loading Error: no scene1 presets found! Using default settings", kApplicationTitle,
                    MessageIcon::None);
   LogLine("No presets found: random param settings");
   FillRandomWorkingPreset(Show, Random);

@@ -55,29 +55,29 @@ TEST(Evaluators, StaticValuesRoundToNearestWithTiesToEven) {
   } cases[] = {{3.5f, 4}, {2.5f, 2},     {-3, 3},       {0.5f, 0},
                {1.5f, 2}, {254.5f, 254}, {255.4f, 255}, {-255, 255}};
   for (const auto& c : cases) {
-    EXPECT_EQ(e.form.EvalByte(e.P(c.b)), c.byte) << c.b;
-    EXPECT_EQ(e.form.EvalWord(e.P(c.b)), c.byte) << c.b;
+    EXPECT_EQ(EvalByte(e.P(c.b), e.form.Clock.EntryTime), c.byte) << c.b;
+    EXPECT_EQ(EvalWord(e.P(c.b), e.form.Clock.EntryTime), c.byte) << c.b;
   }
-  EXPECT_EQ(e.form.EvalWord(e.P(65535)), 65535);
-  EXPECT_EQ(e.form.EvalWord(e.P(-65535.4f)), 65535);
+  EXPECT_EQ(EvalWord(e.P(65535), e.form.Clock.EntryTime), 65535);
+  EXPECT_EQ(EvalWord(e.P(-65535.4f), e.form.Clock.EntryTime), 65535);
   // A static switch passes any value through, 8 bits of it.
-  EXPECT_EQ(e.form.EvalBool(e.P(2)), 2);
-  EXPECT_EQ(e.form.EvalBool(e.P(300)), 300 & 0xFF);
-  EXPECT_EQ(e.form.EvalSingle(e.P(1.25f)), 1.25f);
+  EXPECT_EQ(EvalBool(e.P(2), e.form.Clock.EntryTime), 2);
+  EXPECT_EQ(EvalBool(e.P(300), e.form.Clock.EntryTime), 300 & 0xFF);
+  EXPECT_EQ(EvalSingle(e.P(1.25f), e.form.Clock.EntryTime), 1.25f);
   // Formula 9 is a static value.
-  EXPECT_EQ(e.form.EvalByte(e.P(3.5f, 9, 1, 100)), 4);
-  EXPECT_EQ(e.form.EvalSingle(e.P(3.5f, 9, 1, 100)), 3.5f);
+  EXPECT_EQ(EvalByte(e.P(3.5f, 9, 1, 100), e.form.Clock.EntryTime), 4);
+  EXPECT_EQ(EvalSingle(e.P(3.5f, 9, 1, 100), e.form.Clock.EntryTime), 3.5f);
 }
 
 TEST(Evaluators, DefaultsBeyondTheKindAreRangeErrorsWhateverTheFormula) {
   Engine e;
-  EXPECT_THROW(e.form.EvalByte(e.P(255.5f)), RangeError);  // rounds to 256
-  EXPECT_THROW(e.form.EvalByte(e.P(256, 1, 0.001f, -300)), RangeError);
-  EXPECT_THROW(e.form.EvalByte(e.P(-300)), RangeError);
-  EXPECT_THROW(e.form.EvalWord(e.P(65536)), RangeError);
-  EXPECT_THROW(e.form.EvalWord(e.P(70000, 2, 0, -70000)), RangeError);
-  EXPECT_THROW(e.form.EvalBool(e.P(1e30f)), RangeError);  // no 64-bit integer
-  EXPECT_NO_THROW(e.form.EvalSingle(e.P(1e30f)));
+  EXPECT_THROW(EvalByte(e.P(255.5f), e.form.Clock.EntryTime), RangeError);  // rounds to 256
+  EXPECT_THROW(EvalByte(e.P(256, 1, 0.001f, -300), e.form.Clock.EntryTime), RangeError);
+  EXPECT_THROW(EvalByte(e.P(-300), e.form.Clock.EntryTime), RangeError);
+  EXPECT_THROW(EvalWord(e.P(65536), e.form.Clock.EntryTime), RangeError);
+  EXPECT_THROW(EvalWord(e.P(70000, 2, 0, -70000), e.form.Clock.EntryTime), RangeError);
+  EXPECT_THROW(EvalBool(e.P(1e30f), e.form.Clock.EntryTime), RangeError);  // no 64-bit integer
+  EXPECT_NO_THROW(EvalSingle(e.P(1e30f), e.form.Clock.EntryTime));
 }
 
 TEST(Evaluators, OscillatingFormulasFollowTheirTable) {
@@ -94,9 +94,11 @@ TEST(Evaluators, OscillatingFormulasFollowTheirTable) {
                              c * y / 2 + (y / 2 + b)};
   for (uint8_t f = 0; f <= 6; ++f) {
     const TScene1ParamInterface p = e.P(float(b), f, float(x), float(y));
-    EXPECT_EQ(e.form.EvalSingle(p), static_cast<float>(expected[f])) << int(f);
-    EXPECT_EQ(e.form.EvalByte(p), static_cast<uint8_t>(std::nearbyint(expected[f]))) << int(f);
-    EXPECT_EQ(e.form.EvalWord(p), static_cast<uint16_t>(std::nearbyint(expected[f]))) << int(f);
+    EXPECT_EQ(EvalSingle(p, e.form.Clock.EntryTime), static_cast<float>(expected[f])) << int(f);
+    EXPECT_EQ(EvalByte(p, e.form.Clock.EntryTime), static_cast<uint8_t>(std::nearbyint(expected[f])))
+        << int(f);
+    EXPECT_EQ(EvalWord(p, e.form.Clock.EntryTime), static_cast<uint16_t>(std::nearbyint(expected[f])))
+        << int(f);
   }
 }
 
@@ -104,23 +106,23 @@ TEST(Evaluators, HalfSwingFormulasAndTheirRounding) {
   Engine e;
   for (uint32_t t : {0u, 1234u, 99999u}) {
     e.form.Clock.EntryTime = t;
-    EXPECT_EQ(e.form.EvalByte(e.P(0, 5, 0, 255)), 128);  // 127.5 rounds to the even 128
-    EXPECT_EQ(e.form.EvalByte(e.P(0, 6, 0, 255)), 255);
+    EXPECT_EQ(EvalByte(e.P(0, 5, 0, 255), e.form.Clock.EntryTime), 128);  // 127.5 rounds to the even 128
+    EXPECT_EQ(EvalByte(e.P(0, 6, 0, 255), e.form.Clock.EntryTime), 255);
   }
 }
 
 TEST(Evaluators, OscillatedValuesAreClampedToTheKind) {
   Engine e;
   e.form.Clock.EntryTime = 0;
-  EXPECT_EQ(e.form.EvalByte(e.P(0, 2, 0, 1e9f)), 255);
-  EXPECT_EQ(e.form.EvalByte(e.P(0, 2, 0, -1e9f)), 0);
-  EXPECT_EQ(e.form.EvalWord(e.P(0, 2, 0, 1e6f)), 65535);
-  EXPECT_EQ(e.form.EvalBool(e.P(0, 2, 0, 5)), 1);
-  EXPECT_EQ(e.form.EvalBool(e.P(0, 2, 0, -5)), 0);
+  EXPECT_EQ(EvalByte(e.P(0, 2, 0, 1e9f), e.form.Clock.EntryTime), 255);
+  EXPECT_EQ(EvalByte(e.P(0, 2, 0, -1e9f), e.form.Clock.EntryTime), 0);
+  EXPECT_EQ(EvalWord(e.P(0, 2, 0, 1e6f), e.form.Clock.EntryTime), 65535);
+  EXPECT_EQ(EvalBool(e.P(0, 2, 0, 5), e.form.Clock.EntryTime), 1);
+  EXPECT_EQ(EvalBool(e.P(0, 2, 0, -5), e.form.Clock.EntryTime), 0);
   // A rounded value that does not fit 32 signed bits is a range error.
-  EXPECT_THROW(e.form.EvalByte(e.P(0, 2, 0, 3e9f)), RangeError);
-  EXPECT_THROW(e.form.EvalBool(e.P(0, 2, 0, -3e9f)), RangeError);
-  EXPECT_THROW(e.form.EvalWord(e.P(0, 6, 0, 2147483648.0f)), RangeError);
+  EXPECT_THROW(EvalByte(e.P(0, 2, 0, 3e9f), e.form.Clock.EntryTime), RangeError);
+  EXPECT_THROW(EvalBool(e.P(0, 2, 0, -3e9f), e.form.Clock.EntryTime), RangeError);
+  EXPECT_THROW(EvalWord(e.P(0, 6, 0, 2147483648.0f), e.form.Clock.EntryTime), RangeError);
 }
 
 TEST(Evaluators, OscillatedSwitchIsOnWhileTheSineIsAboveOneHalf) {
@@ -129,7 +131,7 @@ TEST(Evaluators, OscillatedSwitchIsOnWhileTheSineIsAboveOneHalf) {
   for (uint32_t t = 0; t < 7000; t += 7) {
     e.form.Clock.EntryTime = t;
     const double s = std::sin(double(t) * x);
-    EXPECT_EQ(e.form.EvalBool(e.P(0, 1, x, 1)), s > 0.5 ? 1 : 0) << t;
+    EXPECT_EQ(EvalBool(e.P(0, 1, x, 1), e.form.Clock.EntryTime), s > 0.5 ? 1 : 0) << t;
   }
 }
 
@@ -137,16 +139,16 @@ TEST(Evaluators, AbsoluteFormulasNeverFallBelowTheBase) {
   Engine e;
   for (uint32_t t = 0; t < 20000; t += 13) {
     e.form.Clock.EntryTime = t;
-    EXPECT_GE(e.form.EvalSingle(e.P(1.5f, 3, 0.0021f, -2)), 1.5f);
-    EXPECT_GE(e.form.EvalSingle(e.P(1.5f, 4, 0.0021f, -2)), 1.5f);
+    EXPECT_GE(EvalSingle(e.P(1.5f, 3, 0.0021f, -2), e.form.Clock.EntryTime), 1.5f);
+    EXPECT_GE(EvalSingle(e.P(1.5f, 4, 0.0021f, -2), e.form.Clock.EntryTime), 1.5f);
   }
 }
 
 TEST(Evaluators, HugeAnglesHaveSineAndCosineZero) {
   Engine e;
   e.form.Clock.EntryTime = 4000000000u;
-  EXPECT_EQ(e.form.EvalSingle(e.P(2, 2, 1e20f, 100)), 2.0f);
-  EXPECT_EQ(e.form.EvalSingle(e.P(2, 6, 1e20f, 100)), 52.0f);
+  EXPECT_EQ(EvalSingle(e.P(2, 2, 1e20f, 100), e.form.Clock.EntryTime), 2.0f);
+  EXPECT_EQ(EvalSingle(e.P(2, 6, 1e20f, 100), e.form.Clock.EntryTime), 52.0f);
 }
 
 // Fills every parameter with a value that tells its index apart.

@@ -103,7 +103,7 @@ class TForm2 {
   TButton KeepWorkingPreset{"keep my edits"};
 
   // ---- Window state ----
-  std::array<int, 94> CategoryNodes{};  // tree node numbers
+  std::array<int, kParamCount> CategoryNodes{};  // tree node numbers
   int16_t CategoryHigh = -1;
   uint32_t LowFpsFrames = 0;
   bool LowFpsActive = false;

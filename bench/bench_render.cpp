@@ -12,6 +12,7 @@
 #include "platform/gfx/recording/recording.h"
 #include "render/back_buffer_fx.h"
 #include "render/render_target_size.h"
+#include "render/scene_frame_fields.h"
 #include "support/fake_host.h"
 #include "support/recording_device.h"
 
@@ -45,7 +46,7 @@ struct BenchEngine {
     form.Show.TextureCount = 4;
     D3DXCreateTexture(form.Device.D3DDevice.Get(), 512, 256, 0, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8,
                       D3DPOOL_DEFAULT, form.Device.R2TTexture.Put());
-    form.Show.ParamBorders[47].MaxVal = 9;
+    form.Show.ParamBorders[FieldParam("ScreenCopyMode")].MaxVal = 9;
     form.Controls.bbfx.Checked = true;
     form.Controls.Sound.Checked = false;
     std::string message;

@@ -17,7 +17,8 @@ namespace rv3 {
 TForm1::TForm1(Host& h) : host(h) {}
 
 RenderContext TForm1::Render() {
-  return {Device, Screen, Show, Clock, host.Window(), *this, Controls.bbfx.Checked};
+  return FrameRenderContext(Device, Screen, Show, Clock.runningTime, host.Window(), *this,
+                            Controls.bbfx.Checked);
 }
 
 // ---- Data files ----

@@ -69,7 +69,8 @@ class TForm1 final : public EngineSink {
   bool TerminateRequested = false;    // the message loop ends at its next turn
   bool ShutdownDone = false;          // Shutdown acts at most once
 
-  // The parts the render pass works on, with this form as their sink.
+  // The parts the render pass works on at the running time, with this form
+  // as their sink.
   RenderContext Render();
 
   // ---- Start, log, fatal stop, shutdown ----

@@ -21,7 +21,9 @@
 #include "geometry/geometry_build.h"
 #include "platform/gfx/d3dx.h"
 #include "platform/gfx/recording/recording.h"
+#include "render/render_frame.h"
 #include "render/render_target_size.h"
+#include "render/scene_frame_fields.h"
 #include "support/fake_host.h"
 #include "support/recording_device.h"
 
@@ -76,7 +78,7 @@ class RecordingEngine {
     EXPECT_EQ(D3DXCreateTexture(Device.D3DDevice.Get(), Screen.R2TWidth, Screen.R2THeight, 0,
                                 D3DUSAGE_RENDERTARGET, size.format, D3DPOOL_DEFAULT, Device.R2TTexture.Put()),
               D3D_OK);
-    Show.ParamBorders[47].MaxVal = 9;
+    Show.ParamBorders[FieldParam("ScreenCopyMode")].MaxVal = 9;
     std::string message;
     BuildGeometry(ctx(), 0, 0, 1, 1, 1, message);
     EXPECT_EQ(message, "");
@@ -91,7 +93,9 @@ class RecordingEngine {
   RecordingEngine(const RecordingEngine&) = delete;
   RecordingEngine& operator=(const RecordingEngine&) = delete;
 
-  RenderContext ctx() { return {Device, Screen, Show, Clock, Window, Sink, BbfxEnabled}; }
+  RenderContext ctx() {
+    return FrameRenderContext(Device, Screen, Show, Clock.runningTime, Window, Sink, BbfxEnabled);
+  }
 
   uint64_t Id(const gfx::RefCounted* object) const { return rec->IdOf(object); }
   // The recording backend's device, for its state and back buffer.

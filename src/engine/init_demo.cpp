@@ -2,9 +2,8 @@
 // show: device, data files, fixed render states, letterbox, render target,
 // music and clock. Every step is logged before it runs; a failed required step
 // is a fatal stop.
-#include <cmath>
-
 #include "core/errors.h"
+#include "core/letterbox.h"
 #include "engine/form1.h"
 #include "geometry/vertex_formats.h"
 #include "platform/gfx/d3dx.h"
@@ -106,12 +105,7 @@ void TForm1::InitDemo() {
     d.SetMaterial(&material);
 
     LogLine("calc cinema borders + fill global screen info");
-    // nearbyint rounds halves to even in the default rounding mode.
-    Screen.CinemaBorderHeight =
-        uint16_t(std::nearbyint(double(Screen.ScreenHeight) / double(Show.ScreenCinemaWidthRatio)));
-    Screen.ScreenHeight = uint16_t(Screen.ScreenHeight - 2 * Screen.CinemaBorderHeight);
-    Screen.DefaultViewport = {0,   Screen.CinemaBorderHeight, Screen.ScreenWidth, Screen.ScreenHeight, 0.0f,
-                              1.0f};
+    SetLetterbox(Screen, Screen.ScreenHeight, Show.ScreenCinemaWidthRatio);
 
     LogLine("set default viewport");
     d.SetViewport(&Screen.DefaultViewport);

@@ -1,8 +1,7 @@
 // Watching, reading again and reporting, once per turn of the loop.
 #include "tweak/live_reload.h"
 
-#include <cmath>
-
+#include "core/letterbox.h"
 #include "scene/data_file_names.h"
 #include "scene/show_reload.h"
 
@@ -34,12 +33,8 @@ void LiveReload::Poll(uint32_t now) {
 // the start computes them.
 void LiveReload::ApplyLetterbox() {
   ScreenState& screen = engine_.Screen;
-  const int whole = screen.ScreenHeight + 2 * screen.CinemaBorderHeight;
-  screen.CinemaBorderHeight =
-      uint16_t(std::nearbyint(double(whole) / double(engine_.Show.ScreenCinemaWidthRatio)));
-  screen.ScreenHeight = uint16_t(whole - 2 * screen.CinemaBorderHeight);
-  screen.DefaultViewport.Y = screen.CinemaBorderHeight;
-  screen.DefaultViewport.Height = screen.ScreenHeight;
+  SetLetterbox(screen, screen.ScreenHeight + 2 * screen.CinemaBorderHeight,
+               engine_.Show.ScreenCinemaWidthRatio);
   if (engine_.Device.D3DDevice) engine_.Device.D3DDevice->SetViewport(&screen.DefaultViewport);
 }
 

@@ -11,6 +11,8 @@
 #include "platform/gfx/d3dx.h"
 #include "platform/gfx/recording/recording.h"
 #include "render/back_buffer_fx.h"
+#include "render/render_target_size.h"
+#include "render/scene_frame_fields.h"
 #include "support/fake_host.h"
 #include "support/recording_device.h"
 
@@ -32,8 +34,9 @@ struct BenchEngine {
     form.Screen.CinemaBorderHeight = 60;
     form.Screen.ScreenHeight = 360;
     form.Screen.DefaultViewport = {0, 60, 640, 360, 0, 1};
-    form.Screen.R2TWidth = 512;
-    form.Screen.R2THeight = 256;
+    const RenderTargetSize largest = LargestRenderTargetSize(640);
+    form.Screen.R2TWidth = largest.Width;
+    form.Screen.R2THeight = largest.Height;
     D3DXCreateSprite(form.Device.D3DDevice.Get(), form.Device.Sprite.Put());
     for (int i = 0; i < 4; ++i) {
       ComPtr<IDirect3DTexture8> t;
@@ -43,7 +46,7 @@ struct BenchEngine {
     form.Show.TextureCount = 4;
     D3DXCreateTexture(form.Device.D3DDevice.Get(), 512, 256, 0, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8,
                       D3DPOOL_DEFAULT, form.Device.R2TTexture.Put());
-    form.Show.ParamBorders[47].MaxVal = 9;
+    form.Show.ParamBorders[FieldParam("ScreenCopyMode")].MaxVal = 9;
     form.Controls.bbfx.Checked = true;
     form.Controls.Sound.Checked = false;
     std::string message;

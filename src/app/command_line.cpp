@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "launcher/launcher_actions.h"
+#include "scene/data_file_names.h"
 
 namespace rv3 {
 namespace {
@@ -337,8 +338,7 @@ std::string ApplyStartOptions(TForm1& form, const StartOptions& o) {
   LauncherControls& c = form.Controls;
   if (o.Seq) {
     if (size_t(*o.Seq) >= c.SceneSeqBox.Items.size())
-      return "no sequence file " + std::to_string(*o.Seq) + " (data/sceneseq" + std::to_string(*o.Seq) +
-             ".txt)";
+      return "no sequence file " + std::to_string(*o.Seq) + " (" + SequenceFileName(*o.Seq) + ")";
     c.SceneSeqBox.ItemIndex = *o.Seq;
   }
   if (o.Windowed) {

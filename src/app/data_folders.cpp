@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "scene/data_file_names.h"
+
 #ifndef RV3_INSTALL_DATADIR
 #define RV3_INSTALL_DATADIR "/usr/local/share/rv3"
 #endif
@@ -15,7 +17,7 @@ namespace {
 
 bool HoldsData(const fs::path& folder) {
   std::error_code ec;
-  return fs::is_directory(folder / "data", ec);
+  return fs::is_directory(folder / kDataFolder, ec);
 }
 
 fs::path StateFolder(const FolderSearch& search) {
@@ -96,9 +98,9 @@ std::string EnterDataFolders(const DataFolders& folders) {
 }
 
 std::vector<std::string> FolderLogLines(const DataFolders& folders) {
-  return {
-      "data folder: " + (folders.Root / "data").string() + (folders.Bundled ? " (the installed show)" : ""),
-      "log file: " + folders.LogFile.string()};
+  return {"data folder: " + (folders.Root / kDataFolder).string() +
+              (folders.Bundled ? " (the installed show)" : ""),
+          "log file: " + folders.LogFile.string()};
 }
 
 }  // namespace rv3

@@ -1,17 +1,16 @@
-// The frame dump: the initialisation's data steps without a device, then one
-// frame's evaluation of every sequence entry.
+// The frame dump: the initialisation's data steps without a device (textures
+// are only counted), then one frame's evaluation of every sequence entry.
 #include "app/dump_frame.h"
 
 #include <iostream>
 
 #include "app/console_host.h"
 #include "core/errors.h"
-#include "core/scene_types.h"
 #include "engine/form1.h"
-#include "render/entry_time.h"
+#include "render/entry_frames.h"
 #include "render/scene_frame_fields.h"
+#include "scene/data_file_names.h"
 #include "scene/number_text.h"
-#include "scene/text_lines.h"
 #include "scene/texture_set.h"
 
 namespace rv3 {
@@ -26,7 +25,7 @@ void PrintFrame(std::ostream& out, const TScene1Frame& frame) {
 
 std::string PastTheEndText(int seq, uint32_t time, uint32_t length) {
   return "running time " + std::to_string(time) + " ms is past the end of show " + std::to_string(seq) +
-         " (data/sceneseq" + std::to_string(seq) + ".txt), which lasts " + std::to_string(length) + " ms";
+         " (" + SequenceFileName(seq) + "), which lasts " + std::to_string(length) + " ms";
 }
 
 int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -41,16 +40,9 @@ int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::o
   ConsoleHost host(err);
   TForm1 form(host);
   try {
-    form.Show.TextureCount = static_cast<uint8_t>(CountTextureFiles("data/texture"));
-    if (!form.LoadParamBorders("data/sceneparamborders")) {
-      err << "Loading Error: Something's wrong with the scene1 param border file!" << std::endl;
-      return 1;
-    }
-    form.Show.PresetCount = form.LoadScenePresets("data/scene");
-    if (form.Show.PresetCount == 0) form.BuildDefaultWorkingPreset();
-    form.Show.SeqEntryCount = form.LoadSceneSeq("data/sceneseq" + std::to_string(seq));
-    if (form.Show.SeqEntryCount == 0) {
-      err << "Loading Error: no scene1 presets sequence found!" << std::endl;
+    form.Show.TextureCount = static_cast<uint8_t>(CountTextureFiles(TexturePrefix()));
+    if (std::string failed = form.LoadSceneData(seq); !failed.empty()) {
+      err << failed << std::endl;
       return 1;
     }
   } catch (const ConversionError& e) {
@@ -65,19 +57,15 @@ int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::o
     return 1;
   }
   form.Clock.runningTime = static_cast<uint32_t>(time);
-  for (std::size_t i = 0; i < form.Show.SceneSeq.size(); ++i) {
-    const TScene1SeqEntry& e = form.Show.SceneSeq[i];
-    const EntryTimes times = ComputeEntryTimes(e, form.Clock.runningTime);
-    form.Clock.EntryTime = times.EntryTime;
-    TScene1Frame frame;
-    try {
-      form.BuildFrame(e.PresetIndex, e.WindowStart, e.WindowEnd, times.SceneTime, frame);
-    } catch (const RangeError&) {
-      out << "entry " << i << " range error\n";
-      break;
-    }
-    out << "entry " << i << '\n';
-    PrintFrame(out, frame);
+  std::size_t listed = 0;  // entries are built in order: the next one is the one that failed
+  try {
+    ForEachEntryFrame(form.Show, form.Clock, [&](std::size_t i, const TScene1Frame& frame) {
+      out << "entry " << i << '\n';
+      PrintFrame(out, frame);
+      listed = i + 1;
+    });
+  } catch (const RangeError&) {
+    out << "entry " << listed << " range error\n";
   }
   out.flush();
   return 0;

@@ -44,7 +44,7 @@ bool ReadBackBuffer(IDirect3DDevice8& device, FramePixels& frame, std::string& e
   frame.width = desc.Width;
   frame.height = desc.Height;
   frame.format = desc.Format;
-  frame.pitch = size_t(desc.Width) * (desc.Format == D3DFMT_R5G6B5 ? 2 : 4);
+  frame.pitch = PackedPitch(desc.Width, desc.Format);
   frame.bytes.resize(frame.pitch * desc.Height);
   for (UINT y = 0; y < desc.Height; ++y)
     std::memcpy(frame.bytes.data() + y * frame.pitch,

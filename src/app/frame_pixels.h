@@ -18,6 +18,12 @@ struct FramePixels {
   std::vector<uint8_t> bytes;
 };
 
+// The bytes of one row of `width` pixels without padding, as the device
+// layer counts the format's bytes per pixel.
+inline size_t PackedPitch(uint32_t width, gfx::D3DFORMAT format) {
+  return size_t(width) * gfx::BytesPerPixel(format);
+}
+
 // 8-bit R, G, B rows, top row first, no padding; 5- and 6-bit channels are
 // widened by repeating their top bits, so that white stays white.
 void ToRgb24(const FramePixels& frame, std::vector<uint8_t>& rgb);

@@ -7,6 +7,7 @@
 
 #include "launcher/launcher_actions.h"
 #include "platform/gfx/gl/gl_direct3d.h"
+#include "scene/data_file_names.h"
 
 namespace rv3 {
 namespace {
@@ -134,7 +135,7 @@ class HeadlessDirect3D final : public IDirect3D8 {
 std::string ChooseFrameSettings(TForm1& form, int seq, Size size) {
   LauncherControls& c = form.Controls;
   if (size_t(seq) >= c.SceneSeqBox.Items.size())
-    return "no sequence file " + std::to_string(seq) + " (data/sceneseq" + std::to_string(seq) + ".txt)";
+    return "no sequence file " + std::to_string(seq) + " (" + SequenceFileName(seq) + ")";
   c.SceneSeqBox.ItemIndex = seq;
   ChooseWindowed(form);
   const std::string label = std::to_string(size.Width) + "x" + std::to_string(size.Height);

@@ -28,6 +28,7 @@
 #include "engine/form1.h"
 #include "launcher/launcher_actions.h"
 #include "platform/gfx/gl/gl_direct3d.h"
+#include "scene/data_file_names.h"
 
 namespace rv3 {
 namespace {
@@ -58,7 +59,7 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
     TForm1 form(host);
     // Started before the show's files are read: tweak mode reads them again
     // when they change, also during the start.
-    DataFolderWatch watch("data", host.GetTickCount());
+    DataFolderWatch watch(kDataFolder, host.GetTickCount());
     std::unique_ptr<LauncherView> launcher;
     std::unique_ptr<TweakWindow> tweak;
     try {

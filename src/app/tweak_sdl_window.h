@@ -15,6 +15,7 @@
 #include "app/tweak_file_dialog.h"
 #include "app/tweak_window.h"
 #include "engine/form1.h"
+#include "scene/data_file_names.h"
 #include "tweak/form2.h"
 #include "tweak/live_reload.h"
 #include "tweak/tweak_host.h"
@@ -31,7 +32,7 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   // Watching from now on: an edit made while the show's files were read is
   // not seen.
   explicit SdlTweakWindow(TForm1& form1)
-      : SdlTweakWindow(form1, DataFolderWatch("data", form1.host.GetTickCount())) {}
+      : SdlTweakWindow(form1, DataFolderWatch(kDataFolder, form1.host.GetTickCount())) {}
   ~SdlTweakWindow() override;
   SdlTweakWindow(const SdlTweakWindow&) = delete;
   SdlTweakWindow& operator=(const SdlTweakWindow&) = delete;

@@ -102,13 +102,17 @@ std::unique_ptr<TweakWindow> CreateTweakWindow(TForm1& form1, DataFolderWatch wa
 }
 
 SdlTweakWindow::SdlTweakWindow(TForm1& form1, DataFolderWatch watch)
-    : form1_(form1), form2_(form1.Show, form1.Clock, form1.Random, EngineCommands(form1), *this) {
+    : form1_(form1),
+      form2_(form1.Show, form1.Clock, form1.Random,
+             EngineCommands(form1.Show, form1, [&form1] { form1.Shutdown(); }), *this) {
   form2_.FormCreate();
   if (form2_.Visible) Open();
   if (form2_.Visible) {
     gfx::IDirect3DDevice8* device = form1.Device.D3DDevice.Get();
+    const ReloadParts engine{
+        form1.Show, form1.Device, form1.Screen, form1, form1.Controls.SceneSeqBox, form1.TerminateRequested};
     reload_ = std::make_unique<LiveReload>(
-        form1, form2_, [device] { gfx::MakeDeviceCurrent(device); }, std::move(watch));
+        engine, form2_, [device] { gfx::MakeDeviceCurrent(device); }, std::move(watch));
     form2_.Commands.FileSaved = [this](const std::string& file) { reload_->Acknowledge(file); };
   }
 }

@@ -1,9 +1,10 @@
 // TForm1: the launcher/demo window's engine side. It owns the engine's state
 // in parts (the show's data, the clock, the screen, the device objects, the
-// launcher's controls) and keeps every engine operation under its name: the
-// engine's own (start, initialisation, main loop, music, shutdown) are defined
-// in src/engine, the others hand the parts they need to the functions of
-// src/scene, src/render and src/geometry (form1.cpp). The window itself is
+// launcher's controls) and keeps the engine's operations under their names:
+// its own (start, initialisation, main loop, music, shutdown) are defined in
+// src/engine; the loaders, BuildFrame, RenderFrame and BuildGeometry hand the
+// parts they need to the functions of src/scene, src/render and src/geometry
+// (form1.cpp), which the render pass calls directly. The window itself is
 // reached through Host.
 #pragma once
 
@@ -68,7 +69,8 @@ class TForm1 final : public EngineSink {
   bool TerminateRequested = false;    // the message loop ends at its next turn
   bool ShutdownDone = false;          // Shutdown acts at most once
 
-  // The parts the render pass works on, with this form as their sink.
+  // The parts the render pass works on at the running time, with this form
+  // as their sink.
   RenderContext Render();
 
   // ---- Start, log, fatal stop, shutdown ----
@@ -92,6 +94,11 @@ class TForm1 final : public EngineSink {
 
   // ---- Initialisation, device, main loop, music ----
   void InitDemo();
+  // The initialisation's steps that need no device: the borders, the presets
+  // (or the default working preset) and sequence `position`, each logged
+  // before it runs. The message of the step that failed, or an empty string;
+  // a data file that cannot be read throws ConversionError.
+  std::string LoadSceneData(int position);
   std::string CreateDemoDevice();
   std::string CheckDeviceCaps();
   // One frame; returns false ("not done") so the application calls again.
@@ -112,38 +119,15 @@ class TForm1 final : public EngineSink {
   uint8_t LoadSceneSeq(const std::string& prefix);
   bool LoadTimingEvents(const std::string& prefix);
   uint8_t LoadTextures(const std::string& prefix);
-  std::string LoadTexture(const std::string& fileName, uint8_t slot);
 
-  // ---- Evaluation and render pass: src/render ----
+  // ---- Evaluation, render pass and geometry: src/render, src/geometry ----
+  // The evaluators, the render pass's parts (camera, world, copies,
+  // particles, overlays, screen copies, back-buffer effect) and the sprite
+  // are called there by their own names, with the parts they use.
   void BuildFrame(uint8_t SceneIndex, uint32_t WindowStart, uint32_t WindowEnd, int32_t SceneTime,
                   TScene1Frame& Frame);
-  uint8_t EvalBool(TScene1ParamInterface param) const;
-  uint8_t EvalByte(TScene1ParamInterface param) const;
-  uint16_t EvalWord(TScene1ParamInterface param) const;
-  float EvalSingle(TScene1ParamInterface param) const;
   void RenderFrame(TScene1Frame Frame);
-  void PlainBlendStates();
-  void RestoreBlendStates(const TScene1Frame& Frame);
-  void SetCamera(gfx::D3DXVECTOR3 Eye, gfx::D3DXVECTOR3 At, gfx::D3DXVECTOR3 Up, float ZNear, float ZFar,
-                 float AspectBias);
-  void MoveCamera(uint8_t CameraPath, int32_t SceneTime, float AspectBias);
-  void SetWorld(float ScaleX, float ScaleY, float ScaleZ, float MoveX, float MoveY, float MoveZ, float TurnX,
-                float TurnY, float TurnZ);
-  void DrawCopies(uint16_t CopyCount, uint32_t SceneTime, float CopyScale, uint8_t CopyMotion,
-                  uint8_t ObjectPrimitiveType, uint8_t SrcBlend, uint8_t DestBlend, uint8_t CopyBlendMode);
-  void DrawParticles(uint8_t ParticleSrcBlend, uint8_t ParticleDestBlend, float ParticleSize,
-                     uint8_t ParticleTexture, uint16_t ParticleLayerCount, float ParticleScaleOffset,
-                     uint8_t ParticleSpread, float ParticleWaveX, float ParticleWaveY, float ParticleWaveZ,
-                     uint8_t ZEnable, uint8_t SrcBlend, uint8_t DestBlend);
-  void BackBufferFx(uint8_t BbfxMode, uint16_t BbfxInterval, float BbfxSpan, float BbfxValue);
-
-  // ---- Geometry and sprites: src/geometry ----
   void BuildGeometry(uint8_t ShapeKind, uint8_t BoxMode, float P1, float P2, float P3, std::string& Message);
-  void DrawSprite(gfx::IDirect3DTexture8* Texture, gfx::D3DXVECTOR2 Scaling, gfx::D3DXVECTOR2 Translation,
-                  gfx::D3DXVECTOR2 RotationCenter, float Rotation, gfx::D3DCOLOR Color, std::string& Message);
-  void DrawOverlay(uint8_t Mode, uint8_t TextureIndex, uint8_t Alpha, float Period, float ScaleX,
-                   float ScaleY, float PosX, float PosY, float Speed, int32_t Time);
-  void DrawScreenCopies(uint8_t Mode, uint16_t Count, float Rotation, float Speed, int32_t Time);
 };
 
 }  // namespace rv3

@@ -2,12 +2,13 @@
 // show: device, data files, fixed render states, letterbox, render target,
 // music and clock. Every step is logged before it runs; a failed required step
 // is a fatal stop.
-#include <cmath>
-
 #include "core/errors.h"
+#include "core/letterbox.h"
 #include "engine/form1.h"
 #include "geometry/vertex_formats.h"
 #include "platform/gfx/d3dx.h"
+#include "render/render_target_size.h"
+#include "scene/data_file_names.h"
 
 namespace rv3 {
 namespace {
@@ -16,11 +17,26 @@ using namespace gfx;
 
 }  // namespace
 
+std::string TForm1::LoadSceneData(int position) {
+  LogLine("loading param border file");
+  if (!LoadParamBorders(BordersPrefix()))
+    return "Loading Error: Something's wrong with the scene1 param border file!";
+
+  LogLine("loading scene presets");
+  Show.PresetCount = LoadScenePresets(PresetPrefix());
+  if (Show.PresetCount == 0) BuildDefaultWorkingPreset();
+
+  LogLine("loading seq file");
+  Show.SeqEntryCount = LoadSceneSeq(SequencePrefix(position));
+  if (Show.SeqEntryCount == 0) return "Loading Error: no scene1 presets sequence found!";
+  return "";
+}
+
 void TForm1::InitDemo() {
   // A data file whose line is not a number (or out of range) stops the load;
   // the start cannot go on without it, so it ends here with the reader's text.
   try {
-    const std::string position = std::to_string(Controls.SceneSeqBox.ItemIndex);
+    const int position = Controls.SceneSeqBox.ItemIndex;
 
     LogLine("initing d3d8");
     if (std::string t = CreateDemoDevice(); !t.empty()) FatalStop("d3d8 init failed! Error: " + t);
@@ -40,20 +56,10 @@ void TForm1::InitDemo() {
     Device.D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kOpaqueBlack, 1.0f, 0);
 
     LogLine("loading textures");
-    Show.TextureCount = LoadTextures("data/texture");
+    Show.TextureCount = LoadTextures(TexturePrefix());
     if (Show.TextureCount == 0) FatalStop("Loading Error: no textures found!");
 
-    LogLine("loading param border file");
-    if (!LoadParamBorders("data/sceneparamborders"))
-      FatalStop("Loading Error: Something's wrong with the scene1 param border file!");
-
-    LogLine("loading scene presets");
-    Show.PresetCount = LoadScenePresets("data/scene");
-    if (Show.PresetCount == 0) BuildDefaultWorkingPreset();
-
-    LogLine("loading seq file");
-    Show.SeqEntryCount = LoadSceneSeq("data/sceneseq" + position);
-    if (Show.SeqEntryCount == 0) FatalStop("Loading Error: no scene1 presets sequence found!");
+    if (std::string failed = LoadSceneData(position); !failed.empty()) FatalStop(failed);
 
     LogLine("initing geometry");
     std::string geometryMessage;
@@ -66,7 +72,7 @@ void TForm1::InitDemo() {
       FatalStop("Sprite Init Error: could not create sprite!");
 
     LogLine("loading timing events file");
-    if (!LoadTimingEvents("data/scenetiming" + position))
+    if (!LoadTimingEvents(TimingPrefix(position)))
       LogLine("Loading Error: Something's wrong with the scene1 timing events file! Ignoring script timing");
 
     LogLine("setting default renderstates");
@@ -99,19 +105,15 @@ void TForm1::InitDemo() {
     d.SetMaterial(&material);
 
     LogLine("calc cinema borders + fill global screen info");
-    // nearbyint rounds halves to even in the default rounding mode.
-    Screen.CinemaBorderHeight =
-        uint16_t(std::nearbyint(double(Screen.ScreenHeight) / double(Show.ScreenCinemaWidthRatio)));
-    Screen.ScreenHeight = uint16_t(Screen.ScreenHeight - 2 * Screen.CinemaBorderHeight);
-    Screen.DefaultViewport = {0,   Screen.CinemaBorderHeight, Screen.ScreenWidth, Screen.ScreenHeight, 0.0f,
-                              1.0f};
+    SetLetterbox(Screen, Screen.ScreenHeight, Show.ScreenCinemaWidthRatio);
 
     LogLine("set default viewport");
     d.SetViewport(&Screen.DefaultViewport);
 
     LogLine("calc aproximation for r2t texture");
-    Screen.R2TWidth = Screen.ScreenWidth <= 400 ? 256 : Screen.ScreenWidth <= 640 ? 512 : 1024;
-    Screen.R2THeight = Screen.R2TWidth / 2;
+    const RenderTargetSize largest = LargestRenderTargetSize(Screen.ScreenWidth);
+    Screen.R2TWidth = largest.Width;
+    Screen.R2THeight = largest.Height;
     LogLine("r2t texture width: " + std::to_string(Screen.R2TWidth) + ", " +
             "height: " + std::to_string(Screen.R2THeight));
 

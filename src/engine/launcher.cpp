@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/form1.h"
+#include "scene/data_file_names.h"
 
 namespace rv3 {
 namespace {
@@ -125,7 +126,7 @@ void TForm1::FillSceneSeqList() {
   ListControl& box = Controls.SceneSeqBox;
   box.Items.clear();
   for (int n = 0;; ++n) {
-    const std::string file = "data/sceneseq" + std::to_string(n) + ".txt";
+    const std::string file = SequenceFileName(n);
     if (!std::filesystem::is_regular_file(file)) break;
     box.Items.push_back(std::to_string(n) + ": " + SequenceTitle(file));
   }
@@ -133,11 +134,11 @@ void TForm1::FillSceneSeqList() {
     // Without a data folder at all the viewer most likely started rv3 in the
     // wrong folder: say where it looked.
     std::error_code ignored;
-    if (!std::filesystem::is_directory("data", ignored))
+    if (!std::filesystem::is_directory(kDataFolder, ignored))
       FatalStop("Loading Error: no sceneseq files found! There is no data folder in " +
                 std::filesystem::current_path(ignored).string() +
-                ". Start rv3 in the folder that holds the show's data folder (with data/sceneseq0.txt), "
-                "or name that folder with --data DIR.");
+                ". Start rv3 in the folder that holds the show's data folder (with " + SequenceFileName(0) +
+                "), or name that folder with --data DIR.");
     FatalStop("Loading Error: no sceneseq files found!");
   }
   box.ItemIndex = 0;

@@ -7,7 +7,7 @@
 #include "core/key_codes.h"
 #include "engine/form1.h"
 #include "geometry/vertex_formats.h"
-#include "render/entry_time.h"
+#include "render/entry_frames.h"
 
 namespace rv3 {
 namespace {
@@ -88,14 +88,7 @@ void TForm1::DrawSequenceEntries() {
     RenderFrame(frame);
     return;
   }
-  for (size_t i = 0; i < Show.SeqEntryCount && i < Show.SceneSeq.size(); ++i) {
-    const TScene1SeqEntry& e = Show.SceneSeq[i];
-    const EntryTimes times = ComputeEntryTimes(e, Clock.runningTime);
-    Clock.EntryTime = times.EntryTime;
-    TScene1Frame frame{};
-    BuildFrame(e.PresetIndex, e.WindowStart, e.WindowEnd, times.SceneTime, frame);
-    RenderFrame(frame);
-  }
+  ForEachEntryFrame(Show, Clock, [this](std::size_t, const TScene1Frame& frame) { RenderFrame(frame); });
 }
 
 void TForm1::RestartDemo() {

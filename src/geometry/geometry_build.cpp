@@ -197,7 +197,7 @@ void BuildGeometry(const RenderContext& ctx, uint8_t ShapeKind, uint8_t BoxMode,
   ctx.Device.ParticleVertexBuffer.Reset();
 
   MainVertexArray mainVertices;
-  ComputeObjectVertices(ShapeKind, BoxMode, P1, P2, P3, ctx.Clock.runningTime, mainVertices);
+  ComputeObjectVertices(ShapeKind, BoxMode, P1, P2, P3, ctx.RunningTime, mainVertices);
 
   // A failed build is tried again on the next call, even with the same
   // arguments: otherwise a passing failure would leave the object missing

@@ -74,13 +74,11 @@ void DrawSprite(const RenderContext& ctx, gfx::IDirect3DTexture8* Texture, gfx::
   ctx.Device.Sprite->End();
 }
 
-void DrawOverlay(const RenderContext& ctx, uint8_t Mode, uint8_t TextureIndex, uint8_t Alpha, float Period,
-                 float ScaleX, float ScaleY, float PosX, float PosY, float Speed, int32_t Time) {
-  if (TextureIndex > ctx.Show.TextureCount - 1) TextureIndex = 0;
-  gfx::IDirect3DTexture8* texture = LoadedTexture(ctx.Device.Textures, TextureIndex);
-  OverlaySprites sprites =
-      OverlayLayerSprites({Mode, TextureIndex, Alpha, Period, ScaleX, ScaleY, PosX, PosY, Speed, Time},
-                          {ctx.Screen.ScreenWidth, ctx.Screen.ScreenHeight, ctx.Screen.CinemaBorderHeight});
+void DrawOverlay(const RenderContext& ctx, OverlayLayer Layer) {
+  if (Layer.TextureIndex > ctx.TextureCount - 1) Layer.TextureIndex = 0;
+  gfx::IDirect3DTexture8* texture = LoadedTexture(ctx.Device.Textures, Layer.TextureIndex);
+  OverlaySprites sprites = OverlayLayerSprites(
+      Layer, {ctx.Screen.ScreenWidth, ctx.Screen.ScreenHeight, ctx.Screen.CinemaBorderHeight});
   std::string message;  // a sprite that fails is missing from this frame only
   for (int n = 0; n < sprites.Count; ++n) {
     const SpriteDraw& s = sprites.Sprites[n];

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/render_context.h"
+#include "geometry/sprite_layers.h"
 #include "platform/gfx/d3dx.h"
 
 namespace rv3 {
@@ -14,8 +15,8 @@ namespace rv3 {
 void DrawSprite(const RenderContext& ctx, gfx::IDirect3DTexture8* Texture, gfx::D3DXVECTOR2 Scaling,
                 gfx::D3DXVECTOR2 Translation, gfx::D3DXVECTOR2 RotationCenter, float Rotation,
                 gfx::D3DCOLOR Color, std::string& Message);
-// A texture index past the loaded textures draws texture 0.
-void DrawOverlay(const RenderContext& ctx, uint8_t Mode, uint8_t TextureIndex, uint8_t Alpha, float Period,
-                 float ScaleX, float ScaleY, float PosX, float PosY, float Speed, int32_t Time);
+// One overlay layer of the frame; a texture index past the loaded textures
+// draws texture 0.
+void DrawOverlay(const RenderContext& ctx, OverlayLayer Layer);
 
 }  // namespace rv3

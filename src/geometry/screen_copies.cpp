@@ -143,13 +143,10 @@ void ForEachScreenCopy(const ScreenCopyPattern& pattern, PictureSize picture, ui
   }
 }
 
-void DrawScreenCopies(const RenderContext& ctx, uint8_t Mode, uint16_t Count, float Rotation, float Speed,
-                      int32_t Time) {
-  const uint8_t limit = ScreenCopyModeLimit(ctx.Show.ParamBorders[47].MaxVal);
-  if (Mode > limit) Mode = limit;
+void DrawScreenCopies(const RenderContext& ctx, ScreenCopyPattern Pattern) {
+  if (Pattern.Mode > ctx.ScreenCopyModeLimit) Pattern.Mode = ctx.ScreenCopyModeLimit;
   std::string message;  // a copy that fails is missing from this frame only
-  ForEachScreenCopy({Mode, Count, Rotation, Speed, Time},
-                    {ctx.Screen.ScreenWidth, ctx.Screen.ScreenHeight, ctx.Screen.CinemaBorderHeight},
+  ForEachScreenCopy(Pattern, {ctx.Screen.ScreenWidth, ctx.Screen.ScreenHeight, ctx.Screen.CinemaBorderHeight},
                     ctx.Screen.R2TCurrentWidth, ctx.Screen.R2TCurrentHeight, [&](const SpriteDraw& s) {
                       DrawSprite(ctx, ctx.Device.R2TTexture.Get(), s.Scaling, s.Translation, s.RotationCenter,
                                  s.Rotation, s.Color, message);

@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "core/render_context.h"
+#include "geometry/sprite_layers.h"
 
 namespace rv3 {
 
-// The mode is held to the limit that parameter 47's upper border sets.
-void DrawScreenCopies(const RenderContext& ctx, uint8_t Mode, uint16_t Count, float Rotation, float Speed,
-                      int32_t Time);
+// The pattern's mode is held to the context's ScreenCopyModeLimit.
+void DrawScreenCopies(const RenderContext& ctx, ScreenCopyPattern Pattern);
 
 }  // namespace rv3

@@ -161,4 +161,10 @@ void BuildFrame(const ShowData& Show, uint32_t EntryTime, uint8_t SceneIndex, ui
   BuildFrameFrom(preset ? *preset : Show.ScenePreset, EntryTime, WindowStart, WindowEnd, SceneTime, Frame);
 }
 
+void BuildEntryFrame(ShowData& Show, uint32_t EntryTime, uint8_t SceneIndex, uint32_t WindowStart,
+                     uint32_t WindowEnd, int32_t SceneTime, TScene1Frame& Frame) {
+  if (const TScene1ParamIArray* preset = EntryPreset(Show, SceneIndex)) Show.ScenePreset = *preset;
+  BuildFrameFrom(Show.ScenePreset, EntryTime, WindowStart, WindowEnd, SceneTime, Frame);
+}
+
 }  // namespace rv3

@@ -30,5 +30,10 @@ void BuildFrameFrom(const TScene1ParamIArray& Preset, uint32_t EntryTime, uint32
 // preset's. A value out of range throws RangeError naming the parameter.
 void BuildFrame(const ShowData& Show, uint32_t EntryTime, uint8_t SceneIndex, uint32_t WindowStart,
                 uint32_t WindowEnd, int32_t SceneTime, TScene1Frame& Frame);
+// The same as the show builds it: the entry's preset first becomes the working
+// preset (element-wise, so each label reuses the working preset's storage),
+// as the tweak window shows it.
+void BuildEntryFrame(ShowData& Show, uint32_t EntryTime, uint8_t SceneIndex, uint32_t WindowStart,
+                     uint32_t WindowEnd, int32_t SceneTime, TScene1Frame& Frame);
 
 }  // namespace rv3

@@ -81,23 +81,21 @@ CopyBlend CopyBlendFactors(uint8_t copyBlendMode, uint32_t k, uint32_t sceneTime
   return b;
 }
 
-void DrawCopies(const RenderContext& ctx, uint16_t CopyCount, uint32_t SceneTime, float CopyScale,
-                uint8_t CopyMotion, uint8_t ObjectPrimitiveType, uint8_t SrcBlend, uint8_t DestBlend,
-                uint8_t CopyBlendMode) {
-  const gfx::UINT primitives = PrimitivesThatFit(ObjectPrimitiveType, kCopyPrimitiveCount);
-  for (uint32_t k = 1; k <= CopyCount; ++k) {
-    if (auto world = CopyWorld(CopyMotion, k, SceneTime, CopyScale))
+void DrawCopies(const RenderContext& ctx, const ObjectCopies& c) {
+  const gfx::UINT primitives = PrimitivesThatFit(c.ObjectPrimitiveType, kCopyPrimitiveCount);
+  for (uint32_t k = 1; k <= c.CopyCount; ++k) {
+    if (auto world = CopyWorld(c.CopyMotion, k, c.SceneTime, c.CopyScale))
       SetWorld(ctx, world->ScaleX, world->ScaleY, world->ScaleZ, world->MoveX, world->MoveY, world->MoveZ,
                world->TurnX, world->TurnY, world->TurnZ);
-    CopyBlend blend = CopyBlendFactors(CopyBlendMode, k, SceneTime, SrcBlend, DestBlend);
+    CopyBlend blend = CopyBlendFactors(c.CopyBlendMode, k, c.SceneTime, c.SrcBlend, c.DestBlend);
     if (blend.Src) ctx.Device.D3DDevice->SetRenderState(gfx::D3DRS_SRCBLEND, *blend.Src);
     if (blend.Dest) ctx.Device.D3DDevice->SetRenderState(gfx::D3DRS_DESTBLEND, *blend.Dest);
-    ctx.Device.D3DDevice->DrawPrimitive(static_cast<gfx::D3DPRIMITIVETYPE>(ObjectPrimitiveType), 0,
+    ctx.Device.D3DDevice->DrawPrimitive(static_cast<gfx::D3DPRIMITIVETYPE>(c.ObjectPrimitiveType), 0,
                                         primitives);
   }
-  if (CopyBlendMode != 0) {
-    ctx.Device.D3DDevice->SetRenderState(gfx::D3DRS_SRCBLEND, SrcBlend);
-    ctx.Device.D3DDevice->SetRenderState(gfx::D3DRS_DESTBLEND, DestBlend);
+  if (c.CopyBlendMode != 0) {
+    ctx.Device.D3DDevice->SetRenderState(gfx::D3DRS_SRCBLEND, c.SrcBlend);
+    ctx.Device.D3DDevice->SetRenderState(gfx::D3DRS_DESTBLEND, c.DestBlend);
   }
 }
 

@@ -20,8 +20,17 @@ struct CopyBlend {
 CopyBlend CopyBlendFactors(uint8_t copyBlendMode, uint32_t k, uint32_t sceneTime, uint8_t srcBlend,
                            uint8_t destBlend);
 
-void DrawCopies(const RenderContext& ctx, uint16_t CopyCount, uint32_t SceneTime, float CopyScale,
-                uint8_t CopyMotion, uint8_t ObjectPrimitiveType, uint8_t SrcBlend, uint8_t DestBlend,
-                uint8_t CopyBlendMode);
+// What DrawCopies reads of the frame record, under the record's names.
+struct ObjectCopies {
+  uint16_t CopyCount;
+  uint32_t SceneTime;  // never negative where the render pass draws copies
+  float CopyScale;
+  uint8_t CopyMotion;
+  uint8_t ObjectPrimitiveType;
+  uint8_t SrcBlend, DestBlend;  // the frame's clamped factors
+  uint8_t CopyBlendMode;
+};
+
+void DrawCopies(const RenderContext& ctx, const ObjectCopies& Copies);
 
 }  // namespace rv3

@@ -12,10 +12,19 @@ namespace rv3 {
 // Layer scale for the spread pattern (above 3 counts as 3) at s = k + offset.
 gfx::D3DXVECTOR3 ParticleLayerScale(uint8_t particleSpread, float s, float waveX, float waveY, float waveZ);
 
-void DrawParticles(const RenderContext& ctx, uint8_t ParticleSrcBlend, uint8_t ParticleDestBlend,
-                   float ParticleSize, uint8_t ParticleTexture, uint16_t ParticleLayerCount,
-                   float ParticleScaleOffset, uint8_t ParticleSpread, float ParticleWaveX,
-                   float ParticleWaveY, float ParticleWaveZ, uint8_t ZEnable, uint8_t SrcBlend,
-                   uint8_t DestBlend);
+// What DrawParticles reads of the frame record, under the record's names.
+struct ParticleLayers {
+  uint8_t ParticleSrcBlend, ParticleDestBlend;
+  float ParticleSize;
+  uint8_t ParticleTexture;
+  uint16_t ParticleLayerCount;
+  float ParticleScaleOffset;
+  uint8_t ParticleSpread;
+  float ParticleWaveX, ParticleWaveY, ParticleWaveZ;
+  uint8_t ZEnable;
+  uint8_t SrcBlend, DestBlend;  // the frame's clamped factors, set again at the end
+};
+
+void DrawParticles(const RenderContext& ctx, ParticleLayers Particles);
 
 }  // namespace rv3

@@ -19,6 +19,7 @@
 #include "render/camera.h"
 #include "render/copies.h"
 #include "render/particles.h"
+#include "render/render_target_size.h"
 
 namespace rv3 {
 namespace {
@@ -59,15 +60,6 @@ gfx::DWORD TexCoordIndex(uint8_t mode) {
   }
 }
 
-// The render-to-texture target's width: 2^n, or the largest width for n = 0,
-// kept between 8 and the largest width.
-uint16_t RenderTextureWidth(uint8_t sizeExponent, uint16_t largest) {
-  uint32_t w = sizeExponent > 0 && sizeExponent < 16 ? 1u << sizeExponent : largest;
-  if (w < 8) w = 8;
-  if (w > largest) w = largest;
-  return static_cast<uint16_t>(w);
-}
-
 // The states a plain overlay is drawn with, for the overlays and the frame
 // overlay alike: blend operation add, no fog, no alpha test.
 constexpr gfx::DWORD kPlainBlendOp = gfx::D3DBLENDOP_ADD;
@@ -90,7 +82,7 @@ void RestoreBlendStates(const RenderContext& ctx, const TScene1Frame& Frame) {
 
 void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
   TScene1Frame& f = Frame;
-  if (ctx.Clock.runningTime < f.WindowStart || ctx.Clock.runningTime > f.WindowEnd) return;
+  if (ctx.RunningTime < f.WindowStart || ctx.RunningTime > f.WindowEnd) return;
   gfx::IDirect3DDevice8& dev = *ctx.Device.D3DDevice.Get();
   ClampFrame(f);
 
@@ -126,8 +118,9 @@ void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
   if (f.RenderToTexture != 0) {
     // Released and created anew for every entry that draws into it.
     ctx.Device.R2TTexture.Reset();
-    ctx.Screen.R2TCurrentWidth = RenderTextureWidth(f.RenderTextureSize, ctx.Screen.R2TWidth);
-    ctx.Screen.R2TCurrentHeight = ctx.Screen.R2TCurrentWidth / 2;
+    const RenderTargetSize size = EntryRenderTargetSize(f.RenderTextureSize, ctx.Screen.R2TWidth);
+    ctx.Screen.R2TCurrentWidth = size.Width;
+    ctx.Screen.R2TCurrentHeight = size.Height;
     if (gfx::FAILED(gfx::D3DXCreateTexture(&dev, ctx.Screen.R2TCurrentWidth, ctx.Screen.R2TCurrentHeight, 0,
                                            gfx::D3DUSAGE_RENDERTARGET, ctx.Screen.BackBufferFormat,
                                            gfx::D3DPOOL_DEFAULT, ctx.Device.R2TTexture.Put())) ||
@@ -170,27 +163,33 @@ void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
 
   dev.SetTextureStageState(0, gfx::D3DTSS_TEXCOORDINDEX, TexCoordIndex(f.TexCoordMode));
 
+  const OverlayLayer overlay1Layer{f.Overlay1Mode,   f.Overlay1Texture, f.Overlay1Alpha, f.Overlay1Period,
+                                   f.Overlay1ScaleX, f.Overlay1ScaleY,  f.Overlay1PosX,  f.Overlay1PosY,
+                                   f.Overlay1Speed,  f.SceneTime};
+  const OverlayLayer overlay2Layer{f.Overlay2Mode,   f.Overlay2Texture, f.Overlay2Alpha, f.Overlay2Period,
+                                   f.Overlay2ScaleX, f.Overlay2ScaleY,  f.Overlay2PosX,  f.Overlay2PosY,
+                                   f.Overlay2Speed,  f.SceneTime};
   auto overlay1 = [&] {
     if (f.Overlay1PlainBlend != 0) PlainBlendStates(ctx);
-    DrawOverlay(ctx, f.Overlay1Mode, f.Overlay1Texture, f.Overlay1Alpha, f.Overlay1Period, f.Overlay1ScaleX,
-                f.Overlay1ScaleY, f.Overlay1PosX, f.Overlay1PosY, f.Overlay1Speed, f.SceneTime);
+    DrawOverlay(ctx, overlay1Layer);
     if (f.Overlay1PlainBlend != 0) RestoreBlendStates(ctx, f);
   };
   auto overlay2 = [&] {
     if (f.Overlay2PlainBlend != 0) PlainBlendStates(ctx);
-    DrawOverlay(ctx, f.Overlay2Mode, f.Overlay2Texture, f.Overlay2Alpha, f.Overlay2Period, f.Overlay2ScaleX,
-                f.Overlay2ScaleY, f.Overlay2PosX, f.Overlay2PosY, f.Overlay2Speed, f.SceneTime);
+    DrawOverlay(ctx, overlay2Layer);
     if (f.Overlay2PlainBlend != 0) RestoreBlendStates(ctx, f);
   };
-  auto particles = [&] {
-    DrawParticles(ctx, f.ParticleSrcBlend, f.ParticleDestBlend, f.ParticleSize, f.ParticleTexture,
-                  f.ParticleLayerCount, f.ParticleScaleOffset, f.ParticleSpread, f.ParticleWaveX,
-                  f.ParticleWaveY, f.ParticleWaveZ, f.ZEnable, f.SrcBlend, f.DestBlend);
-  };
-  auto copies = [&] {
-    DrawCopies(ctx, f.CopyCount, static_cast<uint32_t>(f.SceneTime), f.CopyScale, f.CopyMotion,
-               f.ObjectPrimitiveType, f.SrcBlend, f.DestBlend, f.CopyBlendMode);
-  };
+  const ParticleLayers particleLayers{
+      f.ParticleSrcBlend,   f.ParticleDestBlend,   f.ParticleSize,   f.ParticleTexture,
+      f.ParticleLayerCount, f.ParticleScaleOffset, f.ParticleSpread, f.ParticleWaveX,
+      f.ParticleWaveY,      f.ParticleWaveZ,       f.ZEnable,        f.SrcBlend,
+      f.DestBlend};
+  auto particles = [&] { DrawParticles(ctx, particleLayers); };
+  const ObjectCopies objectCopies{f.CopyCount,           static_cast<uint32_t>(f.SceneTime),
+                                  f.CopyScale,           f.CopyMotion,
+                                  f.ObjectPrimitiveType, f.SrcBlend,
+                                  f.DestBlend,           f.CopyBlendMode};
+  auto copies = [&] { DrawCopies(ctx, objectCopies); };
   const auto objectType = static_cast<gfx::D3DPRIMITIVETYPE>(f.ObjectPrimitiveType);
   const gfx::UINT objectPrimitives = PrimitivesThatFit(f.ObjectPrimitiveType, kObjectPrimitiveCount);
   auto bindObjectTexture = [&] {
@@ -200,7 +199,7 @@ void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
 
   overlay1();
 
-  if (f.ObjectTexture > ctx.Show.TextureCount - 1) f.ObjectTexture = 0;
+  if (f.ObjectTexture > ctx.TextureCount - 1) f.ObjectTexture = 0;
   if (f.ObjectVisible != 0) {
     for (uint32_t k = 1; k <= f.ShellCount; ++k) {
       const float s = static_cast<float>(k + static_cast<double>(f.ShellScaleOffset));
@@ -222,8 +221,8 @@ void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
     dev.Clear(0, nullptr, gfx::D3DCLEAR_TARGET, kOpaqueBlack, 1.0f, 0);
     // Switching the target left the viewport on the whole back buffer.
     if (f.CinemaBorders != 0) dev.SetViewport(&ctx.Screen.DefaultViewport);
-    DrawScreenCopies(ctx, f.ScreenCopyMode, f.ScreenCopyCount, f.ScreenCopyRotation, f.ScreenCopySpeed,
-                     f.SceneTime);
+    DrawScreenCopies(
+        ctx, {f.ScreenCopyMode, f.ScreenCopyCount, f.ScreenCopyRotation, f.ScreenCopySpeed, f.SceneTime});
     dev.SetTexture(0, ctx.Device.R2TTexture.Get());
     if (f.TextureOnObject != 0) {
       SetWorld(ctx, 1, 1, 1, 0, 0, 0, 0, 0, 0);
@@ -250,7 +249,7 @@ void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
     dev.SetRenderState(D3DRS_FOGENABLE, kPlainFogEnable);
     dev.SetRenderState(D3DRS_ALPHATESTENABLE, kPlainAlphaTestEnable);
     dev.SetRenderState(D3DRS_BLENDOP, kPlainBlendOp);
-    DrawOverlay(ctx, 0, f.FrameOverlayTexture, f.FrameOverlayAlpha, 0, 1.0f, 1.0f, 0, 0, 0, 0);
+    DrawOverlay(ctx, {0, f.FrameOverlayTexture, f.FrameOverlayAlpha, 0, 1.0f, 1.0f, 0, 0, 0, 0});
   }
 }
 

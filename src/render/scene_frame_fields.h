@@ -131,6 +131,15 @@ inline constexpr std::array<FrameField, kFrameFieldCount> kFrameFields{{
 
 constexpr const std::array<FrameField, kFrameFieldCount>& FrameFields() { return kFrameFields; }
 
+// The index of the parameter that fills the field called `name`, for naming
+// a parameter instead of writing its number; a name not in the table does not
+// compile where a constant is asked for.
+constexpr int FieldParam(std::string_view name) {
+  for (const FrameField& f : kFrameFields)
+    if (f.Name == name && f.Param >= 0) return f.Param;
+  throw "no evaluated field of that name";
+}
+
 // Size in bytes of a field of that kind.
 constexpr std::size_t FieldSize(FieldKind kind) {
   switch (kind) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "scene/data_file_names.h"
 #include "scene/number_text.h"
 #include "scene/text_lines.h"
 
@@ -36,7 +37,7 @@ void ParseParamBorders(std::string_view text, const std::string& fileName, uint8
 }
 
 bool LoadParamBorders(ShowData& Show, EngineSink& Sink, const std::string& prefix) {
-  const std::string fileName = prefix + ".txt";
+  const std::string fileName = TextFileName(prefix);
   if (!FileExists(fileName)) return false;
   Sink.LogLine("loading params border file: " + fileName);
   std::string text;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/param_model.h"
+#include "scene/data_file_names.h"
 #include "scene/disk_sync.h"
 #include "scene/number_text.h"
 #include "scene/text_lines.h"
@@ -103,7 +104,7 @@ uint8_t LoadScenePresets(ShowData& Show, EngineSink& Sink, const std::string& pr
   std::string text;
   // Preset numbers stop at 254: a data/scene255.txt is not read.
   for (int n = 0;; ++n) {
-    const std::string fileName = prefix + std::to_string(n) + ".txt";
+    const std::string fileName = NumberedTextFileName(prefix, n);
     if (n == kMaxPresets || !FileExists(fileName)) {
       Sink.LogLine("number of loaded presets: " + std::to_string(n));
       return static_cast<uint8_t>(n);

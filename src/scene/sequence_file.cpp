@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "scene/data_file_names.h"
 #include "scene/number_text.h"
 #include "scene/text_lines.h"
 
@@ -56,7 +57,7 @@ void ParseSceneSeq(std::string_view text, const std::string& fileName,
 uint8_t LoadSceneSeq(ShowData& Show, EngineSink& Sink, const std::string& prefix, const std::string& chosen) {
   Show.SceneSeq.clear();
   Show.SceneSeq.reserve(kMaxSeqEntries);
-  const std::string fileName = prefix + ".txt";
+  const std::string fileName = TextFileName(prefix);
   if (!FileExists(fileName)) return 0;
   Sink.LogLine("loading seq file: " + fileName + " [" + chosen + "]");
   std::string text;

@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "scene/borders_file.h"
+#include "scene/data_file_names.h"
 #include "scene/preset_file.h"
 #include "scene/sequence_file.h"
 #include "scene/text_lines.h"
@@ -17,8 +18,7 @@ namespace rv3 {
 namespace {
 
 // The number N of a name prefix + N + suffix, when it is one.
-std::optional<int> NumberedName(const std::string& name, const std::string& prefix,
-                                const std::string& suffix) {
+std::optional<int> NumberedName(const std::string& name, const std::string& prefix, std::string_view suffix) {
   if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
       name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
     return std::nullopt;
@@ -51,7 +51,7 @@ class Reloader {
   void Textures(const std::vector<int>& numbers) {
     for (int n : numbers) {
       if (n > int(Device.Textures.size())) continue;  // not consecutive: not part of the set
-      const std::string file = folder_ + "/texture" + std::to_string(n) + ".bmp";
+      const std::string file = TextureFileName(n, folder_);
       if (!FileExists(file)) {
         report_.Errors.push_back({file, file + " is gone; the show keeps the texture it has"});
         continue;
@@ -74,7 +74,7 @@ class Reloader {
   }
 
   bool Borders() {
-    const std::string file = folder_ + "/sceneparamborders.txt";
+    const std::string file = BordersFileName(folder_);
     std::string text;
     if (std::string error = ReadWhole(file, text); !error.empty()) return Fail(file, error);
     TScene1ParamBorders borders = Show.ParamBorders;
@@ -95,7 +95,7 @@ class Reloader {
     std::vector<std::string> read;
     std::string text;
     for (int n = 0; n < kMaxPresets; ++n) {
-      const std::string file = folder_ + "/scene" + std::to_string(n) + ".txt";
+      const std::string file = PresetFileName(n, folder_);
       if (!FileExists(file)) break;
       if (const int code = ReadTextFile(file, text); code != 0)
         return void(Fail(file, ReadError(file, code)));
@@ -116,7 +116,7 @@ class Reloader {
   }
 
   void Sequence(int seq) {
-    const std::string file = folder_ + "/sceneseq" + std::to_string(seq) + ".txt";
+    const std::string file = SequenceFileName(seq, folder_);
     std::string text;
     if (std::string error = ReadWhole(file, text); !error.empty()) return void(Fail(file, error));
     SceneSeqFile parsed;
@@ -141,7 +141,7 @@ class Reloader {
   }
 
   void Timing(int seq) {
-    const std::string file = folder_ + "/scenetiming" + std::to_string(seq) + ".txt";
+    const std::string file = TimingFileName(seq, folder_);
     TScene1TimingEvents events;
     if (FileExists(file)) {  // a removed file leaves the show without events, as a start without it would
       std::string text;
@@ -174,18 +174,19 @@ class Reloader {
 
 ReloadReport ReloadShowFiles(ShowData& Show, DeviceObjects& Device, const std::string& folder, int seq,
                              const std::vector<std::string>& changed) {
-  const std::string prefix = folder + "/";
-  const std::string seqName = prefix + "sceneseq" + std::to_string(seq) + ".txt";
-  const std::string timingName = prefix + "scenetiming" + std::to_string(seq) + ".txt";
+  const std::string seqName = SequenceFileName(seq, folder);
+  const std::string timingName = TimingFileName(seq, folder);
+  const std::string texturePrefix = TexturePrefix(folder), presetPrefix = PresetPrefix(folder);
+  const std::string bordersName = BordersFileName(folder);
   std::vector<int> textures;
   std::vector<std::string> presetFiles;
   bool borders = false, sequence = false, timing = false;
   for (const std::string& name : changed) {
-    if (auto n = NumberedName(name, prefix + "texture", ".bmp"))
+    if (auto n = NumberedName(name, texturePrefix, kTextureFileEnding))
       textures.push_back(*n);
-    else if (NumberedName(name, prefix + "scene", ".txt"))
+    else if (NumberedName(name, presetPrefix, kTextFileEnding))
       presetFiles.push_back(name);
-    else if (name == prefix + "sceneparamborders.txt")
+    else if (name == bordersName)
       borders = true;
     else if (name == seqName)
       sequence = true;

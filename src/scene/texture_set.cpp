@@ -7,6 +7,7 @@
 
 #include "core/scene_types.h"
 #include "platform/gfx/d3dx.h"
+#include "scene/data_file_names.h"
 #include "scene/text_lines.h"
 
 namespace rv3 {
@@ -17,14 +18,14 @@ namespace rv3 {
 
 int CountTextureFiles(const std::string& prefix) {
   int n = 0;
-  while (n < kMaxTextures && FileExists(prefix + std::to_string(n) + ".bmp")) ++n;
+  while (n < kMaxTextures && FileExists(NumberedTextureFileName(prefix, n))) ++n;
   return n;
 }
 
 uint8_t LoadTextures(DeviceObjects& Device, EngineSink& Sink, const std::string& prefix) {
   Device.Textures.resize(size_t{kMaxTextures});
   for (size_t n = 0;; ++n) {
-    const std::string fileName = prefix + std::to_string(n) + ".bmp";
+    const std::string fileName = NumberedTextureFileName(prefix, int(n));
     std::error_code ec;
     if (n == size_t{kMaxTextures} || !std::filesystem::exists(fileName, ec)) {
       Device.Textures.resize(n);

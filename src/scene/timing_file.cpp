@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "scene/data_file_names.h"
 #include "scene/number_text.h"
 #include "scene/text_lines.h"
 
@@ -34,7 +35,7 @@ void ParseTimingEvents(std::string_view text, const std::string& fileName, TScen
 }
 
 bool LoadTimingEvents(ShowData& Show, EngineSink& Sink, const std::string& prefix) {
-  const std::string fileName = prefix + ".txt";
+  const std::string fileName = TextFileName(prefix);
   if (!FileExists(fileName)) return false;
   Sink.LogLine("loading timing events file: " + fileName);
   std::string text;

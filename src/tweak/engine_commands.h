@@ -1,14 +1,22 @@
-// The tweak window's commands carried out by the engine's form.
+// The tweak window's commands carried out on the engine's parts: the preset
+// files read again into the show, reporting through the engine's sink, and
+// the engine's own way of ending.
 #pragma once
 
-#include "engine/form1.h"
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "core/engine_sink.h"
+#include "core/show_data.h"
+#include "scene/preset_file.h"
 #include "tweak/tweak_commands.h"
 
 namespace rv3 {
 
-inline TweakCommands EngineCommands(TForm1& form) {
-  return {[&form](const std::string& prefix) { return form.LoadScenePresets(prefix); },
-          [&form] { form.Shutdown(); },
+inline TweakCommands EngineCommands(ShowData& Show, EngineSink& Sink, std::function<void()> Shutdown) {
+  return {[&Show, &Sink](const std::string& prefix) { return LoadScenePresets(Show, Sink, prefix); },
+          std::move(Shutdown),
           {}};
 }
 

@@ -16,6 +16,7 @@
 #include "core/engine_clock.h"
 #include "core/key_codes.h"
 #include "core/show_data.h"
+#include "scene/data_file_names.h"
 #include "scene/show_reload.h"
 #include "tweak/preset_history.h"
 #include "tweak/tweak_commands.h"
@@ -77,7 +78,7 @@ class TForm2 {
 
   // ---- Preset files and running time ----
   TEdit ScenePresetPath;
-  TEdit ScenePresetFile{"scene0.txt"};
+  TEdit ScenePresetFile{PresetFileName(0, "")};
   TComboBox PresetList;
   TButton Button5{"reset"};
   TCheckBox Scene1PresetRefresh{"save refresh", true};
@@ -102,7 +103,7 @@ class TForm2 {
   TButton KeepWorkingPreset{"keep my edits"};
 
   // ---- Window state ----
-  std::array<int, 94> CategoryNodes{};  // tree node numbers
+  std::array<int, kParamCount> CategoryNodes{};  // tree node numbers
   int16_t CategoryHigh = -1;
   uint32_t LowFpsFrames = 0;
   bool LowFpsActive = false;

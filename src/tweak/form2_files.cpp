@@ -35,7 +35,7 @@ int SavePresetWhole(const std::string& file, const TScene1ParamIArray& preset) {
 
 void TForm2::FillPresetList() {
   PresetList.Items.clear();
-  for (int n = 0; n < Show.PresetCount; ++n) PresetList.Items.push_back("scene" + std::to_string(n));
+  for (int n = 0; n < Show.PresetCount; ++n) PresetList.Items.push_back(PresetPrefix("") + std::to_string(n));
 }
 
 void TForm2::PresetListChange() {
@@ -44,7 +44,7 @@ void TForm2::PresetListChange() {
   if (n >= static_cast<int>(PresetList.Items.size()) || n >= static_cast<int>(Show.ScenePresets.size()))
     return;
   Show.ScenePreset = Show.ScenePresets[n];
-  ScenePresetFile.SetText("scene" + std::to_string(n) + ".txt");
+  ScenePresetFile.SetText(PresetFileName(n, ""));
   FillParamTree(true, false);
 }
 
@@ -74,7 +74,7 @@ void TForm2::saveClick() {
   auto keptPresets = Show.ScenePresets;
   uint8_t keptCount = Show.PresetCount;
   try {
-    Show.PresetCount = Commands.LoadScenePresets("data/scene");
+    Show.PresetCount = Commands.LoadScenePresets(PresetPrefix());
   } catch (const ConversionError&) {
     Show.ScenePresets = std::move(keptPresets);
     Show.PresetCount = keptCount;

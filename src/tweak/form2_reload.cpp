@@ -52,7 +52,7 @@ void TForm2::DataFilesReloaded(const ReloadReport& report,
     PresetList.ItemIndex = chosen < static_cast<int>(PresetList.Items.size()) ? chosen : -1;
     const std::string own = ScenePresetPath.Text + ScenePresetFile.Text;
     for (size_t n = 0; n < Show.ScenePresets.size(); ++n) {
-      const std::string file = report.Folder + "/scene" + std::to_string(n) + ".txt";
+      const std::string file = PresetFileName(int(n), report.Folder);
       if (!SameFile(own, file)) continue;
       const TScene1ParamIArray& fresh = Show.ScenePresets[n];
       if (SamePreset(fresh, Show.ScenePreset)) break;  // already what the file holds

@@ -74,7 +74,7 @@ void TForm2::FormCreate() {
   }
   Visible = true;
   Caption = kTweakCaption;
-  ScenePresetPath.SetText(host.CurrentFolder() + "/data/");
+  ScenePresetPath.SetText(host.CurrentFolder() + "/" + kDataFolder + "/");
   EnableTweaking(false);
   OscFormular.Items.assign(kOscFormulaCaptions.begin(), kOscFormulaCaptions.end());
   OscFormular.ItemIndex = 0;

@@ -1,45 +1,41 @@
 // Watching, reading again and reporting, once per turn of the loop.
 #include "tweak/live_reload.h"
 
-#include <cmath>
-
+#include "core/letterbox.h"
+#include "scene/data_file_names.h"
 #include "scene/show_reload.h"
 
 namespace rv3 {
 
-LiveReload::LiveReload(TForm1& form1, TForm2& form2, std::function<void()> makeDeviceCurrent,
+LiveReload::LiveReload(ReloadParts engine, TForm2& form2, std::function<void()> makeDeviceCurrent,
                        DataFolderWatch watch)
-    : form1_(form1),
+    : engine_(engine),
       form2_(form2),
       makeDeviceCurrent_(std::move(makeDeviceCurrent)),
       watch_(std::move(watch)) {}
 
 void LiveReload::Poll(uint32_t now) {
   const std::vector<std::string> changed = watch_.Poll(now);
-  if (changed.empty() || form1_.TerminateRequested) return;
+  if (changed.empty() || engine_.Stopping) return;
   if (makeDeviceCurrent_) makeDeviceCurrent_();
-  const std::vector<TScene1ParamIArray> previous = form1_.Show.ScenePresets;
-  const float ratio = form1_.Show.ScreenCinemaWidthRatio;
+  const std::vector<TScene1ParamIArray> previous = engine_.Show.ScenePresets;
+  const float ratio = engine_.Show.ScreenCinemaWidthRatio;
   const ReloadReport report =
-      ReloadShowFiles(form1_.Show, form1_.Device, "data", form1_.Controls.SceneSeqBox.ItemIndex, changed);
-  for (const std::string& file : report.Reloaded) form1_.LogLine("reloaded: " + file);
+      ReloadShowFiles(engine_.Show, engine_.Device, kDataFolder, engine_.SceneSeqBox.ItemIndex, changed);
+  for (const std::string& file : report.Reloaded) engine_.Log.LogLine("reloaded: " + file);
   for (const ReloadError& error : report.Errors)
-    form1_.LogLine("reload failed, the show keeps its data: " + error.Message);
-  if (report.Sequence && form1_.Show.ScreenCinemaWidthRatio != ratio) ApplyLetterbox();
+    engine_.Log.LogLine("reload failed, the show keeps its data: " + error.Message);
+  if (report.Sequence && engine_.Show.ScreenCinemaWidthRatio != ratio) ApplyLetterbox();
   form2_.DataFilesReloaded(report, previous);
 }
 
 // The letterbox bars of a new ratio, computed from the whole back buffer as
 // the start computes them.
 void LiveReload::ApplyLetterbox() {
-  ScreenState& screen = form1_.Screen;
-  const int whole = screen.ScreenHeight + 2 * screen.CinemaBorderHeight;
-  screen.CinemaBorderHeight =
-      uint16_t(std::nearbyint(double(whole) / double(form1_.Show.ScreenCinemaWidthRatio)));
-  screen.ScreenHeight = uint16_t(whole - 2 * screen.CinemaBorderHeight);
-  screen.DefaultViewport.Y = screen.CinemaBorderHeight;
-  screen.DefaultViewport.Height = screen.ScreenHeight;
-  if (form1_.Device.D3DDevice) form1_.Device.D3DDevice->SetViewport(&screen.DefaultViewport);
+  ScreenState& screen = engine_.Screen;
+  SetLetterbox(screen, screen.ScreenHeight + 2 * screen.CinemaBorderHeight,
+               engine_.Show.ScreenCinemaWidthRatio);
+  if (engine_.Device.D3DDevice) engine_.Device.D3DDevice->SetViewport(&screen.DefaultViewport);
 }
 
 }  // namespace rv3

@@ -9,18 +9,33 @@
 #include <functional>
 #include <string>
 
-#include "engine/form1.h"
+#include "core/device_objects.h"
+#include "core/engine_sink.h"
+#include "core/launcher_controls.h"
+#include "core/screen_state.h"
+#include "core/show_data.h"
 #include "scene/data_folder_watch.h"
 #include "tweak/form2.h"
 
 namespace rv3 {
+
+// The engine's parts that a reload reads and writes.
+struct ReloadParts {
+  ShowData& Show;
+  DeviceObjects& Device;           // textures are made again on its device
+  ScreenState& Screen;             // the letterbox follows a new ratio
+  EngineSink& Log;                 // what was taken, and why a file was not
+  const ListControl& SceneSeqBox;  // its chosen entry is the running sequence
+  const bool& Stopping;            // set when the program ends: nothing more is read
+};
 
 class LiveReload {
  public:
   // `watch` should have been started before the show's files were read, so
   // that an edit made during the start is not missed. `makeDeviceCurrent`
   // runs before textures are made again.
-  LiveReload(TForm1& form1, TForm2& form2, std::function<void()> makeDeviceCurrent, DataFolderWatch watch);
+  LiveReload(ReloadParts engine, TForm2& form2, std::function<void()> makeDeviceCurrent,
+             DataFolderWatch watch);
 
   // Once per turn of the application's loop; checks the folder when the
   // interval has passed.
@@ -31,7 +46,7 @@ class LiveReload {
  private:
   void ApplyLetterbox();
 
-  TForm1& form1_;
+  ReloadParts engine_;
   TForm2& form2_;
   std::function<void()> makeDeviceCurrent_;
   DataFolderWatch watch_;

@@ -86,26 +86,26 @@ class OverlayDraw : public ::testing::Test {
 };
 
 TEST_F(OverlayDraw, EverySpriteInItsOwnBeginEndPairWithTheChosenTexture) {
-  DrawOverlay(engine.ctx(), 2, 4, 255, 1, 1, 1, 0, 0, 0.01f, 10);
+  DrawOverlay(engine.ctx(), {2, 4, 255, 1, 1, 1, 0, 0, 0.01f, 10});
   EXPECT_EQ(engine.rec->Names(), (std::vector<std::string>{"Sprite.Begin", "Sprite.Draw", "Sprite.End",
                                                            "Sprite.Begin", "Sprite.Draw", "Sprite.End"}));
   EXPECT_EQ(engine.rec->CallsNamed("Sprite.Draw")[0].args[0], engine.Id(engine.Device.Textures[4].Get()));
 }
 
 TEST_F(OverlayDraw, TextureIndexPastTheSetDrawsTextureZero) {
-  DrawOverlay(engine.ctx(), 0, 200, 255, 1, 1, 1, 0, 0, 0, 0);
-  DrawOverlay(engine.ctx(), 0, 5, 255, 1, 1, 1, 0, 0, 0, 0);
+  DrawOverlay(engine.ctx(), {0, 200, 255, 1, 1, 1, 0, 0, 0, 0});
+  DrawOverlay(engine.ctx(), {0, 5, 255, 1, 1, 1, 0, 0, 0, 0});
   for (const auto& c : engine.rec->CallsNamed("Sprite.Draw"))
     EXPECT_EQ(c.args[0], engine.Id(engine.Device.Textures[0].Get()));
 }
 
 TEST_F(OverlayDraw, AlphaZeroMakesNoSpriteCallAtAll) {
-  DrawOverlay(engine.ctx(), 3, 1, 0, 1, 1, 1, 0, 0, 0, 0);
+  DrawOverlay(engine.ctx(), {3, 1, 0, 1, 1, 1, 0, 0, 0, 0});
   EXPECT_TRUE(engine.rec->Calls().empty());
 }
 
 TEST_F(OverlayDraw, FrameOverlayCoversThePicture) {
-  DrawOverlay(engine.ctx(), 0, 1, 77, 0, 1.0f, 1.0f, 0, 0, 0, 0);
+  DrawOverlay(engine.ctx(), {0, 1, 77, 0, 1.0f, 1.0f, 0, 0, 0, 0});
   auto draws = engine.rec->CallsNamed("Sprite.Draw");
   ASSERT_EQ(draws.size(), 1u);
   // texture, src rect (absent), scaling, centre, rotation, translation, colour

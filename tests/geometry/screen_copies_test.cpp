@@ -218,10 +218,10 @@ class ScreenCopyDraw : public ::testing::Test {
 };
 
 TEST_F(ScreenCopyDraw, ModeAboveTheBorderIsLoweredAndEveryCopyUsesTheRenderTarget) {
-  engine.Show.ParamBorders[47].MaxVal = 6;
+  engine.Show.ParamBorders[FieldParam("ScreenCopyMode")].MaxVal = 6;
   engine.Screen.R2TCurrentWidth = 320;
   engine.Screen.R2TCurrentHeight = 160;
-  DrawScreenCopies(engine.ctx(), 9, 3, 0, 0, 0);  // drawn as mode 6: five copies
+  DrawScreenCopies(engine.ctx(), {9, 3, 0, 0, 0});  // drawn as mode 6: five copies
   auto draws = engine.rec->CallsNamed("Sprite.Draw");
   ASSERT_EQ(draws.size(), 5u);
   for (const auto& d : draws) EXPECT_EQ(d.args[0], engine.Id(engine.Device.R2TTexture.Get()));
@@ -230,8 +230,8 @@ TEST_F(ScreenCopyDraw, ModeAboveTheBorderIsLoweredAndEveryCopyUsesTheRenderTarge
 }
 
 TEST_F(ScreenCopyDraw, ModeTenTheBorderLetsThroughDrawsNothing) {
-  engine.Show.ParamBorders[47].MaxVal = 20;
-  DrawScreenCopies(engine.ctx(), 12, 3, 0, 0, 0);
+  engine.Show.ParamBorders[FieldParam("ScreenCopyMode")].MaxVal = 20;
+  DrawScreenCopies(engine.ctx(), {12, 3, 0, 0, 0});
   EXPECT_TRUE(engine.rec->Calls().empty());
 }
 

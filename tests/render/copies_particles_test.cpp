@@ -78,7 +78,7 @@ class DrawTest : public ::testing::Test {
 TEST_F(DrawTest, CopiesDrawFiftyTwoPrimitivesEachAndRestoreTheBlend) {
   SetWorld(engine.ctx(), 1, 1, 1, 0, 0, 0, 0, 0, 0);
   engine.rec->ClearCalls();
-  DrawCopies(engine.ctx(), 3, 100, 1.0f, 2, gfx::D3DPT_TRIANGLESTRIP, 5, 6, 3);
+  DrawCopies(engine.ctx(), {3, 100, 1.0f, 2, gfx::D3DPT_TRIANGLESTRIP, 5, 6, 3});
   EXPECT_EQ(engine.rec->Names(),
             (std::vector<std::string>{"SetTransform", "SetRenderState", "SetRenderState", "DrawPrimitive",
                                       "SetTransform", "SetRenderState", "SetRenderState", "DrawPrimitive",
@@ -98,7 +98,7 @@ TEST_F(DrawTest, CopiesDrawFiftyTwoPrimitivesEachAndRestoreTheBlend) {
 }
 
 TEST_F(DrawTest, CopiesWithAnUnknownMotionKeepTheCurrentWorldAndModeZeroKeepsTheBlend) {
-  DrawCopies(engine.ctx(), 4, 100, 1.0f, 7, gfx::D3DPT_LINESTRIP, 5, 6, 0);
+  DrawCopies(engine.ctx(), {4, 100, 1.0f, 7, gfx::D3DPT_LINESTRIP, 5, 6, 0});
   EXPECT_EQ(engine.rec->Count("SetTransform"), 0u);
   EXPECT_EQ(engine.rec->Count("SetRenderState"), 0u);
   EXPECT_EQ(engine.rec->Count("DrawPrimitive"), 4u);
@@ -108,7 +108,7 @@ TEST_F(DrawTest, ListPrimitivesAreCutToWhatTheObjectHolds) {
   engine.Device.D3DDevice->SetStreamSource(0, engine.Device.MainVertexBuffer.Get(), 40);
   engine.Device.D3DDevice->SetVertexShader(0x1D2);
   // 52 triangles fit in 211 vertices
-  DrawCopies(engine.ctx(), 1, 0, 1.0f, 3, gfx::D3DPT_TRIANGLELIST, 5, 6, 0);
+  DrawCopies(engine.ctx(), {1, 0, 1.0f, 3, gfx::D3DPT_TRIANGLELIST, 5, 6, 0});
   EXPECT_EQ(engine.rec->CallsNamed("DrawPrimitive")[0].args[2], 52);
   EXPECT_EQ(engine.rec->CallsNamed("DrawPrimitive")[0].result, gfx::D3D_OK);
 }
@@ -129,7 +129,7 @@ TEST(ParticleLayerScale, SpreadPatterns) {
 }
 
 TEST_F(DrawTest, ParticlesWithoutLayersStillSetBindAndRestore) {
-  DrawParticles(engine.ctx(), 5, 2, 2.0f, 1, 0, 0.5f, 0, 0, 0, 0, 1, 7, 8);
+  DrawParticles(engine.ctx(), {5, 2, 2.0f, 1, 0, 0.5f, 0, 0, 0, 0, 1, 7, 8});
   using gfx::recording::Call;
   std::vector<std::string> lines;
   for (const Call& c : engine.rec->Calls()) lines.push_back(c.ToString());
@@ -172,7 +172,7 @@ TEST_F(DrawTest, ParticlesWithoutLayersStillSetBindAndRestore) {
 
 TEST_F(DrawTest, ParticleLayersGrowOutwardsAsPointLists) {
   // spread 9 counts as 3
-  DrawParticles(engine.ctx(), 5, 2, 1.0f, 200, 3, 0.5f, 9, 0.1f, 0.2f, 0.3f, 1, 7, 8);
+  DrawParticles(engine.ctx(), {5, 2, 1.0f, 200, 3, 0.5f, 9, 0.1f, 0.2f, 0.3f, 1, 7, 8});
   auto draws = engine.rec->CallsNamed("DrawPrimitive");
   ASSERT_EQ(draws.size(), 3u);
   for (const auto& d : draws) EXPECT_EQ(d.args, (std::vector<double>{gfx::D3DPT_POINTLIST, 0, 209}));
@@ -187,7 +187,7 @@ TEST_F(DrawTest, ParticleLayersGrowOutwardsAsPointLists) {
 
 TEST_F(DrawTest, ParticleTextureThatCannotBeBoundStopsTheDemo) {
   engine.rec->FailCall("SetTexture", 2);
-  EXPECT_THROW(DrawParticles(engine.ctx(), 5, 2, 1.0f, 0, 3, 0, 0, 0, 0, 0, 1, 7, 8), FatalStopped);
+  EXPECT_THROW(DrawParticles(engine.ctx(), {5, 2, 1.0f, 0, 3, 0, 0, 0, 0, 0, 1, 7, 8}), FatalStopped);
   ASSERT_EQ(engine.Sink.stops.size(), 1u);
   EXPECT_EQ(engine.Sink.stops[0], "texture draw fuckup!");
 }

@@ -69,7 +69,7 @@ TEST(BundledData, BordersCarryTheTagOfEachIndexsEvaluator) {
     EXPECT_NE(b[f.Param].Category[0], '0');
     EXPECT_NE(b[f.Param].Category[0], '1');
   }
-  EXPECT_EQ(b[47].MaxVal, 9);
+  EXPECT_EQ(b[FieldParam("ScreenCopyMode")].MaxVal, 9);
   // Texture numbers: the keyword, so the border follows the texture set.
   const std::string text = testing::ReadWhole(kData / "sceneparamborders.txt");
   for (int i : {10, 25, 34, 44, 88}) {

@@ -1,6 +1,8 @@
 // The texture set against the recording device: numbering with a gap, the
 // transparent black pixel, the fatal stop for an unreadable file, the cap of
 // 255 textures and the release of what a slot held.
+#include "scene/texture_set.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -95,16 +97,17 @@ TEST_F(TextureSetTest, AnUnreadableFileIsAFatalStop) {
 TEST_F(TextureSetTest, AFailingTextureCreationIsReportedAsText) {
   WriteTexture(0, Bmp24(1, 1, {0xFFFFFF}));
   rec->FailCall("CreateTexture");
-  EXPECT_EQ(form.LoadTexture("data/texture0.bmp", 0), "cannot load texture (data/texture0.bmp)");
+  EXPECT_EQ(LoadTexture(form.Device, form, "data/texture0.bmp", 0),
+            "cannot load texture (data/texture0.bmp)");
   EXPECT_FALSE(form.Device.Textures[0]);
 }
 
 TEST_F(TextureSetTest, LoadingIntoAFilledSlotReleasesTheOldTexture) {
   WriteTexture(0, Bmp24(1, 1, {0xFFFFFF}));
-  ASSERT_EQ(form.LoadTexture("data/texture0.bmp", 0), "");
+  ASSERT_EQ(LoadTexture(form.Device, form, "data/texture0.bmp", 0), "");
   uint64_t first = rec->IdOf(form.Device.Textures[0].Get());
   int live = rec->LiveObjectCount();
-  ASSERT_EQ(form.LoadTexture("data/texture0.bmp", 0), "");
+  ASSERT_EQ(LoadTexture(form.Device, form, "data/texture0.bmp", 0), "");
   EXPECT_EQ(rec->LiveObjectCount(), live);
   uint64_t second = rec->IdOf(form.Device.Textures[0].Get());
   EXPECT_NE(second, 0u);

@@ -21,6 +21,9 @@
 #include "geometry/geometry_build.h"
 #include "platform/gfx/d3dx.h"
 #include "platform/gfx/recording/recording.h"
+#include "render/render_frame.h"
+#include "render/render_target_size.h"
+#include "render/scene_frame_fields.h"
 #include "support/fake_host.h"
 #include "support/recording_device.h"
 
@@ -60,8 +63,9 @@ class RecordingEngine {
     Screen.ScreenHeight = static_cast<uint16_t>(size.height - 2 * size.border);
     Screen.DefaultViewport = {
         0, static_cast<DWORD>(size.border), static_cast<DWORD>(size.width), Screen.ScreenHeight, 0.0f, 1.0f};
-    Screen.R2TWidth = size.width <= 400 ? 256 : size.width <= 640 ? 512 : 1024;
-    Screen.R2THeight = Screen.R2TWidth / 2;
+    const RenderTargetSize largest = LargestRenderTargetSize(static_cast<uint16_t>(size.width));
+    Screen.R2TWidth = largest.Width;
+    Screen.R2THeight = largest.Height;
     EXPECT_EQ(D3DXCreateSprite(Device.D3DDevice.Get(), Device.Sprite.Put()), D3D_OK);
     for (int i = 0; i < size.textures; ++i) {
       ComPtr<IDirect3DTexture8> t;
@@ -74,7 +78,7 @@ class RecordingEngine {
     EXPECT_EQ(D3DXCreateTexture(Device.D3DDevice.Get(), Screen.R2TWidth, Screen.R2THeight, 0,
                                 D3DUSAGE_RENDERTARGET, size.format, D3DPOOL_DEFAULT, Device.R2TTexture.Put()),
               D3D_OK);
-    Show.ParamBorders[47].MaxVal = 9;
+    Show.ParamBorders[FieldParam("ScreenCopyMode")].MaxVal = 9;
     std::string message;
     BuildGeometry(ctx(), 0, 0, 1, 1, 1, message);
     EXPECT_EQ(message, "");
@@ -89,7 +93,9 @@ class RecordingEngine {
   RecordingEngine(const RecordingEngine&) = delete;
   RecordingEngine& operator=(const RecordingEngine&) = delete;
 
-  RenderContext ctx() { return {Device, Screen, Show, Clock, Window, Sink, BbfxEnabled}; }
+  RenderContext ctx() {
+    return FrameRenderContext(Device, Screen, Show, Clock.runningTime, Window, Sink, BbfxEnabled);
+  }
 
   uint64_t Id(const gfx::RefCounted* object) const { return rec->IdOf(object); }
   // The recording backend's device, for its state and back buffer.

@@ -305,7 +305,8 @@ TEST_F(EditTest, EscapeHidesF10AndEndShutDown) {
 
   TForm1 other(host);
   other.Show.TweakMode = true;
-  TForm2 second(other.Show, other.Clock, other.Random, EngineCommands(other), tweakHost);
+  TForm2 second(other.Show, other.Clock, other.Random,
+                EngineCommands(other.Show, other, [&other] { other.Shutdown(); }), tweakHost);
   second.FormCreate();
   second.UserClick(second.Button2);
   EXPECT_TRUE(other.ShutdownDone);

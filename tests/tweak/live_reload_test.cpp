@@ -49,7 +49,9 @@ class LiveReloadTest : public TweakTest {
     form1.Controls.SceneSeqBox.ItemIndex = 0;
     form1.LogFile.open("debug.txt", std::ios::binary);
     Create();
-    reload = std::make_unique<LiveReload>(form1, form2, nullptr, DataFolderWatch("data", now, 250));
+    reload = std::make_unique<LiveReload>(ReloadParts{form1.Show, form1.Device, form1.Screen, form1,
+                                                      form1.Controls.SceneSeqBox, form1.TerminateRequested},
+                                          form2, nullptr, DataFolderWatch("data", now, 250));
     form2.Commands.FileSaved = [this](const std::string& file) { reload->Acknowledge(file); };
   }
   // Writes a preset file whose parameter 5 has `base`.

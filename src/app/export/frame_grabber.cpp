@@ -28,7 +28,7 @@ void FrameGrabber::Repeat(uint32_t width, uint32_t height, gfx::D3DFORMAT format
     frame.width = width;
     frame.height = height;
     frame.format = format;
-    frame.pitch = size_t(width) * (format == gfx::D3DFMT_R5G6B5 ? 2 : 4);
+    frame.pitch = PackedPitch(width, format);
     frame.bytes.assign(frame.pitch * height, 0);
   }
   Deliver(std::move(frame));
@@ -42,7 +42,7 @@ void FrameGrabber::FinishOldest() {
   FramePixels frame = TakeBuffer();
   if (!reader_->Finish(frame.bytes, frame.width, frame.height, frame.format))
     throw std::runtime_error("cannot read the back buffer");
-  frame.pitch = size_t(frame.width) * (frame.format == gfx::D3DFMT_R5G6B5 ? 2 : 4);
+  frame.pitch = PackedPitch(frame.width, frame.format);
   Deliver(std::move(frame));
 }
 

@@ -1,12 +1,12 @@
 // rv3 --dump-frame: the listing of every entry's frame record, the range-error
 // line, data errors on standard error, and bad arguments.
-#include "app/dump_frame.h"
+#include "app/author/dump_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/console_host.h"
+#include "app/host/console_host.h"
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"
 #include "scene/texture_set.h"

@@ -3,7 +3,7 @@
 // parameters, a quarter of them oscillating, as a typical show preset has.
 #include <benchmark/benchmark.h>
 
-#include "app/console_host.h"
+#include "app/host/console_host.h"
 #include "engine/form1.h"
 #include "render/entry_time.h"
 

@@ -26,7 +26,7 @@
 #include "app/export/frame_queue.h"
 #include "app/export/media_writer.h"
 #include "app/export/run_export.h"
-#include "app/headless_show.h"
+#include "app/headless/headless_show.h"
 
 namespace rv3 {
 namespace {

@@ -12,12 +12,15 @@ bash scripts/setup.sh --package
 build=${RV3_PACKAGE_BUILD:-build-package}
 
 if [ -n "${RV3_PACKAGE_BUILD:-}" ]; then
-  # A build folder of the caller's (the test command's normal build): only
-  # the install prefix changes, so the program is not compiled again.
-  cmake -S . -B "$build" -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+  # A build folder of the caller's (the test command's normal build), taken
+  # as it is configured; it must install under /usr, as the package does.
+  prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+  if [ "$prefix" != /usr ]; then
+    echo "package: $build installs under '$prefix', not /usr (configure it with cmake --preset normal)" >&2
+    exit 1
+  fi
 else
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-    -DRV3_TESTS=OFF -DRV3_BENCH=OFF >/dev/null
+  cmake --preset package -B "$build" >/dev/null
 fi
 cmake --build "$build" -j"$(nproc)" --target rv3 rv3_man
 rm -f "$build"/rv3_*.deb

@@ -36,10 +36,11 @@ fi
 if [ "${1:-}" = "--music" ]; then
   packages+=(python3-numpy vorbis-tools ffmpeg)
 fi
-# scripts/package.sh checks the desktop entry; CPack finds the shared libraries
-# the program needs with dpkg-shlibdeps, which it runs only where `file` is.
+# scripts/package.sh builds with Ninja (the package preset) and checks the
+# desktop entry; CPack finds the shared libraries the program needs with
+# dpkg-shlibdeps, which it runs only where `file` is.
 if [ "${1:-}" = "--package" ]; then
-  packages+=(desktop-file-utils dpkg-dev file)
+  packages+=(ninja-build desktop-file-utils dpkg-dev file)
 fi
 
 sudo_cmd=()

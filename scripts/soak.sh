@@ -6,7 +6,8 @@
 # threads rise above their highest value during the first loop, or the log
 # grows by more than its restart lines.
 #   scripts/soak.sh MINUTES [SEQUENCE]     (SEQUENCE 0 by default)
-# Uses ./build/rv3 (building it first when it is missing), or $RV3_BINARY.
+# Uses ./build/rv3 (building it first when it is missing, as
+# scripts/lib/build_rv3.sh does), or $RV3_BINARY.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:?usage: scripts/soak.sh MINUTES [SEQUENCE]}
@@ -16,8 +17,7 @@ log_per_loop=200 # bytes: the lines a restart writes, with room to spare
 
 rv3=${RV3_BINARY:-$PWD/build/rv3}
 if [ ! -x "$rv3" ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j"$(nproc)" --target rv3
+  RV3_BUILD=build source scripts/lib/build_rv3.sh
 fi
 
 # The show runs in a scratch copy, so that its log stays out of the checkout.

@@ -6,6 +6,7 @@
 # UndefinedBehaviorSanitizer that runs every test and every fuzz target for a
 # while on its corpus. No display or sound card is needed: the test programs
 # run SDL with its offscreen video and disk audio drivers. Both builds are
+# configured from CMakePresets.json (presets normal and sanitizer); both are
 # unity builds (a few large translation units), which halves the compile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,8 +21,7 @@ python3 scripts/check_layers.py
 bash scripts/check_format.sh
 
 echo "== normal build: the program and the benchmarks"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON -DRV3_TESTS=OFF -DRV3_BENCH=ON \
-  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --preset normal >/dev/null
 cmake --build build -j"$jobs"
 
 echo "== soak: one minute of the short bundled show, looping"
@@ -31,8 +31,7 @@ echo "== package: the .deb of the normal build, run from a scratch root"
 RV3_PACKAGE_BUILD=build bash scripts/package.sh
 
 echo "== sanitizer build (clang): tests and fuzzers"
-CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCMAKE_UNITY_BUILD=ON -DRV3_SANITIZE=ON \
-  -DRV3_FUZZ=ON -DRV3_BENCH=OFF >/dev/null
+cmake --preset sanitizer >/dev/null
 cmake --build build-san -j"$jobs" --target all fuzzers
 # intercept_tls_get_addr=0: up to LLVM 16 the runtime's __tls_get_addr hook
 # takes a dynamic TLS block that happens to start 16 bytes into a page for

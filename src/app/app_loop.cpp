@@ -6,11 +6,11 @@
 
 #include <cstdio>
 
-#include "app/interrupt.h"
-#include "app/launcher_view.h"
-#include "app/sdl_host.h"
-#include "app/status_signal.h"
-#include "app/tweak_window.h"
+#include "app/host/interrupt.h"
+#include "app/host/sdl_host.h"
+#include "app/host/status_signal.h"
+#include "app/launcher/launcher_view.h"
+#include "app/tweak/tweak_window.h"
 #include "core/key_codes.h"
 #include "engine/form1.h"
 

@@ -1,7 +1,7 @@
 // TForm2: the tweak control window's logic, without a window. It edits
 // the show's working preset through a tree of the 94 parameters, randomises
 // chosen categories, handles preset files and moves the running time. The
-// window (src/app/tweak_window.cpp) draws these controls and
+// window (src/app/tweak/tweak_window.cpp) draws these controls and
 // forwards the user's input through the User* calls.
 #pragma once
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "app/app_loop.h"
-#include "app/sdl_host.h"
-#include "app/tweak_sdl_window.h"
+#include "app/host/sdl_host.h"
+#include "app/tweak/tweak_sdl_window.h"
 #include "engine/form1.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "support/fake_host.h"

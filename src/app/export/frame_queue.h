@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/frame_pixels.h"
+#include "app/headless/frame_pixels.h"
 
 namespace rv3 {
 

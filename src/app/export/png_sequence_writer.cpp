@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/export/media_writer.h"
-#include "app/png_file.h"
+#include "app/headless/png_file.h"
 
 namespace rv3 {
 namespace {

@@ -18,8 +18,8 @@
 #include "app/export/frame_grabber.h"
 #include "app/export/media_writer.h"
 #include "app/export/music_track.h"
-#include "app/headless_show.h"
-#include "app/interrupt.h"
+#include "app/headless/headless_show.h"
+#include "app/host/interrupt.h"
 #include "core/errors.h"
 
 namespace rv3 {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/sdl_host.h"
+#include "app/host/sdl_host.h"
 #include "core/errors.h"
 #include "engine/form1.h"
 #include "platform/gfx/gl/gl_direct3d.h"

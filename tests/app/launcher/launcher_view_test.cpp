@@ -1,7 +1,7 @@
 // The launcher window on SDL's offscreen driver: it opens, draws Form1's
 // controls, turns Enter into "Start", and the title face is found through
 // fontconfig.
-#include "app/launcher_view.h"
+#include "app/launcher/launcher_view.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/sdl_host.h"
+#include "app/host/sdl_host.h"
 #include "engine/form1.h"
 #include "platform/gfx/recording/recording.h"
 #include "support/fake_host.h"

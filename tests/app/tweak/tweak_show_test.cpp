@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/tweak_sdl_window.h"
+#include "app/tweak/tweak_sdl_window.h"
 #include "engine/form1.h"
 #include "platform/gfx/recording/recording.h"
 #include "support/fake_host.h"

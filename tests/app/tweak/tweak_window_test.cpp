@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/tweak_sdl_window.h"
+#include "app/tweak/tweak_sdl_window.h"
 #include "engine/form1.h"
 #include "support/fake_host.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/tweak_file_dialog.h"
-#include "app/tweak_window.h"
+#include "app/tweak/tweak_file_dialog.h"
+#include "app/tweak/tweak_window.h"
 #include "engine/form1.h"
 #include "scene/data_file_names.h"
 #include "tweak/form2.h"

@@ -1,5 +1,5 @@
 // The libraries' versions for `rv3 --version`.
-#include "app/version_text.h"
+#include "app/program/version_text.h"
 
 #include <SDL.h>
 #include <fontconfig/fontconfig.h>

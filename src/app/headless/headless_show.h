@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/sdl_host.h"
+#include "app/host/sdl_host.h"
+#include "app/program/command_line.h"
 #include "engine/form1.h"
 
 namespace rv3 {

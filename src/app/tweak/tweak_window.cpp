@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/launcher_view.h"
-#include "app/tweak_sdl_window.h"
-#include "app/window_placement.h"
+#include "app/launcher/launcher_view.h"
+#include "app/tweak/tweak_sdl_window.h"
+#include "app/tweak/window_placement.h"
 #include "core/key_codes.h"
 #include "engine/form1.h"
 #include "imgui.h"

@@ -1,6 +1,6 @@
 // The tweak window beside the show's window on desktops of several sizes:
 // no overlap and both inside when they fit, the least overlap otherwise.
-#include "app/window_placement.h"
+#include "app/tweak/window_placement.h"
 
 #include <gtest/gtest.h>
 

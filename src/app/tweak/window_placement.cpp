@@ -1,4 +1,4 @@
-#include "app/window_placement.h"
+#include "app/tweak/window_placement.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The file-open dialog of the tweak window: folders first, then files, both
 // sorted by name; a click on a folder enters it, a click on a file takes its
 // name, a double click on a file picks it at once.
-#include "app/tweak_file_dialog.h"
+#include "app/tweak/tweak_file_dialog.h"
 
 #include <algorithm>
 #include <cstdio>

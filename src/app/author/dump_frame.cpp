@@ -1,10 +1,10 @@
 // The frame dump: the initialisation's data steps without a device (textures
 // are only counted), then one frame's evaluation of every sequence entry.
-#include "app/dump_frame.h"
+#include "app/author/dump_frame.h"
 
 #include <iostream>
 
-#include "app/console_host.h"
+#include "app/host/console_host.h"
 #include "core/errors.h"
 #include "engine/form1.h"
 #include "render/entry_frames.h"

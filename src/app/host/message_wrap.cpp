@@ -1,5 +1,5 @@
 // Word wrapping of message box text.
-#include "app/message_wrap.h"
+#include "app/host/message_wrap.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,5 +1,5 @@
 // ConsoleHost: ticks from the steady clock, message boxes as text lines.
-#include "app/console_host.h"
+#include "app/host/console_host.h"
 
 #include <chrono>
 #include <iostream>

@@ -1,6 +1,6 @@
 // rv3 --dump-frame: the listing of every entry's frame record, the range-error
 // line, data errors on standard error, and bad arguments.
-#include "app/dump_frame.h"
+#include "app/author/dump_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/console_host.h"
+#include "app/host/console_host.h"
 #include "engine/form1.h"
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"

@@ -1,7 +1,7 @@
 // Drawing the launcher with ImGui: black border, the frame in red 245, green
 // 205, blue 160, the title in a large bold italic serif, the lists, radio
 // buttons, check boxes and the two buttons. The exact positions are ours.
-#include "app/launcher_view.h"
+#include "app/launcher/launcher_view.h"
 
 #include <epoxy/gl.h>
 #include <fontconfig/fontconfig.h>

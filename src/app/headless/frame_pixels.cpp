@@ -1,6 +1,6 @@
 // Back-buffer pixels: a synchronous read through the device and the
 // conversion to 8-bit RGB.
-#include "app/frame_pixels.h"
+#include "app/headless/frame_pixels.h"
 
 #include <cstddef>
 #include <cstring>

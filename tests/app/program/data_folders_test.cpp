@@ -1,6 +1,6 @@
 // Choosing the data and log folders: the working folder or --data when it
 // holds data/, else the installed show with the log in the state folder.
-#include "app/data_folders.h"
+#include "app/program/data_folders.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "app/status_signal.h"
+#include "app/host/status_signal.h"
 
 #include <atomic>
 #include <csignal>

@@ -1,5 +1,5 @@
 // PNG writing through libpng.
-#include "app/png_file.h"
+#include "app/headless/png_file.h"
 
 #include <png.h>
 

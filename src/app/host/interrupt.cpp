@@ -1,6 +1,6 @@
 // The SIGINT handler only notes the signal (nothing else is safe inside a
 // handler); the application's loop looks at the note between frames.
-#include "app/interrupt.h"
+#include "app/host/interrupt.h"
 
 #include <csignal>
 

@@ -1,5 +1,5 @@
 // Reading the command line and applying its launcher choices.
-#include "app/command_line.h"
+#include "app/program/command_line.h"
 
 #include <algorithm>
 #include <cctype>

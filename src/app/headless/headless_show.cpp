@@ -1,6 +1,6 @@
 // The headless show: a Direct3D object that reports a desktop of the asked
 // depth and wraps its devices so that Present captures the frame.
-#include "app/headless_show.h"
+#include "app/headless/headless_show.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 // main loop draws the frame at the asked time (after the frames an export
 // from --from draws before it, when asked), and the frame it presents is
 // written as a PNG picture.
-#include "app/main_render_frame.h"
+#include "app/author/main_render_frame.h"
 
 #include <SDL.h>
 
@@ -11,12 +11,12 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/dump_frame.h"
+#include "app/author/dump_frame.h"
 #include "app/export/run_export.h"
-#include "app/frame_pixels.h"
-#include "app/headless_show.h"
-#include "app/interrupt.h"
-#include "app/png_file.h"
+#include "app/headless/frame_pixels.h"
+#include "app/headless/headless_show.h"
+#include "app/headless/png_file.h"
+#include "app/host/interrupt.h"
 #include "core/errors.h"
 
 namespace rv3 {

@@ -1,6 +1,6 @@
 // The command line: global mode, start options, author commands, and the
 // options applied to the launcher as clicks would be.
-#include "app/command_line.h"
+#include "app/program/command_line.h"
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,5 @@
 // Choosing the data and log folders, and entering them.
-#include "app/data_folders.h"
+#include "app/program/data_folders.h"
 
 #include <cstdlib>
 #include <system_error>

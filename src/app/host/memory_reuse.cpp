@@ -5,7 +5,7 @@
 // export at 1280x720 took over 400 page faults a frame that way. With the
 // threshold fixed high and the heap no longer trimmed after each free, the
 // same blocks are reused.
-#include "app/memory_reuse.h"
+#include "app/host/memory_reuse.h"
 
 #include <malloc.h>
 

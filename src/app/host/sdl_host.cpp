@@ -1,10 +1,10 @@
 // SDL behind the engine's Host and DemoWindow.
-#include "app/sdl_host.h"
+#include "app/host/sdl_host.h"
 
 #include <cstdio>
 
-#include "app/memory_reuse.h"
-#include "app/message_wrap.h"
+#include "app/host/memory_reuse.h"
+#include "app/host/message_wrap.h"
 #include "platform/gfx/gl/gl_driver.h"
 #include "platform/sound/sdl_sound_library.h"
 

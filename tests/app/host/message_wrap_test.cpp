@@ -1,7 +1,7 @@
 // Message box text wrapped to the screen: lines break at blanks, long words
 // are cut, carriage returns count as line breaks, and the width follows the
 // display within readable bounds.
-#include "app/message_wrap.h"
+#include "app/host/message_wrap.h"
 
 #include <gmock/gmock.h>
 

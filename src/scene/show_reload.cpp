@@ -111,7 +111,8 @@ class Reloader {
     // Every file of the set was read whole, so none of them is in error now.
     for (const std::string& file : files)
       if (std::find(read.begin(), read.end(), file) == read.end()) read.push_back(file);
-    report_.Reloaded.insert(report_.Reloaded.end(), read.begin(), read.end());
+    report_.Reloaded.insert(report_.Reloaded.end(), files.begin(), files.end());
+    report_.Settled.insert(report_.Settled.end(), read.begin(), read.end());
     report_.Presets = true;
   }
 

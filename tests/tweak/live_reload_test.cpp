@@ -115,7 +115,11 @@ TEST_F(LiveReloadTest, AnotherPresetFileChangesOnlyTheSet) {
   EXPECT_EQ(form1.Show.ScenePresets[2][5].BaseVal, 0.25f);
   EXPECT_EQ(Param(5).BaseVal, 1.0f);
   EXPECT_FALSE(form2.OfferedVersion);
-  EXPECT_THAT(form2.ReloadNote, HasSubstr("data/scene2.txt"));
+  // The saved file is named, not the whole set read again with it.
+  EXPECT_EQ(form2.ReloadNote, "read again: data/scene2.txt");
+  EXPECT_THAT(Log(), HasSubstr("reloaded: data/scene2.txt\r\n"));
+  EXPECT_THAT(Log(), Not(HasSubstr("reloaded: data/scene0.txt")));
+  EXPECT_THAT(Log(), Not(HasSubstr("reloaded: data/scene1.txt")));
 }
 
 TEST_F(LiveReloadTest, ABrokenFileIsListedUntilItReadsAgainAndTheShowKeepsItsData) {

@@ -33,9 +33,11 @@ inline std::string ReadWhole(const std::filesystem::path& p) {
   return s.str();
 }
 
-inline std::vector<std::string> ReadLog(const std::filesystem::path& folder) {
+// The lines of a log in `folder`: debug.txt, or an author command's own.
+inline std::vector<std::string> ReadLog(const std::filesystem::path& folder,
+                                        const std::string& name = "debug.txt") {
   std::vector<std::string> lines;
-  std::istringstream in(ReadWhole(folder / "debug.txt"));
+  std::istringstream in(ReadWhole(folder / name));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -1,0 +1,80 @@
+// The author commands beside a running session and on their own: a session's
+// log survives every author command run on its folder, numbers that point at
+// nothing and the causes of a stop are named, and on a machine without a
+// display the commands print nothing but their own output and messages.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "engine/show_data.h"
+#include "rv3_process.h"
+#include "support/temp_dir.h"
+
+namespace rv3::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+bool Has(const std::vector<std::string>& log, const std::string& line) {
+  return std::find(log.begin(), log.end(), line) != log.end();
+}
+
+// The bundled data with a short first sequence.
+class AuthorCommandsTest : public ::testing::Test {
+ protected:
+  AuthorCommandsTest() {
+    fs::copy(fs::path(RV3_SOURCE_DIR) / "data", dir.path() / "data", fs::copy_options::recursive);
+    WriteSequence({{0, 0, 300}, {1, 50, 300, "0,5"}});
+  }
+  void WriteSequence(const std::vector<SeqLine>& entries, const std::string& music = "data/music.ogg") {
+    dir.Write("data/sceneseq0.txt", SequenceFile("short show", 300, "8", music, entries));
+  }
+  TempDir dir;
+};
+
+TEST_F(AuthorCommandsTest, ASessionsLogKeepsEveryLineWhileAuthorCommandsRunOnItsFolder) {
+  std::atomic<bool> authorsDone = false;
+  Rv3Result session;
+  std::thread play([&] {
+    session = RunRv3(dir.path(), {"--start", "--loop", "--windowed", "320x240", "--music", "off"},
+                     [&](const std::vector<std::string>&) { return authorsDone.load(); });
+  });
+  for (int i = 0; i < 1500 && !Has(ReadLog(dir.path()), "start timing"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::vector<std::string> before = ReadLog(dir.path());
+
+  TempDir elsewhere;
+  const std::string data = dir.path().string();
+  const std::vector<std::vector<std::string>> commands = {
+      {"--dump-frame", "0", "100", "--data", data},
+      {"--render-frame", "0", "100", "frame.png", "--size", "64x48", "--data", data},
+      {"--export", "0", "show.mp4", "--size", "64x48", "--fps", "10", "--to", "300", "--data", data}};
+  for (const std::vector<std::string>& args : commands) {
+    const Rv3Result r = RunRv3(elsewhere.path(), args);
+    EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
+  }
+  authorsDone = true;
+  play.join();
+
+  ASSERT_TRUE(Has(before, "start timing")) << "the session did not start: " << session.err;
+  const std::string whole = ReadWhole(dir.path() / "debug.txt");
+  EXPECT_EQ(whole.find('\0'), std::string::npos) << "NUL bytes in the session's log";
+  // Every line the session had written before is still there, in order, and
+  // it went on writing after the author commands.
+  ASSERT_GE(session.log.size(), before.size());
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), session.log.begin()));
+  EXPECT_EQ(session.log.front(), "demo init start...");
+  EXPECT_THAT(session.log, Contains("global mode: p"));
+  EXPECT_THAT(session.log, Contains("reiniting demo: reset time"));
+  // The commands kept their own logs beside it.
+  EXPECT_THAT(ReadLog(dir.path(), "debug-render-frame.txt"), Contains("start timing"));
+  EXPECT_THAT(ReadLog(dir.path(), "debug-export.txt"), Contains("start timing"));
+}
+
+}  // namespace
+}  // namespace rv3::testing

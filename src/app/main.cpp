@@ -19,6 +19,7 @@
 #include "app/dump_frame.h"
 #include "app/export/media_library_versions.h"
 #include "app/export/run_export.h"
+#include "app/headless_video.h"
 #include "app/interrupt.h"
 #include "app/launcher_view.h"
 #include "app/main_render_frame.h"
@@ -144,8 +145,10 @@ int main(int argc, char** argv) {
     case Command::DumpFrame:
       return EnterFolders(dataOption, "dump-frame") ? RunDumpFrame(line.CommandArgs) : 2;
     case Command::RenderFrame:
+      ChooseHeadlessVideo();
       return EnterFolders(dataOption, "render-frame") ? RunRenderFrame(args, line.Render) : 2;
     case Command::Export:
+      ChooseHeadlessVideo();
       return EnterFolders(dataOption, "export") ? RunExport(args, line.Export) : 2;
     case Command::Show:
       break;

@@ -76,5 +76,26 @@ TEST_F(AuthorCommandsTest, ASessionsLogKeepsEveryLineWhileAuthorCommandsRunOnIts
   EXPECT_THAT(ReadLog(dir.path(), "debug-export.txt"), Contains("start timing"));
 }
 
+TEST_F(AuthorCommandsTest, WithoutADisplayTheyPrintOnlyTheirOwnOutputAndMessages) {
+  // As on a server: no display, no runtime folder, no video driver asked for.
+  const std::vector<std::pair<std::string, std::string>> headless = {
+      {"SDL_VIDEODRIVER", ""}, {"XDG_RUNTIME_DIR", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+  const Rv3Result dump = RunRv3(dir.path(), {"--dump-frame", "0", "100"}, {}, headless);
+  EXPECT_EQ(dump.status, 0) << dump.err;
+  EXPECT_EQ(dump.err, "");
+  EXPECT_THAT(dump.out, StartsWith("entry 0"));
+  const Rv3Result render =
+      RunRv3(dir.path(), {"--render-frame", "0", "100", "f.png", "--size", "64x48"}, {}, headless);
+  EXPECT_EQ(render.status, 0) << render.err;
+  EXPECT_EQ(render.err, "");
+  EXPECT_TRUE(fs::exists(dir.path() / "f.png"));
+  const Rv3Result exported = RunRv3(
+      dir.path(), {"--export", "0", "s.mp4", "--size", "64x48", "--fps", "10", "--to", "200"}, {}, headless);
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  std::istringstream lines(exported.err);
+  for (std::string line; std::getline(lines, line);) EXPECT_THAT(line, StartsWith("rv3: ")) << exported.err;
+  EXPECT_THAT(exported.err, HasSubstr("rv3: exported 2 frames"));
+}
+
 }  // namespace
 }  // namespace rv3::testing

@@ -97,5 +97,33 @@ TEST_F(AuthorCommandsTest, WithoutADisplayTheyPrintOnlyTheirOwnOutputAndMessages
   EXPECT_THAT(exported.err, HasSubstr("rv3: exported 2 frames"));
 }
 
+TEST_F(AuthorCommandsTest, TheLogLineBeforeAStopNamesItsCause) {
+  const std::string folder = fs::canonical(dir.path()).string();
+  WriteSequence({{0, 0, 300}}, "data/gone.ogg");
+  const Rv3Result music = RunRv3(dir.path(), {"--start", "--windowed", "320x240", "--music", "off"});
+  EXPECT_EQ(music.status, 1);
+  ASSERT_GE(music.log.size(), 2u);
+  EXPECT_EQ(music.log.back(), "FATAL ERROR: seq file error: No correct MP3/OGG file");
+  EXPECT_EQ(music.log[music.log.size() - 2], "data/sceneseq0.txt, line 8: no music file 'data/gone.ogg' in " +
+                                                 folder +
+                                                 " (music names start from the folder that holds data/)");
+
+  WriteSequence({{0, 0, 300}});
+  dir.Write("data/texture2.bmp", "hello");
+  const Rv3Result texture = RunRv3(dir.path(), {"--start", "--windowed", "320x240", "--music", "off"});
+  EXPECT_EQ(texture.status, 1);
+  ASSERT_GE(texture.log.size(), 2u);
+  EXPECT_EQ(texture.log.back(),
+            "FATAL ERROR: Texture(2) Init Error: cannot load texture (data/texture2.bmp)");
+  EXPECT_EQ(texture.log[texture.log.size() - 2],
+            "data/texture2.bmp: not a BMP file: it does not begin with BM");
+  // An author command says both on standard error.
+  const Rv3Result render = RunRv3(dir.path(), {"--render-frame", "0", "100", "f.png"});
+  EXPECT_EQ(render.status, 1);
+  EXPECT_EQ(render.err,
+            "rv3: data/texture2.bmp: not a BMP file: it does not begin with BM\n"
+            "Demo fuckup message...: Texture(2) Init Error: cannot load texture (data/texture2.bmp)\n");
+}
+
 }  // namespace
 }  // namespace rv3::testing

@@ -11,6 +11,7 @@
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"
 #include "scene/number_text.h"
+#include "scene/show_warnings.h"
 #include "scene/text_lines.h"
 #include "scene/texture_set.h"
 
@@ -60,6 +61,8 @@ int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::o
     return 1;  // its message box has been written to err
   }
 
+  for (const std::string& warning : ShowWarnings(form.Show, "data", seq, TextureNumberParams()))
+    err << "rv3: warning: " << warning << '\n';
   if (uint32_t(time) > form.Show.DemoLength) {
     err << "rv3: " << PastTheEndText(seq, uint32_t(time), form.Show.DemoLength) << std::endl;
     return 1;

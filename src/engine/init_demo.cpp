@@ -8,6 +8,8 @@
 #include "engine/form1.h"
 #include "geometry/vertex_formats.h"
 #include "platform/gfx/d3dx.h"
+#include "render/scene_frame_fields.h"
+#include "scene/show_warnings.h"
 
 namespace rv3 {
 namespace {
@@ -54,6 +56,9 @@ void TForm1::InitDemo() {
     LogLine("loading seq file");
     Show.SeqEntryCount = LoadSceneSeq("data/sceneseq" + position);
     if (Show.SeqEntryCount == 0) FatalStop("Loading Error: no scene1 presets sequence found!");
+    for (const std::string& warning :
+         ShowWarnings(Show, "data", Controls.SceneSeqBox.ItemIndex, TextureNumberParams()))
+      LogNotice("warning: " + warning);
 
     LogLine("initing geometry");
     std::string geometryMessage;

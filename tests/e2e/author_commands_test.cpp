@@ -97,6 +97,22 @@ TEST_F(AuthorCommandsTest, WithoutADisplayTheyPrintOnlyTheirOwnOutputAndMessages
   EXPECT_THAT(exported.err, HasSubstr("rv3: exported 2 frames"));
 }
 
+TEST_F(AuthorCommandsTest, ANumberThatPointsAtNothingIsNamedOnceInTheLogAndOnStandardError) {
+  WriteSequence({{0, 0, 300}, {99, 0, 300}});
+  const std::string warning =
+      "warning: data/sceneseq0.txt, line 19: preset 99 does not exist (presets 0 to 27); preset 0 is drawn";
+  const Rv3Result dump = RunRv3(dir.path(), {"--dump-frame", "0", "100"});
+  EXPECT_EQ(dump.status, 0);
+  EXPECT_EQ(dump.err, "rv3: " + warning + "\n");
+  const Rv3Result render = RunRv3(dir.path(), {"--render-frame", "0", "100", "f.png", "--size", "64x48"});
+  EXPECT_EQ(render.status, 0);
+  EXPECT_EQ(render.err, "rv3: " + warning + "\n");
+  const Rv3Result show = RunRv3(dir.path(), {"--start", "--windowed", "320x240", "--music", "off"});
+  EXPECT_EQ(show.status, 0) << show.err;
+  EXPECT_EQ(std::count(show.log.begin(), show.log.end(), warning), 1);
+  EXPECT_EQ(show.err, "");  // a session's notices are in its log
+}
+
 TEST_F(AuthorCommandsTest, TheLogLineBeforeAStopNamesItsCause) {
   const std::string folder = fs::canonical(dir.path()).string();
   WriteSequence({{0, 0, 300}}, "data/gone.ogg");

@@ -30,10 +30,10 @@ std::string BordersText(const TScene1ParamBorders& borders) {
   return s;
 }
 
-std::string SequenceText(uint32_t length, int ratio = 8) {
+std::string SequenceText(uint32_t length, int ratio = 8, int preset = 0) {
   return "// seq\r\nshow\r\n// length\r\n" + std::to_string(length) + "\r\n// ratio\r\n" +
-         std::to_string(ratio) + "\r\n// music\r\ndata/music.ogg\r\n// entries\r\n0\r\n0\r\n" +
-         std::to_string(length) + "\r\n1\r\n0\r\n0\r\n0\r\n0\r\n~~\r\n";
+         std::to_string(ratio) + "\r\n// music\r\ndata/music.ogg\r\n// entries\r\n" + std::to_string(preset) +
+         "\r\n0\r\n" + std::to_string(length) + "\r\n1\r\n0\r\n0\r\n0\r\n0\r\n~~\r\n";
 }
 
 // The fixture's show written into data/ of a temporary working folder, the
@@ -120,6 +120,24 @@ TEST_F(LiveReloadTest, AnotherPresetFileChangesOnlyTheSet) {
   EXPECT_THAT(Log(), HasSubstr("reloaded: data/scene2.txt\r\n"));
   EXPECT_THAT(Log(), Not(HasSubstr("reloaded: data/scene0.txt")));
   EXPECT_THAT(Log(), Not(HasSubstr("reloaded: data/scene1.txt")));
+}
+
+TEST_F(LiveReloadTest, ANumberThatPointsAtNothingIsShownAndLoggedOnce) {
+  const std::string warning =
+      "data/sceneseq0.txt, line 10: preset 9 does not exist (presets 0 to 2); preset 0 is drawn";
+  ASSERT_THAT(form2.DataWarnings, IsEmpty());
+  dir.Write("data/sceneseq0.txt", SequenceText(60000, 8, 9));
+  NextLook();
+  EXPECT_THAT(form2.DataWarnings, ::testing::ElementsAre(warning));
+  WritePreset(2, 0.25f);  // another reload: the warning stays, logged once
+  NextLook();
+  EXPECT_THAT(form2.DataWarnings, ::testing::ElementsAre(warning));
+  const std::string log = Log();
+  EXPECT_EQ(log.find("warning: " + warning + "\r\n"), log.rfind("warning: " + warning + "\r\n"));
+  EXPECT_THAT(log, HasSubstr("warning: " + warning + "\r\n"));
+  dir.Write("data/sceneseq0.txt", SequenceText(60000, 8, 1));
+  NextLook();
+  EXPECT_THAT(form2.DataWarnings, IsEmpty());
 }
 
 TEST_F(LiveReloadTest, ABrokenFileIsListedUntilItReadsAgainAndTheShowKeepsItsData) {

@@ -79,7 +79,11 @@ int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::o
       out << "entry " << i << " range error\n";
       break;
     }
-    out << "entry " << i << '\n';
+    out << "entry " << i;
+    if (DrawnAt(e, form.Clock.runningTime))
+      out << " drawn\n";
+    else
+      out << " not drawn (its window is " << e.WindowStart << " to " << e.WindowEnd << " ms)\n";
     PrintFrame(out, frame);
   }
   out.flush();

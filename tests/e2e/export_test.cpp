@@ -361,7 +361,8 @@ TEST_F(ExportTest, CtrlCStopsCleanlyAndLeavesNoFile) {
   const auto t0 = std::chrono::steady_clock::now();
   const Rv3Result r = RunRv3(
       dir.path(), {"--export", "0", "long.mp4", "--size", "320x240", "--fps", "25"},
-      [&](const std::vector<std::string>& log) {
+      [&](const std::vector<std::string>&) {
+        const std::vector<std::string> log = ReadLog(dir.path(), "debug-export.txt");  // the export's own
         if (!started && std::find(log.begin(), log.end(), "start timing") != log.end()) {
           started = true;
           return false;
@@ -380,7 +381,8 @@ TEST_F(ExportTest, CtrlCStopsCleanlyAndLeavesNoFile) {
   const Rv3Result frame = RunRv3(
       dir.path(),
       {"--render-frame", "0", "599000", "late.png", "--size", "160x120", "--from", "0", "--fps", "25"},
-      [&](const std::vector<std::string>& log) {
+      [&](const std::vector<std::string>&) {
+        const std::vector<std::string> log = ReadLog(dir.path(), "debug-render-frame.txt");
         started = started || std::find(log.begin(), log.end(), "start timing") != log.end();
         return started && std::chrono::steady_clock::now() - t1 > std::chrono::milliseconds(1500);
       },

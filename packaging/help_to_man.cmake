@@ -26,4 +26,7 @@ file(WRITE ${OUT}
   "the show installed with rv3, played when the working folder holds no data/\n"
   ".TP\n"
   ".I debug.txt\n"
-  "the log of the last run\n")
+  "the log of the last show or tweak session\n"
+  ".TP\n"
+  ".I debug-render-frame.txt, debug-export.txt\n"
+  "the logs of the last --render-frame and --export\n")

@@ -30,6 +30,6 @@ inside sh -ec '
   rv3 --export 0 one.mp4 --from 20000 --to 21000 --size 320x240 2>export.err
   tail -n 1 export.err
   test -s frame.png && test -s one.mp4
-  grep -q "data folder: /usr/share/rv3/data (the installed show)" /root/.local/state/rv3/debug.txt
+  grep -q "data folder: /usr/share/rv3/data (the installed show)" /root/.local/state/rv3/debug-export.txt
 '
 echo "the package installs with apt on a clean Debian 12 and plays the installed show from there"

@@ -52,7 +52,7 @@ run --render-frame 0 1000 frame.png --size 320x240
 test -s frame.png
 run --export 0 one.mp4 --to 1000 --size 320x240 2>/dev/null
 test -s one.mp4
-log="$scratch/home/.local/state/rv3/debug.txt"
+log="$scratch/home/.local/state/rv3/debug-export.txt"  # the export's own log
 grep -qx "data folder: $scratch/root/usr/share/rv3/data (the installed show)" <(tr -d '\r' <"$log")
 grep -qx "log file: $log" <(tr -d '\r' <"$log")
 test ! -e debug.txt

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "app/app_loop.h"
+#include "app/author/author_log.h"
 #include "app/author/dump_frame.h"
 #include "app/author/main_render_frame.h"
 #include "app/export/media_library_versions.h"
 #include "app/export/run_export.h"
+#include "app/host/headless_video.h"
 #include "app/host/interrupt.h"
 #include "app/host/sdl_host.h"
 #include "app/launcher/launcher_view.h"
@@ -98,14 +100,19 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
 }
 
 // Makes the chosen data folder the working folder and points the log at its
-// place; false (after saying why) when that cannot be done.
-bool EnterFolders(std::optional<std::string> dataOption) {
-  const DataFolders folders = ChooseDataFolders(ProcessFolderSearch(std::move(dataOption)));
+// place; false (after saying why) when that cannot be done. An author command
+// (`author` names it) leaves debug.txt to the sessions and keeps a log of its
+// own (none for --dump-frame, which writes no log); its notices go to
+// standard error.
+bool EnterFolders(std::optional<std::string> dataOption, const char* author = nullptr) {
+  DataFolders folders = ChooseDataFolders(ProcessFolderSearch(std::move(dataOption)));
   if (std::string e = EnterDataFolders(folders); !e.empty()) {
     std::fprintf(stderr, "rv3: %s\n", e.c_str());
     return false;
   }
-  ProcessLogPlace() = {folders.LogFile.string(), FolderLogLines(folders)};
+  if (author)
+    folders.LogFile = std::string(author) == "dump-frame" ? "" : ClaimAuthorLog(folders.LogFile, author);
+  ProcessLogPlace() = {folders.LogFile.string(), FolderLogLines(folders), author != nullptr};
   return true;
 }
 
@@ -137,11 +144,13 @@ int main(int argc, char** argv) {
       std::fputs((VersionText() + MediaLibraryVersions()).c_str(), stdout);
       return 0;
     case Command::DumpFrame:
-      return EnterFolders(dataOption) ? RunDumpFrame(line.CommandArgs) : 2;
+      return EnterFolders(dataOption, "dump-frame") ? RunDumpFrame(line.CommandArgs) : 2;
     case Command::RenderFrame:
-      return EnterFolders(dataOption) ? RunRenderFrame(args, line.Render) : 2;
+      ChooseHeadlessVideo();
+      return EnterFolders(dataOption, "render-frame") ? RunRenderFrame(args, line.Render) : 2;
     case Command::Export:
-      return EnterFolders(dataOption) ? RunExport(args, line.Export) : 2;
+      ChooseHeadlessVideo();
+      return EnterFolders(dataOption, "export") ? RunExport(args, line.Export) : 2;
     case Command::Show:
       break;
   }

@@ -9,6 +9,10 @@ namespace rv3 {
 class EngineSink {
  public:
   virtual void LogLine(const std::string& text) = 0;
+  // A line the author should see even without reading the log: a warning
+  // about the data, or the cause of a stop. Logged like any other line; a
+  // sink may also show it elsewhere.
+  virtual void LogNotice(const std::string& text) { LogLine(text); }
   // Logs, shows the message, shuts down, then throws FatalStopped.
   [[noreturn]] virtual void FatalStop(const std::string& message) = 0;
 

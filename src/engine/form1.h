@@ -34,10 +34,12 @@ std::string CaptionPhrase(int index);
 
 // Where a form writes its log, and the lines it adds after the global mode line
 // (the folders the run uses). The program sets the process's place once at
-// start; each form copies it when it is made.
+// start; each form copies it when it is made. An author command writes its
+// notices (LogNotice) on standard error too.
 struct LogPlace {
   std::string File = "debug.txt";
   std::vector<std::string> FolderLines;
+  bool NoticesToStandardError = false;
 };
 LogPlace& ProcessLogPlace();
 
@@ -76,6 +78,7 @@ class TForm1 final : public EngineSink {
   // ---- Start, log, fatal stop, shutdown ----
   void FormCreate(const std::vector<std::string>& args);
   void LogLine(const std::string& text) override;
+  void LogNotice(const std::string& text) override;
   [[noreturn]] void FatalStop(const std::string& message) override;
   void Shutdown();
   void FormClose();

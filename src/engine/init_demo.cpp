@@ -8,7 +8,9 @@
 #include "geometry/vertex_formats.h"
 #include "platform/gfx/d3dx.h"
 #include "render/render_target_size.h"
+#include "render/scene_frame_fields.h"
 #include "scene/data_file_names.h"
+#include "scene/show_warnings.h"
 
 namespace rv3 {
 namespace {
@@ -60,6 +62,8 @@ void TForm1::InitDemo() {
     if (Show.TextureCount == 0) FatalStop("Loading Error: no textures found!");
 
     if (std::string failed = LoadSceneData(position); !failed.empty()) FatalStop(failed);
+    for (const std::string& warning : ShowWarnings(Show, kDataFolder, position, TextureNumberParams()))
+      LogNotice("warning: " + warning);
 
     LogLine("initing geometry");
     std::string geometryMessage;

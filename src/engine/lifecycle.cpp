@@ -1,4 +1,6 @@
 // The log, the fatal stop and the orderly shutdown: the one way every run ends.
+#include <cstdio>
+
 #include "core/errors.h"
 #include "engine/form1.h"
 
@@ -8,6 +10,11 @@ void TForm1::LogLine(const std::string& text) {
   if (!LogFile.is_open()) return;
   LogFile << text << "\r\n";
   LogFile.flush();  // a crash or a killed process still leaves every step
+}
+
+void TForm1::LogNotice(const std::string& text) {
+  LogLine(text);
+  if (Log.NoticesToStandardError) std::fprintf(stderr, "rv3: %s\n", text.c_str());
 }
 
 void TForm1::FatalStop(const std::string& message) {

@@ -62,7 +62,7 @@ bool TForm1::MainLoopIdle() {
     // of the show and the frame figures: a show whose every frame is dropped
     // must still end or loop at its length. The first such frame of a run is
     // logged so that the author finds the value.
-    if (Clock.AbandonedFrames++ == 0) LogLine(std::string("frame abandoned: ") + e.what());
+    if (Clock.AbandonedFrames++ == 0) LogNotice(std::string("frame abandoned: ") + e.what());
   }
 
   if (Clock.runningTime >= Show.DemoLength) {

@@ -22,4 +22,10 @@ struct EntryTimes {
 // = 0) adds no steps.
 EntryTimes ComputeEntryTimes(const TScene1SeqEntry& entry, uint32_t runningTime);
 
+// True when the render pass draws an entry at `runningTime`: inside its
+// window, both ends included.
+inline bool DrawnAt(const TScene1SeqEntry& entry, uint32_t runningTime) {
+  return runningTime >= entry.WindowStart && runningTime <= entry.WindowEnd;
+}
+
 }  // namespace rv3

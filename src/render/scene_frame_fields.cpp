@@ -1,4 +1,4 @@
-// The text of one field of TScene1Frame.
+// The text of one field of TScene1Frame, and the fields that select a texture.
 #include "render/scene_frame_fields.h"
 
 #include <charconv>
@@ -45,6 +45,16 @@ std::string FieldText(const TScene1Frame& frame, const FrameField& field) {
       return SingleText(Load<float>(frame, field.Offset));
   }
   return {};
+}
+
+std::vector<int> TextureNumberParams() {
+  constexpr std::string_view kSuffix = "Texture";
+  std::vector<int> params;
+  for (const FrameField& f : kFrameFields)
+    if (f.Eval == EvalKind::Byte && f.Name.size() > kSuffix.size() &&
+        f.Name.substr(f.Name.size() - kSuffix.size()) == kSuffix)
+      params.push_back(f.Param);
+  return params;
 }
 
 }  // namespace rv3

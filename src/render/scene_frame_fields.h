@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/scene_frame.h"
 
@@ -193,5 +194,9 @@ static_assert(detail::FrameFieldsMatchTheirEvaluators(), "a field's kind must ho
 // The field's value as text: integers in decimal, singles with up to 9
 // significant digits and the decimal comma.
 std::string FieldText(const TScene1Frame& frame, const FrameField& field);
+
+// The parameters that select a texture by its number (the byte fields named
+// ...Texture: object, overlays, particles, frame overlay).
+std::vector<int> TextureNumberParams();
 
 }  // namespace rv3

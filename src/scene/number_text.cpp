@@ -208,6 +208,16 @@ bool TryReadInt(std::string_view text, int32_t& value) {
   return true;
 }
 
+std::string WithDecimalComma(std::string_view text) {
+  std::string_view trimmed = TrimRight(text);
+  while (!trimmed.empty() && static_cast<unsigned char>(trimmed.front()) <= 32) trimmed.remove_prefix(1);
+  std::string comma(trimmed);
+  if (std::count(comma.begin(), comma.end(), '.') != 1) return "";
+  std::replace(comma.begin(), comma.end(), '.', ',');
+  double value = 0;
+  return TryReadDouble(comma, value) ? comma : "";
+}
+
 std::string_view TrimRight(std::string_view text) {
   std::size_t n = text.size();
   while (n > 0 && IsBlank(text[n - 1])) --n;

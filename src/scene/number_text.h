@@ -35,6 +35,11 @@ bool TryReadDouble(std::string_view text, double& value);
 // must fit a signed 32-bit integer.
 bool TryReadInt(std::string_view text, int32_t& value);
 
+// A float line written with a decimal point where the comma belongs ("0.5"):
+// the text as it should be written ("0,5"), without the blanks around it.
+// Empty when the text has no point, or does not read with a comma either.
+std::string WithDecimalComma(std::string_view text);
+
 // The text without its trailing characters of code 32 and below.
 std::string_view TrimRight(std::string_view text);
 

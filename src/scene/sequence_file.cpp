@@ -1,6 +1,7 @@
 // Reading data/sceneseqN.txt.
 #include "scene/sequence_file.h"
 
+#include <filesystem>
 #include <limits>
 
 #include "scene/data_file_names.h"
@@ -34,7 +35,14 @@ void ParseSceneSeq(std::string_view text, const std::string& fileName,
 
   in.ReadLine();
   out.MusicFileName.assign(TrimRight(in.ReadLine()));
-  if (!fileExists(out.MusicFileName)) throw SeqSettingError("seq file error: No correct MP3/OGG file");
+  if (!fileExists(out.MusicFileName)) {
+    std::error_code ec;
+    const std::string folder = std::filesystem::current_path(ec).string();
+    throw SeqSettingError("seq file error: No correct MP3/OGG file",
+                          fileName + ", line " + std::to_string(in.LineNumber()) + ": no music file '" +
+                              out.MusicFileName + "' in " + folder +
+                              " (music names start from the folder that holds data/)");
+  }
   log("reading mp3/Oggfilename: " + out.MusicFileName);
 
   in.ReadLine();
@@ -71,6 +79,7 @@ uint8_t LoadSceneSeq(ShowData& Show, EngineSink& Sink, const std::string& prefix
         text, fileName, [&Sink](const std::string& line) { Sink.LogLine(line); },
         [](const std::string& name) { return FileExists(name); }, file);
   } catch (const SeqSettingError& e) {
+    if (!e.Cause.empty()) Sink.LogNotice(e.Cause);
     Sink.FatalStop(e.what());
   }
   Show.DemoLength = file.DemoLength;

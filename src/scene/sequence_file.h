@@ -21,9 +21,13 @@ struct SceneSeqFile {
   std::vector<TScene1SeqEntry> Entries;
 };
 
-// A setting the show cannot run with; its what() is the fatal message.
+// A setting the show cannot run with; its what() is the fatal message, and
+// Cause, when there is one, the line to log before it (file, line and what
+// was wrong there).
 struct SeqSettingError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit SeqSettingError(const std::string& message, std::string cause = "")
+      : std::runtime_error(message), Cause(std::move(cause)) {}
+  std::string Cause;
 };
 
 // Reads the text after the comment header: the three settings (each checked,

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/errors.h"
+#include "platform/gfx/d3dx.h"
 #include "scene/borders_file.h"
 #include "scene/data_file_names.h"
 #include "scene/preset_file.h"
@@ -58,7 +59,9 @@ class Reloader {
       }
       gfx::ComPtr<gfx::IDirect3DTexture8> texture;
       if (std::string error = CreateTextureFromFile(Device, file, texture); !error.empty()) {
-        report_.Errors.push_back({file, "Texture(" + std::to_string(n) + ") Init Error: " + error});
+        const std::string why = gfx::LastTextureFileProblem();
+        report_.Errors.push_back({file, "Texture(" + std::to_string(n) + ") Init Error: " + error +
+                                            (why.empty() ? "" : ": " + why)});
         continue;
       }
       if (n == int(Device.Textures.size())) {
@@ -108,10 +111,12 @@ class Reloader {
     }
     Show.ScenePresets = std::move(presets);
     Show.PresetCount = static_cast<uint8_t>(Show.ScenePresets.size());
-    // Every file of the set was read whole, so none of them is in error now.
+    // Every file of the set was read whole, so none of them is in error now;
+    // the author is told of the ones that changed.
     for (const std::string& file : files)
       if (std::find(read.begin(), read.end(), file) == read.end()) read.push_back(file);
-    report_.Reloaded.insert(report_.Reloaded.end(), read.begin(), read.end());
+    report_.Reloaded.insert(report_.Reloaded.end(), files.begin(), files.end());
+    report_.Settled.insert(report_.Settled.end(), read.begin(), read.end());
     report_.Presets = true;
   }
 
@@ -127,7 +132,7 @@ class Reloader {
     } catch (const ConversionError& e) {
       return void(Fail(file, e.what()));
     } catch (const SeqSettingError& e) {
-      return void(Fail(file, file + ": " + e.what()));
+      return void(Fail(file, e.Cause.empty() ? file + ": " + e.what() : e.Cause + "; " + e.what()));
     }
     if (parsed.Entries.empty())
       return void(Fail(file, file + ": no entry; the show keeps the sequence it has"));

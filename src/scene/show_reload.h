@@ -22,7 +22,8 @@ struct ReloadError {
 
 struct ReloadReport {
   std::string Folder;                 // as given ("data")
-  std::vector<std::string> Reloaded;  // files read again and taken, as named
+  std::vector<std::string> Reloaded;  // changed files read again and taken, as named
+  std::vector<std::string> Settled;   // files read whole with them (the preset set): none is in error
   std::vector<ReloadError> Errors;    // the show keeps its data for these
   bool Presets = false;               // ScenePresets was replaced
   bool Borders = false;

@@ -44,7 +44,10 @@ void LineReader::Fail(std::string_view line, const std::string& problem) const {
 
 float LineReader::ToFloat(std::string_view line) const {
   float value = 0;
-  if (!TryReadFloat(line, value)) Fail(line, "is not a number");
+  if (!TryReadFloat(line, value)) {
+    const std::string comma = WithDecimalComma(line);
+    Fail(line, comma.empty() ? "is not a number" : "is not a number: numbers use a decimal comma, " + comma);
+  }
   return value;
 }
 

@@ -32,8 +32,11 @@ uint8_t LoadTextures(DeviceObjects& Device, EngineSink& Sink, const std::string&
       Sink.LogLine("loaded textures: " + std::to_string(n));
       return static_cast<uint8_t>(n);
     }
-    if (std::string error = LoadTexture(Device, Sink, fileName, static_cast<uint8_t>(n)); !error.empty())
+    if (std::string error = LoadTexture(Device, Sink, fileName, static_cast<uint8_t>(n)); !error.empty()) {
+      if (const std::string why = gfx::LastTextureFileProblem(); !why.empty())
+        Sink.LogNotice(fileName + ": " + why);
       Sink.FatalStop("Texture(" + std::to_string(n) + ") Init Error: " + error);
+    }
   }
 }
 

@@ -94,7 +94,8 @@ class TForm2 {
   // The last message of every file that failed to read, by file name; the
   // show goes on with what it had until the file reads again.
   std::map<std::string, std::string> ReloadErrors;
-  std::string ReloadNote;  // what the last reload took
+  std::string ReloadNote;                 // what the last reload took
+  std::vector<std::string> DataWarnings;  // numbers in the files that point at nothing (show_warnings.h)
   // The working preset's own file changed while it held edits: the file's
   // version waits here until the author takes it or keeps the edits.
   std::optional<TScene1ParamIArray> OfferedVersion;

@@ -30,6 +30,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 void TForm2::DataFilesReloaded(const ReloadReport& report,
                                const std::vector<TScene1ParamIArray>& previousPresets) {
   for (const std::string& file : report.Reloaded) ReloadErrors.erase(file);
+  for (const std::string& file : report.Settled) ReloadErrors.erase(file);
   for (const ReloadError& error : report.Errors) ReloadErrors[error.File] = error.Message;
   if (!report.Reloaded.empty()) {
     std::string taken;

@@ -2,8 +2,10 @@
 #include "tweak/live_reload.h"
 
 #include "core/letterbox.h"
+#include "render/scene_frame_fields.h"
 #include "scene/data_file_names.h"
 #include "scene/show_reload.h"
+#include "scene/show_warnings.h"
 
 namespace rv3 {
 
@@ -12,7 +14,13 @@ LiveReload::LiveReload(ReloadParts engine, TForm2& form2, std::function<void()> 
     : engine_(engine),
       form2_(form2),
       makeDeviceCurrent_(std::move(makeDeviceCurrent)),
-      watch_(std::move(watch)) {}
+      watch_(std::move(watch)) {
+  form2_.DataWarnings = CurrentWarnings();  // the start has logged them
+}
+
+std::vector<std::string> LiveReload::CurrentWarnings() const {
+  return ShowWarnings(engine_.Show, kDataFolder, engine_.SceneSeqBox.ItemIndex, TextureNumberParams());
+}
 
 void LiveReload::Poll(uint32_t now) {
   const std::vector<std::string> changed = watch_.Poll(now);
@@ -27,6 +35,11 @@ void LiveReload::Poll(uint32_t now) {
     engine_.Log.LogLine("reload failed, the show keeps its data: " + error.Message);
   if (report.Sequence && engine_.Show.ScreenCinemaWidthRatio != ratio) ApplyLetterbox();
   form2_.DataFilesReloaded(report, previous);
+  // Each warning is logged once, when a reload first gives it.
+  std::vector<std::string> warnings = CurrentWarnings();
+  for (const std::string& warning : NewWarnings(form2_.DataWarnings, warnings))
+    engine_.Log.LogNotice("warning: " + warning);
+  form2_.DataWarnings = std::move(warnings);
 }
 
 // The letterbox bars of a new ratio, computed from the whole back buffer as

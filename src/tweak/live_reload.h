@@ -1,6 +1,7 @@
 // Live reload in tweak mode: watches the data folder and, when a file of the
 // running show changes, reads it again into the show (show_reload.h), logs
-// what it took or why it could not, and tells the tweak window. Frames and
+// what it took or why it could not, and tells the tweak window; numbers in the
+// files that point at nothing are logged as they appear. Frames and
 // the clock are not touched: the next frame draws the new data at the same
 // running time.
 #pragma once
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/device_objects.h"
 #include "core/engine_sink.h"
@@ -45,6 +47,7 @@ class LiveReload {
 
  private:
   void ApplyLetterbox();
+  std::vector<std::string> CurrentWarnings() const;
 
   ReloadParts engine_;
   TForm2& form2_;

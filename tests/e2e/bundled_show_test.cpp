@@ -114,10 +114,12 @@ TEST_P(BundledShow, LoadsWithoutAWarningMovesAndChangesOnEverySection) {
   const Sequence s = GetParam();
   const std::vector<RgbPicture> frames = Export(s);
   ASSERT_EQ(result.status, 0) << result.err;
-  for (const std::string& line : result.log) {
-    EXPECT_THAT(
-        line, ::testing::Not(::testing::AnyOf(::testing::HasSubstr("rror"), ::testing::HasSubstr("abandoned"),
-                                              ::testing::HasSubstr("Ignoring"))))
+  const std::vector<std::string> log = LogLines(dir.path() / "debug-export.txt");  // the export's own
+  ASSERT_FALSE(log.empty());
+  for (const std::string& line : log) {
+    EXPECT_THAT(line, ::testing::Not(::testing::AnyOf(
+                          ::testing::HasSubstr("rror"), ::testing::HasSubstr("abandoned"),
+                          ::testing::HasSubstr("Ignoring"), ::testing::HasSubstr("warning"))))
         << "log line";
   }
   ASSERT_FALSE(frames.empty());

@@ -61,7 +61,9 @@ class ExportTest : public ::testing::Test {
     std::set<std::string> names;
     for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
       const std::string rel = fs::relative(e.path(), dir.path()).string();
-      if (rel.rfind("data", 0) == 0 || rel == "debug.txt" || rel == "rv3.out" || rel == "rv3.err") continue;
+      // The logs: debug.txt, and the export's own debug-export.txt.
+      if (rel.rfind("data", 0) == 0 || rel.rfind("debug", 0) == 0 || rel == "rv3.out" || rel == "rv3.err")
+        continue;
       names.insert(rel);
     }
     return names;
@@ -279,7 +281,9 @@ TEST_F(ExportTest, AnAbandonedFrameShowsThePreviousPictureAgain) {
   fs::create_directory(dir.path() / "frames");
   const Rv3Result r = Export({"frames/%d.png", "--size", "160x120", "--fps", "25", "--to", "280"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_THAT(r.log, ::testing::Contains(HasSubstr("frame abandoned: ")));
+  // Named on standard error and in the export's own log.
+  EXPECT_THAT(r.err, HasSubstr("rv3: frame abandoned: "));
+  EXPECT_THAT(ReadWhole(dir.path() / "debug-export.txt"), HasSubstr("frame abandoned: "));
   std::vector<RgbPicture> frames;
   for (int k = 0; k < 7; ++k)
     frames.push_back(ReadPng((dir.path() / ("frames/" + std::to_string(k) + ".png")).string()));
@@ -391,7 +395,8 @@ TEST_F(ExportTest, CtrlCStopsCleanlyAndLeavesNoFile) {
   const Rv3Result frame = RunRv3(
       dir.path(),
       {"--render-frame", "0", "599000", "late.png", "--size", "160x120", "--from", "0", "--fps", "25"},
-      [&](const std::vector<std::string>& log) {
+      [&](const std::vector<std::string>&) {
+        const std::vector<std::string> log = LogLines(dir.path() / "debug-render-frame.txt");
         started = started || std::find(log.begin(), log.end(), "start timing") != log.end();
         return started && std::chrono::steady_clock::now() - t1 > std::chrono::milliseconds(1500);
       },

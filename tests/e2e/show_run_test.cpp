@@ -250,9 +250,13 @@ TEST_F(E2eTest, RenderFrameWritesTheWholeBackBufferAsPng) {
   EXPECT_EQ(png.substr(12, 4), "IHDR");
   EXPECT_EQ(be32(16), 400u);
   EXPECT_EQ(be32(20), 300u);
-  EXPECT_EQ(r.log.back(), "start timing");
-  EXPECT_THAT(r.log, ::testing::Contains("no sound initing"));
-  EXPECT_THAT(r.log, ::testing::Contains("r2t texture width: 256, height: 128"));
+  // Its log is its own: debug.txt is left to the sessions.
+  EXPECT_FALSE(fs::exists(dir.path() / "debug.txt"));
+  const std::vector<std::string> log = LogLines(dir.path() / "debug-render-frame.txt");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "start timing");
+  EXPECT_THAT(log, ::testing::Contains("no sound initing"));
+  EXPECT_THAT(log, ::testing::Contains("r2t texture width: 256, height: 128"));
 }
 
 TEST_F(E2eTest, RenderFrameReportsADataErrorOnStandardError) {
@@ -297,11 +301,11 @@ TEST_F(E2eTest, DataFolderTakesThePlaceOfTheWorkingFolder) {
       RunRv3(elsewhere.path(), {"--render-frame", "0", "120", "frame.png", "--data", dir.path().string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(elsewhere.path() / "frame.png"));  // named from where rv3 started
-  EXPECT_FALSE(fs::exists(elsewhere.path() / "debug.txt"));
-  const std::vector<std::string> log = LogLines(dir.path() / "debug.txt");
+  EXPECT_FALSE(fs::exists(elsewhere.path() / "debug-render-frame.txt"));
+  const std::vector<std::string> log = LogLines(dir.path() / "debug-render-frame.txt");
   ASSERT_GE(log.size(), 5u);
   EXPECT_EQ(log[3], "data folder: " + (dir.path() / "data").string());
-  EXPECT_EQ(log[4], "log file: " + (dir.path() / "debug.txt").string());
+  EXPECT_EQ(log[4], "log file: " + (dir.path() / "debug-render-frame.txt").string());
   EXPECT_EQ(log.back(), "start timing");
 
   const Rv3Result missing = RunRv3(elsewhere.path(), {"--data", "no-such-folder", "--start"});

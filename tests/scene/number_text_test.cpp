@@ -12,6 +12,10 @@
 #include <locale>
 #include <random>
 #include <string>
+#include <utility>
+
+#include "core/errors.h"
+#include "scene/text_lines.h"
 
 namespace rv3 {
 namespace {
@@ -277,6 +281,31 @@ TEST(ReadInt, AcceptsDecimalAndHexWithinSigned32Bits) {
     if (c.ok) {
       EXPECT_EQ(v, c.value) << c.text;
     }
+  }
+}
+
+TEST(WithDecimalComma, GivesTheCommaFormOfANumberWrittenWithAPoint) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0.5", "0,5"}, {" -12.25 ", "-12,25"}, {"1.5E+3", "1,5E+3"}, {".5", ",5"},
+      {"0,5", ""},    {"1.2.3", ""},          {"abc", ""},          {"5", ""},
+  };
+  for (const auto& [text, comma] : cases) EXPECT_EQ(WithDecimalComma(text), comma) << text;
+}
+
+TEST(LineReader, AFloatWrittenWithAPointSaysThatNumbersUseTheComma) {
+  LineReader in("0.5\r\nx.y\r\n", "data/scene4.txt");
+  try {
+    in.ReadFloat();
+    ADD_FAILURE();
+  } catch (const ConversionError& e) {
+    EXPECT_STREQ(e.what(),
+                 "data/scene4.txt, line 1: '0.5' is not a number: numbers use a decimal comma, 0,5");
+  }
+  try {
+    in.ReadFloat();
+    ADD_FAILURE();
+  } catch (const ConversionError& e) {
+    EXPECT_STREQ(e.what(), "data/scene4.txt, line 2: 'x.y' is not a number");
   }
 }
 

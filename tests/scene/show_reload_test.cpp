@@ -59,7 +59,9 @@ TEST_F(ShowReloadTest, AChangedPresetIsReadWithTheStartReader) {
   const ReloadReport r = Reload({"data/scene1.txt"});
   EXPECT_THAT(r.Errors, IsEmpty());
   EXPECT_TRUE(r.Presets);
-  EXPECT_THAT(r.Reloaded, ElementsAre("data/scene0.txt", "data/scene1.txt"));
+  // Only the changed file is named, though the whole set was read with it.
+  EXPECT_THAT(r.Reloaded, ElementsAre("data/scene1.txt"));
+  EXPECT_THAT(r.Settled, ElementsAre("data/scene0.txt", "data/scene1.txt"));
   EXPECT_EQ(form.Show.ScenePresets[1][3].BaseVal, 7.0f);
   // The parameters the file leaves out come from the borders, as at the start.
   EXPECT_EQ(form.Show.ScenePresets[1][50].Label, form.Show.ParamBorders[50].Label);

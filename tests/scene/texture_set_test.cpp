@@ -89,7 +89,11 @@ TEST_F(TextureSetTest, AnUnreadableFileIsAFatalStop) {
   }
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, message);
-  EXPECT_NE(Log().find("init texture: data/texture1.bmp\r\nFATAL ERROR: " + message + "\r\n"),
+  // The line before the stop gives the decoder's reason.
+  EXPECT_NE(Log().find("init texture: data/texture1.bmp\r\n"
+                       "data/texture1.bmp: not a BMP file: it does not begin with BM\r\n"
+                       "FATAL ERROR: " +
+                       message + "\r\n"),
             std::string::npos);
   EXPECT_EQ(rec->LiveObjectCount(), 0);  // the first texture went with the shutdown
 }

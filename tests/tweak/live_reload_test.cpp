@@ -31,8 +31,8 @@ std::string BordersText(const TScene1ParamBorders& borders) {
   return s;
 }
 
-std::string SequenceText(uint32_t length, int ratio = 8) {
-  return SequenceFile("show", length, std::to_string(ratio), "data/music.ogg", {{0, 0, length}});
+std::string SequenceText(uint32_t length, int ratio = 8, int preset = 0) {
+  return SequenceFile("show", length, std::to_string(ratio), "data/music.ogg", {{preset, 0, length}});
 }
 
 // The fixture's show written into data/ of a temporary working folder, the
@@ -116,7 +116,29 @@ TEST_F(LiveReloadTest, AnotherPresetFileChangesOnlyTheSet) {
   EXPECT_EQ(form1.Show.ScenePresets[2][5].BaseVal, 0.25f);
   EXPECT_EQ(Param(5).BaseVal, 1.0f);
   EXPECT_FALSE(form2.OfferedVersion);
-  EXPECT_THAT(form2.ReloadNote, HasSubstr("data/scene2.txt"));
+  // The saved file is named, not the whole set read again with it.
+  EXPECT_EQ(form2.ReloadNote, "read again: data/scene2.txt");
+  EXPECT_THAT(Log(), HasSubstr("reloaded: data/scene2.txt\r\n"));
+  EXPECT_THAT(Log(), Not(HasSubstr("reloaded: data/scene0.txt")));
+  EXPECT_THAT(Log(), Not(HasSubstr("reloaded: data/scene1.txt")));
+}
+
+TEST_F(LiveReloadTest, ANumberThatPointsAtNothingIsShownAndLoggedOnce) {
+  const std::string warning =
+      "data/sceneseq0.txt, line 10: preset 9 does not exist (presets 0 to 2); preset 0 is drawn";
+  ASSERT_THAT(form2.DataWarnings, IsEmpty());
+  dir.Write("data/sceneseq0.txt", SequenceText(60000, 8, 9));
+  NextLook();
+  EXPECT_THAT(form2.DataWarnings, ::testing::ElementsAre(warning));
+  WritePreset(2, 0.25f);  // another reload: the warning stays, logged once
+  NextLook();
+  EXPECT_THAT(form2.DataWarnings, ::testing::ElementsAre(warning));
+  const std::string log = Log();
+  EXPECT_EQ(log.find("warning: " + warning + "\r\n"), log.rfind("warning: " + warning + "\r\n"));
+  EXPECT_THAT(log, HasSubstr("warning: " + warning + "\r\n"));
+  dir.Write("data/sceneseq0.txt", SequenceText(60000, 8, 1));
+  NextLook();
+  EXPECT_THAT(form2.DataWarnings, IsEmpty());
 }
 
 TEST_F(LiveReloadTest, ABrokenFileIsListedUntilItReadsAgainAndTheShowKeepsItsData) {

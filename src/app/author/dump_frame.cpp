@@ -11,6 +11,7 @@
 #include "render/scene_frame_fields.h"
 #include "scene/data_file_names.h"
 #include "scene/number_text.h"
+#include "scene/show_warnings.h"
 #include "scene/texture_set.h"
 
 namespace rv3 {
@@ -52,6 +53,8 @@ int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::o
     return 1;  // its message box has been written to err
   }
 
+  for (const std::string& warning : ShowWarnings(form.Show, kDataFolder, seq, TextureNumberParams()))
+    err << "rv3: warning: " << warning << '\n';
   if (uint32_t(time) > form.Show.DemoLength) {
     err << "rv3: " << PastTheEndText(seq, uint32_t(time), form.Show.DemoLength) << std::endl;
     return 1;
@@ -60,7 +63,12 @@ int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::o
   std::size_t listed = 0;  // entries are built in order: the next one is the one that failed
   try {
     ForEachEntryFrame(form.Show, form.Clock, [&](std::size_t i, const TScene1Frame& frame) {
-      out << "entry " << i << '\n';
+      const TScene1SeqEntry& e = form.Show.SceneSeq[i];
+      out << "entry " << i;
+      if (DrawnAt(e, form.Clock.runningTime))
+        out << " drawn\n";
+      else
+        out << " not drawn (its window is " << e.WindowStart << " to " << e.WindowEnd << " ms)\n";
       PrintFrame(out, frame);
       listed = i + 1;
     });

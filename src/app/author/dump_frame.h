@@ -1,7 +1,10 @@
 // rv3 --dump-frame N T: loads data/ from the working folder (textures are
 // only counted), and prints every entry of sequence N as the main loop
-// evaluates it at running time T ms: "entry E", then "Name value" per field
-// of the frame record in record order. Meant for authors checking presets.
+// evaluates it at running time T ms: "entry E drawn" (or "entry E not drawn
+// (its window is A to B ms)" for an entry outside its window at T), then
+// "Name value" per field of the frame record in record order. Warnings about
+// numbers that point at nothing go to standard error. Meant for authors
+// checking presets.
 #pragma once
 
 #include <cstdint>

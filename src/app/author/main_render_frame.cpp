@@ -51,7 +51,7 @@ int RunRenderFrame(const std::vector<std::string>& args, const RenderFrameReques
       if (Interrupted()) throw Stopped{};
       if (!show.DrawAt(request.Time))
         throw std::runtime_error("the frame at " + std::to_string(request.Time) +
-                                 " ms is abandoned: a value out of range (the log debug.txt names it)");
+                                 " ms is abandoned: a value out of range (named above)");
       std::vector<uint8_t> rgb;
       ToRgb24(frame, rgb);
       if (!WritePng(request.File, rgb, frame.width, frame.height, error)) throw std::runtime_error(error);

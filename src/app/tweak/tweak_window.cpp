@@ -310,8 +310,11 @@ void SdlTweakWindow::Update() {
   if (reload_) {
     const std::string before = form2_.ReloadNote;
     const size_t errors = form2_.ReloadErrors.size();
+    const std::vector<std::string> warnings = form2_.DataWarnings;
     reload_->Poll(now);
-    if (form2_.ReloadNote != before || form2_.ReloadErrors.size() != errors) inputSinceDraw_ = true;
+    if (form2_.ReloadNote != before || form2_.ReloadErrors.size() != errors ||
+        form2_.DataWarnings != warnings)
+      inputSinceDraw_ = true;
   }
   form2_.Idle(now);
   if (!window_ || form1_.TerminateRequested) return;
@@ -617,8 +620,9 @@ void SdlTweakWindow::DrawFiles() {
 }
 
 // Live reload: the files that failed to read (the show goes on with what it
-// had), the last files read again, and the offer of the working preset's own
-// file when it changed under the author's edits.
+// had), the numbers that point at nothing, the last files read again, and
+// the offer of the working preset's own file when it changed under the
+// author's edits.
 void SdlTweakWindow::DrawDataFiles() {
   if (!reload_) return;
   const float width = ImGui::GetContentRegionAvail().x;
@@ -634,6 +638,8 @@ void SdlTweakWindow::DrawDataFiles() {
   }
   for (const auto& [file, message] : form2_.ReloadErrors)
     ImGui::TextColored(ImVec4(0.75f, 0.05f, 0.05f, 1), "%s", message.c_str());
+  for (const std::string& warning : form2_.DataWarnings)
+    ImGui::TextColored(ImVec4(0.7f, 0.45f, 0.0f, 1), "%s", warning.c_str());
   if (form2_.ReloadErrors.empty() && !form2_.OfferedVersion)
     ImGui::TextDisabled("%s",
                         form2_.ReloadNote.empty() ? "watching data/ for changes" : form2_.ReloadNote.c_str());

@@ -3,6 +3,8 @@
 // convention. They work on any device of the graphics interface.
 #pragma once
 
+#include <string>
+
 #include "platform/gfx/device.h"
 
 namespace rv3::gfx {
@@ -19,6 +21,11 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, const char* fileN
                                      UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                      DWORD filter, DWORD mipFilter, D3DCOLOR colorKey, void* srcInfo,
                                      void* palette, IDirect3DTexture8** texture);
+
+// Why the last D3DXCreateTextureFromFileExA of this thread could not read its
+// file ("not a BMP file: ...", "truncated: ...", the decoder's words); empty
+// after a success or a failure of the device itself.
+std::string LastTextureFileProblem();
 
 HRESULT D3DXCreateSprite(IDirect3DDevice8* device, ID3DXSprite** sprite);
 

@@ -4,9 +4,13 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/gfx/bmp_problem.h"
 #include "platform/gfx/d3dx.h"
 
 namespace rv3::gfx {
@@ -24,11 +28,28 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+thread_local std::string lastFileProblem;
+
+// The header's reason, else the decoder's.
+std::string FileProblem(const char* fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return "cannot be opened";
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string header = BmpProblem(bytes);
+  return header.empty() ? SDL_GetError() : header;
+}
+
 bool LoadBmp(const char* fileName, Image& out) {
   SurfacePtr loaded(SDL_LoadBMP(fileName));
-  if (!loaded) return false;
+  if (!loaded) {
+    lastFileProblem = FileProblem(fileName);
+    return false;
+  }
   SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!argb || argb->w <= 0 || argb->h <= 0) return false;
+  if (!argb || argb->w <= 0 || argb->h <= 0) {
+    lastFileProblem = SDL_GetError();
+    return false;
+  }
   out.width = static_cast<UINT>(argb->w);
   out.height = static_cast<UINT>(argb->h);
   out.argb.resize(static_cast<size_t>(out.width) * out.height);
@@ -123,6 +144,7 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, const char* fileN
                                      DWORD /*filter*/, DWORD /*mipFilter*/, D3DCOLOR colorKey, void* srcInfo,
                                      void* palette, IDirect3DTexture8** texture) {
   if (texture) *texture = nullptr;
+  lastFileProblem.clear();
   if (!device || !fileName || !texture || srcInfo || palette) return D3DERR_INVALIDCALL;
   if (format == D3DFMT_UNKNOWN || format == static_cast<D3DFORMAT>(D3DX_DEFAULT)) format = D3DFMT_A8R8G8B8;
   uint32_t unused;
@@ -149,6 +171,8 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice8* device, const char* fileN
   (*texture)->AddRef();
   return D3D_OK;
 }
+
+std::string LastTextureFileProblem() { return lastFileProblem; }
 
 HRESULT D3DXCreateSprite(IDirect3DDevice8* device, ID3DXSprite** sprite) {
   if (sprite) *sprite = nullptr;

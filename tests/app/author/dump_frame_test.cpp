@@ -59,7 +59,7 @@ TEST(DumpFrame, PrintsEveryEntryFieldByFieldInRecordOrder) {
   ASSERT_EQ(lines.size(), 2 * (1 + fields.size()));
   for (int e = 0; e < 2; ++e) {
     const std::size_t base = e * (1 + fields.size());
-    EXPECT_EQ(lines[base], "entry " + std::to_string(e));
+    EXPECT_EQ(lines[base], "entry " + std::to_string(e) + " drawn");
     for (std::size_t i = 0; i < fields.size(); ++i) {
       EXPECT_EQ(lines[base + 1 + i].substr(0, fields[i].Name.size() + 1), std::string(fields[i].Name) + " ");
     }
@@ -78,6 +78,23 @@ TEST(DumpFrame, PrintsEveryEntryFieldByFieldInRecordOrder) {
   // sin(1000 * 0,001) * 2 + 0,5 printed with nine significant digits and a comma.
   EXPECT_EQ(valueOf(0, "ShapeParam1"), "2,18294191");
   EXPECT_EQ(valueOf(0, "ShapeParam3"), "0");  // filled from the borders
+}
+
+TEST(DumpFrame, SaysWhichEntriesAreDrawnAtT) {
+  DumpData d;
+  // Entry 0 drawn from 0 to 5000 ms, entry 1 from 2000 to 3000 ms.
+  std::vector<std::string> seq{"title", "-", "5000", "-", "8", "-", "tune.ogg", "-"};
+  seq.insert(seq.end(), {"0", "0", "5000", "1", "0", "0", "0", "0", "~"});
+  seq.insert(seq.end(), {"0", "2000", "3000", "1", "0", "0", "0", "0", "~"});
+  d.dir.Write("data/sceneseq3.txt", Lines(seq));
+  ASSERT_EQ(d.Run({"3", "1000"}), 0) << d.err.str();
+  const std::vector<std::string> lines = d.OutLines();
+  const std::size_t perEntry = 1 + FrameFields().size();
+  ASSERT_EQ(lines.size(), 2 * perEntry);
+  EXPECT_EQ(lines[0], "entry 0 drawn");
+  EXPECT_EQ(lines[perEntry], "entry 1 not drawn (its window is 2000 to 3000 ms)");
+  ASSERT_EQ(d.Run({"3", "3000"}), 0);
+  EXPECT_EQ(d.OutLines()[3 * perEntry], "entry 1 drawn");  // the window's last millisecond
 }
 
 TEST(DumpFrame, ARangeErrorEndsTheListing) {

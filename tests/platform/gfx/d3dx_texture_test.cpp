@@ -142,6 +142,17 @@ TEST_F(D3DXTextureTest, UnreadableOrMissingFilesFailWithoutATexture) {
       D3DERR_INVALIDCALL);
 }
 
+TEST_F(D3DXTextureTest, AFileThatDoesNotLoadLeavesItsReason) {
+  ComPtr<IDirect3DTexture8> t;
+  EXPECT_TRUE(FAILED(Load(dir.Write("text.bmp", "hello").string(), D3DFMT_A1R5G5B5, t)));
+  EXPECT_EQ(LastTextureFileProblem(), "not a BMP file: it does not begin with BM");
+  EXPECT_TRUE(FAILED(Load(dir.Write("cut.bmp", Bmp24(4, 4, std::vector<uint32_t>(16)).substr(0, 70)).string(),
+                          D3DFMT_A1R5G5B5, t)));
+  EXPECT_EQ(LastTextureFileProblem(), "truncated: the file has 70 bytes, its header needs 102");
+  EXPECT_TRUE(SUCCEEDED(Load(dir.Write("good.bmp", Bmp24(1, 1, {0})).string(), D3DFMT_A1R5G5B5, t)));
+  EXPECT_EQ(LastTextureFileProblem(), "");
+}
+
 TEST_F(D3DXTextureTest, DeviceFailuresPassThroughAndLeakNothing) {
   auto file = dir.Write("g.bmp", Bmp24(2, 2, {1, 2, 3, 4})).string();
   for (const char* call : {"CreateTexture", "Texture.LockRect"}) {

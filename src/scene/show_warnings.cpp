@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/scene_types.h"
+#include "scene/data_file_names.h"
 #include "scene/text_lines.h"
 
 namespace rv3 {
@@ -67,10 +68,10 @@ long HighestNumber(const TScene1ParamInterface& p) {
 void TextureGap(const ShowData& Show, const std::string& folder, std::vector<std::string>& out) {
   const int count = Show.TextureCount;
   for (int n = count + 1; n < kMaxTextures; ++n) {
-    const std::string file = folder + "/texture" + std::to_string(n) + ".bmp";
+    const std::string file = TextureFileName(n, folder);
     if (!FileExists(file)) continue;
-    out.push_back(file + ": not loaded: " + folder + "/texture" + std::to_string(count) +
-                  ".bmp is missing, and the first missing number ends the textures " + TextureRange(count));
+    out.push_back(file + ": not loaded: " + TextureFileName(count, folder) +
+                  " is missing, and the first missing number ends the textures " + TextureRange(count));
     return;
   }
 }
@@ -80,7 +81,7 @@ void TexturesPastTheSet(const ShowData& Show, const std::string& folder, const s
   const int count = Show.TextureCount;
   if (count == 0) return;  // the start stops without textures
   for (std::size_t n = 0; n < Show.ScenePresets.size() && n < Show.PresetCount; ++n) {
-    const std::string file = folder + "/scene" + std::to_string(n) + ".txt";
+    const std::string file = PresetFileName(int(n), folder);
     FileShape shape;
     bool shaped = false;
     for (int k : params) {
@@ -108,7 +109,7 @@ void PresetsPastTheSet(const ShowData& Show, const std::string& folder, int seq,
                        std::vector<std::string>& out) {
   const int count = Show.PresetCount;
   if (count == 0) return;  // the start already says that no preset was found
-  const std::string file = folder + "/sceneseq" + std::to_string(seq) + ".txt";
+  const std::string file = SequenceFileName(seq, folder);
   FileShape shape;
   bool shaped = false;
   for (std::size_t i = 0; i < Show.SceneSeq.size(); ++i) {

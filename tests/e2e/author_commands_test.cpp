@@ -8,6 +8,7 @@
 #include <atomic>
 #include <thread>
 
+#include "scene/data_file_names.h"
 #include "support/rv3_process.h"
 #include "support/show_files.h"
 #include "support/temp_dir.h"
@@ -99,8 +100,11 @@ TEST_F(AuthorCommandsTest, WithoutADisplayTheyPrintOnlyTheirOwnOutputAndMessages
 
 TEST_F(AuthorCommandsTest, ANumberThatPointsAtNothingIsNamedOnceInTheLogAndOnStandardError) {
   WriteSequence({{0, 0, 300}, {99, 0, 300}});
+  int last = 0;  // the bundled show's last preset
+  while (fs::exists(dir.path() / PresetFileName(last + 1))) ++last;
   const std::string warning =
-      "warning: data/sceneseq0.txt, line 19: preset 99 does not exist (presets 0 to 27); preset 0 is drawn";
+      "warning: data/sceneseq0.txt, line 19: preset 99 does not exist (presets 0 to " + std::to_string(last) +
+      "); preset 0 is drawn";
   const Rv3Result dump = RunRv3(dir.path(), {"--dump-frame", "0", "100"});
   EXPECT_EQ(dump.status, 0);
   EXPECT_EQ(dump.err, "rv3: " + warning + "\n");

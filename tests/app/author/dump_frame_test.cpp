@@ -86,7 +86,7 @@ TEST(DumpFrame, SaysWhichEntriesAreDrawnAtT) {
   std::vector<std::string> seq{"title", "-", "5000", "-", "8", "-", "tune.ogg", "-"};
   seq.insert(seq.end(), {"0", "0", "5000", "1", "0", "0", "0", "0", "~"});
   seq.insert(seq.end(), {"0", "2000", "3000", "1", "0", "0", "0", "0", "~"});
-  d.dir.Write("data/sceneseq3.txt", Lines(seq));
+  d.dir.Write("data/sceneseq3.txt", testing::Lines(seq));
   ASSERT_EQ(d.Run({"3", "1000"}), 0) << d.err.str();
   const std::vector<std::string> lines = d.OutLines();
   const std::size_t perEntry = 1 + FrameFields().size();

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "fixtures/gfx/bmp_writer.h"
+#include "support/bmp_writer.h"
 
 namespace rv3::gfx {
 namespace {

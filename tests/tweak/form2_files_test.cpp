@@ -282,8 +282,8 @@ class JumpTest : public ShowTest {
     form2.Idle(host.ticks);
   }
   FakeTweakHost tweakHost;
-  TForm2 form2{form.Show, form.Clock, form.Random, EngineCommands(form.Show, form, [this] { form.Shutdown(); }),
-               tweakHost};
+  TForm2 form2{form.Show, form.Clock, form.Random,
+               EngineCommands(form.Show, form, [this] { form.Shutdown(); }), tweakHost};
 };
 
 TEST_F(JumpTest, TheNextFrameRunsFromTheJumpTargetAndItsTimeStandsBesideIt) {

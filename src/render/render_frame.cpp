@@ -163,12 +163,26 @@ void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
 
   dev.SetTextureStageState(0, gfx::D3DTSS_TEXCOORDINDEX, TexCoordIndex(f.TexCoordMode));
 
-  const OverlayLayer overlay1Layer{f.Overlay1Mode,   f.Overlay1Texture, f.Overlay1Alpha, f.Overlay1Period,
-                                   f.Overlay1ScaleX, f.Overlay1ScaleY,  f.Overlay1PosX,  f.Overlay1PosY,
-                                   f.Overlay1Speed,  f.SceneTime};
-  const OverlayLayer overlay2Layer{f.Overlay2Mode,   f.Overlay2Texture, f.Overlay2Alpha, f.Overlay2Period,
-                                   f.Overlay2ScaleX, f.Overlay2ScaleY,  f.Overlay2PosX,  f.Overlay2PosY,
-                                   f.Overlay2Speed,  f.SceneTime};
+  const OverlayLayer overlay1Layer{.Mode = f.Overlay1Mode,
+                                   .TextureIndex = f.Overlay1Texture,
+                                   .Alpha = f.Overlay1Alpha,
+                                   .Period = f.Overlay1Period,
+                                   .ScaleX = f.Overlay1ScaleX,
+                                   .ScaleY = f.Overlay1ScaleY,
+                                   .PosX = f.Overlay1PosX,
+                                   .PosY = f.Overlay1PosY,
+                                   .Speed = f.Overlay1Speed,
+                                   .Time = f.SceneTime};
+  const OverlayLayer overlay2Layer{.Mode = f.Overlay2Mode,
+                                   .TextureIndex = f.Overlay2Texture,
+                                   .Alpha = f.Overlay2Alpha,
+                                   .Period = f.Overlay2Period,
+                                   .ScaleX = f.Overlay2ScaleX,
+                                   .ScaleY = f.Overlay2ScaleY,
+                                   .PosX = f.Overlay2PosX,
+                                   .PosY = f.Overlay2PosY,
+                                   .Speed = f.Overlay2Speed,
+                                   .Time = f.SceneTime};
   auto overlay1 = [&] {
     if (f.Overlay1PlainBlend != 0) PlainBlendStates(ctx);
     DrawOverlay(ctx, overlay1Layer);
@@ -179,16 +193,28 @@ void RenderFrame(const RenderContext& ctx, TScene1Frame Frame) {
     DrawOverlay(ctx, overlay2Layer);
     if (f.Overlay2PlainBlend != 0) RestoreBlendStates(ctx, f);
   };
-  const ParticleLayers particleLayers{
-      f.ParticleSrcBlend,   f.ParticleDestBlend,   f.ParticleSize,   f.ParticleTexture,
-      f.ParticleLayerCount, f.ParticleScaleOffset, f.ParticleSpread, f.ParticleWaveX,
-      f.ParticleWaveY,      f.ParticleWaveZ,       f.ZEnable,        f.SrcBlend,
-      f.DestBlend};
+  const ParticleLayers particleLayers{.ParticleSrcBlend = f.ParticleSrcBlend,
+                                      .ParticleDestBlend = f.ParticleDestBlend,
+                                      .ParticleSize = f.ParticleSize,
+                                      .ParticleTexture = f.ParticleTexture,
+                                      .ParticleLayerCount = f.ParticleLayerCount,
+                                      .ParticleScaleOffset = f.ParticleScaleOffset,
+                                      .ParticleSpread = f.ParticleSpread,
+                                      .ParticleWaveX = f.ParticleWaveX,
+                                      .ParticleWaveY = f.ParticleWaveY,
+                                      .ParticleWaveZ = f.ParticleWaveZ,
+                                      .ZEnable = f.ZEnable,
+                                      .SrcBlend = f.SrcBlend,
+                                      .DestBlend = f.DestBlend};
   auto particles = [&] { DrawParticles(ctx, particleLayers); };
-  const ObjectCopies objectCopies{f.CopyCount,           static_cast<uint32_t>(f.SceneTime),
-                                  f.CopyScale,           f.CopyMotion,
-                                  f.ObjectPrimitiveType, f.SrcBlend,
-                                  f.DestBlend,           f.CopyBlendMode};
+  const ObjectCopies objectCopies{.CopyCount = f.CopyCount,
+                                  .SceneTime = static_cast<uint32_t>(f.SceneTime),
+                                  .CopyScale = f.CopyScale,
+                                  .CopyMotion = f.CopyMotion,
+                                  .ObjectPrimitiveType = f.ObjectPrimitiveType,
+                                  .SrcBlend = f.SrcBlend,
+                                  .DestBlend = f.DestBlend,
+                                  .CopyBlendMode = f.CopyBlendMode};
   auto copies = [&] { DrawCopies(ctx, objectCopies); };
   const auto objectType = static_cast<gfx::D3DPRIMITIVETYPE>(f.ObjectPrimitiveType);
   const gfx::UINT objectPrimitives = PrimitivesThatFit(f.ObjectPrimitiveType, kObjectPrimitiveCount);

@@ -18,6 +18,7 @@ import sys
 LAYERS = {
     "platform/gfx/gl": 1,
     "platform/gfx/recording": 1,
+    "platform/beats": 1,
     "platform/gfx": 0,
     "platform/sound": 0,
     "core": 2,

@@ -9,6 +9,8 @@ packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libepoxy-dev libsndfile1-dev libimgui-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The beat tracker that finds the music's tempo and beat grid.
+  libaubio-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
   fonts-liberation fonts-dejavu-core
   libpng-dev zlib1g-dev

@@ -1,0 +1,24 @@
+// The tempo and beat grid of music, found with aubio's onset detection and
+// fitted over the whole track (beat_grid_fit). Keeps no state between calls,
+// so it may run on any thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/beats/beat_grid_fit.h"
+
+namespace rv3::beats {
+
+// The beat grid of mono samples at sampleRate.
+BeatGrid DetectBeatGrid(const std::vector<float>& mono, int sampleRate);
+
+// Decodes a music file (any format the sound backend reads) and finds its beat
+// grid; found is false when the file cannot be decoded or has no regular beat.
+BeatGrid DetectBeatGridInFile(const std::string& path);
+
+// The onsets the grid is fitted to, with their strength (the rise of the
+// sound's level at each).
+std::vector<Onset> DetectOnsets(const std::vector<float>& mono, int sampleRate);
+
+}  // namespace rv3::beats

@@ -29,13 +29,13 @@ TEST(BmpProblem, NamesWhatIsWrongWithTheFile) {
        "truncated: the file has 60 bytes, its header needs 70"},
       {"depth 7",
        [](std::string b) {
-         b[28] = 7;
+         b.replace(28, 1, 1, char(7));
          return b;
        },
        "unsupported depth: 7 bits per pixel (BMP has 1, 4, 8, 16, 24 or 32)"},
       {"width 0",
        [](std::string b) {
-         b[18] = 0;
+         b.replace(18, 1, 1, char(0));
          return b;
        },
        "no picture: 0 x 2 pixels"},

@@ -1,5 +1,6 @@
 // What the tweak window asks of the engine beyond the show's data and the
-// clock: reading the preset files again, and ending the program.
+// clock: reading the preset files again, ending the program, and keeping the
+// music in step with the timeline's jumps, pause, loop and view.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,12 @@ struct TweakCommands {
   // Told of every file the window wrote (may be empty): a change the program
   // made itself is not read back as an author's edit.
   std::function<void(const std::string& file)> FileSaved;
+  // The running time was moved (the clock's startTime has moved already):
+  // where the music plays, it jumps with it. May be empty.
+  std::function<void(uint32_t runningTime)> TimeJumped;
+  // The view, pause or loop range of the TweakView changed: the engine
+  // starts, stops, pauses or resumes the music to match. May be empty.
+  std::function<void()> ViewChanged;
 };
 
 }  // namespace rv3

@@ -1,0 +1,58 @@
+// What the timeline knows of the show's music: its beat grid (detected, or
+// corrected by the author) and the peak envelope of its waveform. A worker
+// thread publishes them when they are ready; the window reads snapshots every
+// frame, so every call is safe from any thread.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/beats/beat_grid_fit.h"
+
+namespace rv3 {
+
+struct TimelineBeats {
+  beats::BeatGrid Grid;  // Grid.found is false while the tempo is unknown
+  int BeatsPerBar = 4;
+  // Which beat of the grid, counted from Grid.firstBeatMs, starts a bar:
+  // 0 to BeatsPerBar - 1.
+  int BarStartBeat = 0;
+  bool Corrected = false;  // the author's correction rather than the detection
+};
+
+// The music's waveform reduced to one low and one high sample value (in
+// [-1, 1]) for every MsPerColumn milliseconds.
+struct WaveformPeaks {
+  double MsPerColumn = 0.0;
+  std::vector<float> Low;
+  std::vector<float> High;
+};
+
+class MusicAnalysis {
+ public:
+  TimelineBeats Beats() const {
+    std::lock_guard lock(mutex_);
+    return beats_;
+  }
+  void PublishBeats(const TimelineBeats& beats) {
+    std::lock_guard lock(mutex_);
+    beats_ = beats;
+  }
+  // Null until the envelope is ready.
+  std::shared_ptr<const WaveformPeaks> Peaks() const {
+    std::lock_guard lock(mutex_);
+    return peaks_;
+  }
+  void PublishPeaks(std::shared_ptr<const WaveformPeaks> peaks) {
+    std::lock_guard lock(mutex_);
+    peaks_ = std::move(peaks);
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  TimelineBeats beats_;
+  std::shared_ptr<const WaveformPeaks> peaks_;
+};
+
+}  // namespace rv3

@@ -318,7 +318,8 @@ void SdlTweakWindow::Update() {
   }
   form2_.Idle(now);
   if (beats_)
-    beats_->Poll(now, form1_.Show.MusicFileName, BeatsFileName(form1_.Controls.SceneSeqBox.ItemIndex));
+    beats_->Poll(now, form1_.Show.MusicFileName,
+                 BeatsFileName(std::max(0, form1_.Controls.SceneSeqBox.ItemIndex)));
   if (!window_ || form1_.TerminateRequested) return;
   if (form2_.Visible != shown_) {
     shown_ = form2_.Visible;

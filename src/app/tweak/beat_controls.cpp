@@ -1,5 +1,5 @@
-// Two rows: tempo box, tap and state; nudges, bar start and the way back to
-// the detected grid.
+// Two rows: tempo box, tap, and the state (or, for a correction, the way back
+// to the detected grid); nudges and the beat that starts a bar.
 #include "app/tweak/beat_controls.h"
 
 #include <string>
@@ -18,15 +18,14 @@ void DrawBeatControls(MusicBeats& beats, BeatControls& controls, float width, ui
     });
   };
   const ImGuiStyle& s = ImGui::GetStyle();
-  const float height = ImGui::GetTextLineHeightWithSpacing() + ImGui::GetFrameHeightWithSpacing() * 2 +
-                       s.WindowPadding.y * 2 - s.ItemSpacing.y + 2;
+  const float height = ImGui::GetFrameHeightWithSpacing() * 2 + s.WindowPadding.y * 2 - s.ItemSpacing.y + 2;
   ImGui::BeginChild("beats", ImVec2(width, height), true, ImGuiWindowFlags_NavFlattened);
-  ImGui::TextDisabled("beat grid of the music");
 
   if (!controls.typing) controls.typedBpm = now.Grid.found ? now.Grid.bpm : 0.0;
-  ImGui::SetNextItemWidth(110);
+  ImGui::SetNextItemWidth(90);
   ImGui::InputDouble("bpm", &controls.typedBpm, 0.0, 0.0, "%.3f");
   controls.typing = ImGui::IsItemActive();
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("the music's tempo: type it, or tap it");
   if (ImGui::IsItemDeactivatedAfterEdit()) {
     const double bpm = controls.typedBpm;
     correct([&beats, bpm] { return beats.SetTempo(bpm); });
@@ -36,31 +35,31 @@ void DrawBeatControls(MusicBeats& beats, BeatControls& controls, float width, ui
   if (ImGui::IsItemHovered())
     ImGui::SetTooltip("click on the beat three times or more while the music plays");
   ImGui::SameLine();
-  const char* state = beats.Analysing() ? "analysing the music..."
-                      : now.Corrected   ? "corrected"
-                      : now.Grid.found  ? "detected"
-                                        : "no beat found";
-  ImGui::TextUnformatted(state);
+  if (now.Corrected) {
+    if (ImGui::Button("corrected: use detected")) correct([&beats] { return beats.UseDetected(); });
+  } else {
+    ImGui::TextUnformatted(beats.Analysing() ? "analysing the music..."
+                           : now.Grid.found  ? "detected"
+                                             : "no beat found");
+  }
 
+  ImGui::BeginDisabled(!now.Grid.found);
   for (const double ms : {-10.0, -1.0, 1.0, 10.0}) {
     const std::string label = (ms > 0 ? "+" : "") + std::to_string(static_cast<int>(ms)) + " ms";
-    ImGui::BeginDisabled(!now.Grid.found);
     if (ImGui::Button(label.c_str())) correct([&beats, ms] { return beats.Nudge(ms); });
-    ImGui::EndDisabled();
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("moves the beat grid later or earlier");
     ImGui::SameLine();
   }
-  ImGui::SetNextItemWidth(60);
+  ImGui::EndDisabled();
+  ImGui::SetNextItemWidth(45);
   const std::string bar = std::to_string(now.BarStartBeat + 1);
-  if (ImGui::BeginCombo("bar from beat", bar.c_str())) {
+  if (ImGui::BeginCombo("bar", bar.c_str())) {
     for (int beat = 0; beat < now.BeatsPerBar; ++beat)
       if (ImGui::Selectable(std::to_string(beat + 1).c_str(), beat == now.BarStartBeat))
         correct([&beats, beat] { return beats.SetBarStart(beat); });
     ImGui::EndCombo();
   }
-  ImGui::SameLine();
-  ImGui::BeginDisabled(!now.Corrected);
-  if (ImGui::Button("use detected")) correct([&beats] { return beats.UseDetected(); });
-  ImGui::EndDisabled();
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("the beat that starts a bar");
   ImGui::EndChild();
 }
 

@@ -24,6 +24,7 @@
 #include "core/scene_frame.h"
 #include "core/screen_state.h"
 #include "core/show_data.h"
+#include "core/tweak_view.h"
 
 namespace rv3 {
 
@@ -58,12 +59,17 @@ class TForm1 final : public EngineSink {
   // ---- Engine state, by owner ----
   ShowData Show;
   EngineClock Clock;
+  TweakView View;  // tweak mode: the working preset alone, or the whole show with its music
   ScreenState Screen;
   DeviceObjects Device;
   std::ofstream LogFile;
   LogPlace Log = ProcessLogPlace();
   sound::HSTREAM MusicStream = 0;
   bool MusicOutputLost = false;  // the audio output went away during the show (logged once)
+  // Tweak mode: the music of the whole-show view, opened on demand.
+  enum class ViewMusic { Closed, Failed, Silent, Playing, Paused };
+  ViewMusic TweakMusic = ViewMusic::Closed;
+  uint32_t RunningTimeTick = 0;  // the tick the running time was last read at (tweak mode)
 
   // ---- Application state ----
   std::mt19937 Random;                // seeded from the clock at creation
@@ -114,6 +120,19 @@ class TForm1 final : public EngineSink {
   // of engine/key_codes.h, other keys do nothing.
   void FormKeyDown(int key);
   std::string InitMusic();
+
+  // ---- Tweak mode's transport and the whole-show view's music ----
+  // Before the running time is read at `tick`: holds it while View.Paused
+  // and wraps it inside View's loop, the music jumping back with it.
+  void FollowTweakTransport(uint32_t tick);
+  // Starts, stops, pauses or resumes the music to match View: it plays at
+  // the running time in the whole-show view and is silent otherwise. The
+  // sound library is opened the first time it is needed; a failure is
+  // logged once and the view stays silent.
+  void FollowTweakView();
+  // The running time was moved to runningTime: music that plays or waits in
+  // the whole-show view moves with it.
+  void TweakMusicJumped(uint32_t runningTime);
 
   // ---- Data files: src/scene ----
   void BuildDefaultWorkingPreset();

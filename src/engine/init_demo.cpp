@@ -138,6 +138,7 @@ void TForm1::InitDemo() {
     Clock.renderedFrames = 0;
     Clock.runningTime = 0;
     Clock.startTime = host.GetTickCount();
+    RunningTimeTick = Clock.startTime;
     IdleHandlerInstalled = true;
   } catch (const ConversionError& e) {
     FatalStop(e.what());

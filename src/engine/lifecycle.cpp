@@ -29,7 +29,8 @@ void TForm1::Shutdown() {
   ShutdownDone = true;
   Device.Release();
   if (Controls.FullScreen.Checked) host.Window().SetToolWindowBorder();
-  if (Controls.Sound.Checked) {
+  const bool viewMusicOpen = TweakMusic != ViewMusic::Closed && TweakMusic != ViewMusic::Failed;
+  if (Controls.Sound.Checked || viewMusicOpen) {
     host.Sound().BASS_Stop();
     host.Sound().BASS_Free();
   }

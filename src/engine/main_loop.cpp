@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/key_codes.h"
+#include "core/tweak_transport.h"
 #include "engine/form1.h"
 #include "geometry/vertex_formats.h"
 #include "render/entry_frames.h"
@@ -33,7 +34,9 @@ bool TForm1::MainLoopIdle() {
         "Timing Fuckup. Congratulations. This is a REALLY rare error message (hopefully :-)). Just "
         "re-starting "
         "should help!");
-  Clock.runningTime = host.GetTickCount() - Clock.startTime;
+  const uint32_t tick = host.GetTickCount();
+  if (Show.TweakMode) FollowTweakTransport(tick);
+  Clock.runningTime = tick - Clock.startTime;
   Clock.FrameTimeStart = host.GetTickCount();
   Clock.afps =
       uint32_t(std::nearbyint(double(Clock.renderedFrames) * 1000.0 / (double(Clock.runningTime) + 1.0)));
@@ -80,7 +83,23 @@ bool TForm1::MainLoopIdle() {
   return false;
 }
 
+void TForm1::FollowTweakTransport(uint32_t tick) {
+  if (View.Paused) Clock.startTime = HeldStartTime(Clock.startTime, RunningTimeTick, tick);
+  RunningTimeTick = tick;
+  const uint32_t running = tick - Clock.startTime;
+  const uint32_t wrapped = WrapIntoLoop(running, View);
+  if (wrapped == running) return;
+  Clock.startTime += running - wrapped;
+  TweakMusicJumped(wrapped);
+}
+
 void TForm1::DrawSequenceEntries() {
+  if (Show.TweakMode && View.WholeShow) {
+    ForEachEntryFrameBesideWorkingPreset(
+        Show, Clock, View.EditedEntry,
+        [this](std::size_t, const TScene1Frame& frame) { RenderFrame(frame); });
+    return;
+  }
   if (Show.TweakMode) {
     Clock.EntryTime = Clock.runningTime >> 1;
     TScene1Frame frame{};
@@ -104,6 +123,7 @@ void TForm1::RestartDemo() {
     sound.BASS_Start();
     sound.BASS_StreamPlay(MusicStream, true, 0);
   }
+  if (Show.TweakMode) TweakMusicJumped(Clock.runningTime);
 }
 
 void TForm1::FormKeyDown(int key) {

@@ -136,11 +136,14 @@ float EvalSingle(const TScene1ParamInterface& param, uint32_t EntryTime) {
   return EvalSingleOf(param, EntryTime, -1);
 }
 
-const TScene1ParamIArray* EntryPreset(const ShowData& Show, uint8_t SceneIndex) {
+const TScene1ParamIArray* StoredPreset(const ShowData& Show, uint8_t SceneIndex) {
   if (SceneIndex >= Show.PresetCount) SceneIndex = 0;
-  if (Show.TweakMode || SceneIndex >= Show.PresetCount || SceneIndex >= Show.ScenePresets.size())
-    return nullptr;
+  if (SceneIndex >= Show.PresetCount || SceneIndex >= Show.ScenePresets.size()) return nullptr;
   return &Show.ScenePresets[SceneIndex];
+}
+
+const TScene1ParamIArray* EntryPreset(const ShowData& Show, uint8_t SceneIndex) {
+  return Show.TweakMode ? nullptr : StoredPreset(Show, SceneIndex);
 }
 
 void BuildFrameFrom(const TScene1ParamIArray& Preset, uint32_t EntryTime, uint32_t WindowStart,

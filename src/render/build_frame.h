@@ -18,9 +18,11 @@ uint8_t EvalByte(const TScene1ParamInterface& param, uint32_t EntryTime);
 uint16_t EvalWord(const TScene1ParamInterface& param, uint32_t EntryTime);
 float EvalSingle(const TScene1ParamInterface& param, uint32_t EntryTime);
 
-// The preset a sequence entry draws: preset SceneIndex (an index past the
-// presets takes preset 0); null in tweak mode or without preset files, where
-// the working preset is drawn.
+// The stored preset SceneIndex (an index past the presets takes preset 0);
+// null without preset files.
+const TScene1ParamIArray* StoredPreset(const ShowData& Show, uint8_t SceneIndex);
+// The preset a sequence entry draws: its stored preset; null in tweak mode or
+// without preset files, where the working preset is drawn.
 const TScene1ParamIArray* EntryPreset(const ShowData& Show, uint8_t SceneIndex);
 // The frame record of one preset at EntryTime.
 void BuildFrameFrom(const TScene1ParamIArray& Preset, uint32_t EntryTime, uint32_t WindowStart,

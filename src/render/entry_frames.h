@@ -1,6 +1,6 @@
 // The frame records of a show's sequence entries at the clock's running time:
 // the one loop over the entries that the main loop draws from and the frame
-// dump lists.
+// dump lists, and its variant for tweak mode's whole-show view.
 #pragma once
 
 #include <cstddef>
@@ -14,19 +14,52 @@
 namespace rv3 {
 
 // For each of the first SeqEntryCount entries, in order: its times at
-// runningTime, EntryTime stored in the clock, its frame record built (its
-// preset becoming the working preset), then visit(index, frame). A value out
-// of range throws RangeError before that entry is visited.
-template <typename Visit>
-void ForEachEntryFrame(ShowData& Show, EngineClock& Clock, Visit&& visit) {
+// runningTime, EntryTime stored in the clock, build(index, entry, times,
+// frame), then visit(index, frame).
+template <typename Build, typename Visit>
+void ForEachSequenceEntry(const ShowData& Show, EngineClock& Clock, Build&& build, Visit&& visit) {
   TScene1Frame frame;
   for (std::size_t i = 0; i < Show.SeqEntryCount && i < Show.SceneSeq.size(); ++i) {
     const TScene1SeqEntry& e = Show.SceneSeq[i];
     const EntryTimes times = ComputeEntryTimes(e, Clock.runningTime);
     Clock.EntryTime = times.EntryTime;
-    BuildEntryFrame(Show, Clock.EntryTime, e.PresetIndex, e.WindowStart, e.WindowEnd, times.SceneTime, frame);
+    build(i, e, times, frame);
     visit(i, static_cast<const TScene1Frame&>(frame));
   }
+}
+
+// Every entry's frame record with its preset becoming the working preset, as
+// a run of the show builds them. A value out of range throws RangeError
+// before that entry is visited.
+template <typename Visit>
+void ForEachEntryFrame(ShowData& Show, EngineClock& Clock, Visit&& visit) {
+  ForEachSequenceEntry(
+      Show, Clock,
+      [&Show, &Clock](std::size_t, const TScene1SeqEntry& e, const EntryTimes& times, TScene1Frame& frame) {
+        BuildEntryFrame(Show, Clock.EntryTime, e.PresetIndex, e.WindowStart, e.WindowEnd, times.SceneTime,
+                        frame);
+      },
+      visit);
+}
+
+// The same records while the author edits the working preset: every entry
+// evaluates its stored preset in place, so the working preset is never
+// overwritten, and entry `editedEntry` (-1 for none) evaluates the working
+// preset instead, with its own window and times. Without preset files every
+// entry draws the working preset, as a run does.
+template <typename Visit>
+void ForEachEntryFrameBesideWorkingPreset(const ShowData& Show, EngineClock& Clock, int editedEntry,
+                                          Visit&& visit) {
+  ForEachSequenceEntry(
+      Show, Clock,
+      [&Show, &Clock, editedEntry](std::size_t i, const TScene1SeqEntry& e, const EntryTimes& times,
+                                   TScene1Frame& frame) {
+        const TScene1ParamIArray* stored = StoredPreset(Show, e.PresetIndex);
+        const bool edited = editedEntry >= 0 && i == static_cast<std::size_t>(editedEntry);
+        BuildFrameFrom(edited || !stored ? Show.ScenePreset : *stored, Clock.EntryTime, e.WindowStart,
+                       e.WindowEnd, times.SceneTime, frame);
+      },
+      visit);
 }
 
 }  // namespace rv3

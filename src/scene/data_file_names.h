@@ -63,6 +63,11 @@ inline std::string BordersFileName(std::string_view folder = kDataFolder) {
 inline std::string SequenceFileName(int n, std::string_view folder = kDataFolder) {
   return TextFileName(SequencePrefix(n, folder));
 }
+// The author's correction of the beat grid of sequence n's music, beside the
+// sequence file (data/sceneseq0.beats.txt).
+inline std::string BeatsFileName(int n, std::string_view folder = kDataFolder) {
+  return SequencePrefix(n, folder) + ".beats" + std::string(kTextFileEnding);
+}
 inline std::string TimingFileName(int n, std::string_view folder = kDataFolder) {
   return TextFileName(TimingPrefix(n, folder));
 }

@@ -16,6 +16,7 @@
 #include "core/engine_clock.h"
 #include "core/key_codes.h"
 #include "core/show_data.h"
+#include "core/tweak_view.h"
 #include "scene/data_file_names.h"
 #include "scene/show_reload.h"
 #include "tweak/preset_history.h"
@@ -35,12 +36,14 @@ class TForm2 {
  public:
   // The window edits the show's working preset, jumps the clock and draws
   // the randomiser's numbers from `random`.
-  TForm2(ShowData& show, EngineClock& clock, std::mt19937& random, TweakCommands commands, TweakHost& host);
+  TForm2(ShowData& show, EngineClock& clock, TweakView& view, std::mt19937& random, TweakCommands commands,
+         TweakHost& host);
   TForm2(const TForm2&) = delete;
   TForm2& operator=(const TForm2&) = delete;
 
   ShowData& Show;
   EngineClock& Clock;
+  TweakView& View;  // how tweak mode plays the show: the working preset alone or the whole show
   std::mt19937& Random;
   TweakCommands Commands;
   TweakHost& host;

@@ -41,8 +41,9 @@ TypeTag NodeTag(const std::string& text) { return TypeTagOf(text.size() > 4 ? te
 
 }  // namespace
 
-TForm2::TForm2(ShowData& show, EngineClock& clock, std::mt19937& random, TweakCommands commands, TweakHost& h)
-    : Show(show), Clock(clock), Random(random), Commands(std::move(commands)), host(h) {
+TForm2::TForm2(ShowData& show, EngineClock& clock, TweakView& view, std::mt19937& random,
+               TweakCommands commands, TweakHost& h)
+    : Show(show), Clock(clock), View(view), Random(random), Commands(std::move(commands)), host(h) {
   TreeView1.OnChange = [this] { Guarded([this] { TreeView1Change(); }); };
   BaseVal.OnChange = [this] { Guarded([this] { BaseValChange(); }); };
   Osc1.OnChange = [this] { Guarded([this] { Osc1Change(); }); };

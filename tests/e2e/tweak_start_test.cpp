@@ -53,6 +53,29 @@ TEST(TweakStartTest, TheShowStartsAtOnceAndLoopsWithTheTweakWindowOpen) {
   EXPECT_EQ(r.err.find("tweak window"), std::string::npos) << r.err;
 }
 
+// Tweak mode finds the music's beat grid on a worker while the show runs,
+// and the log tells it once it is there: the bundled music's 128 beats per
+// minute, as detected.
+TEST(TweakStartTest, TheMusicsBeatGridIsFoundAndLogged) {
+  TempDir dir;
+  WriteShortShow(dir);
+  const auto gridLine = [](const std::vector<std::string>& log) {
+    return std::find_if(log.begin(), log.end(),
+                        [](const std::string& line) { return line.rfind("music beat grid: ", 0) == 0; });
+  };
+  const testing::Rv3Result r = testing::RunRv3(
+      dir.path(), {"-d"},
+      [&gridLine](const std::vector<std::string>& log) { return gridLine(log) != log.end(); });
+  const auto line = gridLine(r.log);
+  ASSERT_NE(line, r.log.end()) << Joined(r.log) << r.err;
+  EXPECT_EQ(line->rfind("music beat grid: tempo 128,", 0), 0u) << *line;
+  EXPECT_NE(line->find(", first beat at "), std::string::npos) << *line;
+  EXPECT_EQ(line->substr(line->size() - 10), ", detected") << *line;
+  EXPECT_TRUE(Has(r.log, "start timing")) << "the show started before the grid was there";
+  EXPECT_LT(std::find(r.log.begin(), r.log.end(), "start timing"), line);
+  EXPECT_EQ(r.status, 0) << Joined(r.log) << r.err;
+}
+
 // An author edits the show's files in another editor while "-d" runs: a good
 // edit is read again, a broken one is logged and the show plays on.
 TEST(TweakStartTest, EditsOnDiskReachTheRunningShowAndABrokenOneDoesNotStopIt) {

@@ -60,6 +60,9 @@ class FakeSound : public sound::SoundLibrary {
   bool BASS_StreamPlay(sound::HSTREAM, bool flush, uint32_t) override {
     return Record(std::string("BASS_StreamPlay ") + (flush ? "flush" : "noflush")), playOk;
   }
+  bool BASS_ChannelSetPosition(sound::HSTREAM, uint32_t ms) override {
+    return Record("BASS_ChannelSetPosition " + std::to_string(ms)), true;
+  }
   bool BASS_Update() override { return Record("BASS_Update"), updateOk; }
   float BASS_GetCPU() override { return Record("BASS_GetCPU"), cpu; }
   bool BASS_Pause() override { return Record("BASS_Pause"), true; }

@@ -53,8 +53,7 @@ class TweakTest : public ::testing::Test {
   FakeHost host;
   FakeTweakHost tweakHost;
   TForm1 form1{host};
-  TForm2 form2{form1.Show, form1.Clock, form1.Random,
-               EngineCommands(form1.Show, form1, [this] { form1.Shutdown(); }), tweakHost};
+  TForm2 form2{form1.Show, form1.Clock, form1.View, form1.Random, EngineCommands(form1), tweakHost};
 };
 
 inline TScene1ParamBorder TestBorderRow(int i) {

@@ -282,8 +282,7 @@ class JumpTest : public ShowTest {
     form2.Idle(host.ticks);
   }
   FakeTweakHost tweakHost;
-  TForm2 form2{form.Show, form.Clock, form.Random,
-               EngineCommands(form.Show, form, [this] { form.Shutdown(); }), tweakHost};
+  TForm2 form2{form.Show, form.Clock, form.View, form.Random, EngineCommands(form), tweakHost};
 };
 
 TEST_F(JumpTest, TheNextFrameRunsFromTheJumpTargetAndItsTimeStandsBesideIt) {
@@ -301,6 +300,23 @@ TEST_F(JumpTest, TheNextFrameRunsFromTheJumpTargetAndItsTimeStandsBesideIt) {
   form2.UserClick(form2.TimeReset);
   FrameAfter(20);
   EXPECT_EQ(form2.TimeNow.Caption, "now: 920ms");
+}
+
+// In the whole-show view the music jumps with the running time; as
+// specified, without that view, it is not moved.
+TEST_F(JumpTest, TheMusicFollowsTheJumpInTheWholeShowViewOnly) {
+  host.ticks = form.Clock.startTime;
+  FrameAfter(100);
+  host.sound.calls.clear();
+  form2.UserSetPosition(form2.TimeScale, 300);
+  form2.UserClick(form2.TimeReset);
+  EXPECT_TRUE(host.sound.calls.empty());
+  form.View.WholeShow = true;
+  form2.Commands.ViewChanged();
+  host.sound.calls.clear();
+  form2.UserSetPosition(form2.TimeScale, 600);
+  form2.UserClick(form2.TimeReset);
+  EXPECT_EQ(host.sound.calls, std::vector<std::string>{"BASS_ChannelSetPosition 600"});
 }
 
 }  // namespace

@@ -305,7 +305,7 @@ TEST_F(EditTest, EscapeHidesF10AndEndShutDown) {
 
   TForm1 other(host);
   other.Show.TweakMode = true;
-  TForm2 second(other.Show, other.Clock, other.Random,
+  TForm2 second(other.Show, other.Clock, other.View, other.Random,
                 EngineCommands(other.Show, other, [&other] { other.Shutdown(); }), tweakHost);
   second.FormCreate();
   second.UserClick(second.Button2);

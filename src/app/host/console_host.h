@@ -45,6 +45,7 @@ class SilentSoundLibrary : public sound::SoundLibrary {
   bool BASS_StreamPreBuf(sound::HSTREAM) override { return true; }
   bool BASS_Start() override { return true; }
   bool BASS_StreamPlay(sound::HSTREAM, bool, uint32_t) override { return true; }
+  bool BASS_ChannelSetPosition(sound::HSTREAM, uint32_t) override { return true; }
   bool BASS_Update() override { return true; }
   float BASS_GetCPU() override { return 0; }
   bool BASS_Pause() override { return true; }

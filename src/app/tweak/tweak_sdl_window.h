@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "app/tweak/beat_controls.h"
 #include "app/tweak/tweak_file_dialog.h"
 #include "app/tweak/tweak_window.h"
 #include "engine/form1.h"
 #include "scene/data_file_names.h"
 #include "tweak/form2.h"
 #include "tweak/live_reload.h"
+#include "tweak/music_analysis.h"
+#include "tweak/music_beats.h"
 #include "tweak/tweak_host.h"
 
 struct ImGuiContext;
@@ -46,6 +49,10 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   SDL_Window* Window() const { return window_; }
   const std::deque<std::string>& PendingMessages() const { return messages_; }
   bool FileDialogOpen() const { return dialog_.IsOpen(); }
+  // The music's beat grid and waveform, filled by a worker in tweak mode.
+  MusicAnalysis& Music() { return music_; }
+  // Null outside tweak mode.
+  MusicBeats* Beats() { return beats_.get(); }
 
  private:
   // TweakHost
@@ -87,6 +94,9 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   std::vector<std::function<void()>> actions_;
   int pendingToggle_ = -1;
   std::unique_ptr<LiveReload> reload_;  // tweak mode only
+  MusicAnalysis music_;
+  std::unique_ptr<MusicBeats> beats_;  // tweak mode only; destroyed (its worker joined) before music_
+  BeatControls beatControls_;
 };
 
 }  // namespace rv3

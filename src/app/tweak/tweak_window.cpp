@@ -102,9 +102,7 @@ std::unique_ptr<TweakWindow> CreateTweakWindow(TForm1& form1, DataFolderWatch wa
 }
 
 SdlTweakWindow::SdlTweakWindow(TForm1& form1, DataFolderWatch watch)
-    : form1_(form1),
-      form2_(form1.Show, form1.Clock, form1.Random,
-             EngineCommands(form1.Show, form1, [&form1] { form1.Shutdown(); }), *this) {
+    : form1_(form1), form2_(form1.Show, form1.Clock, form1.View, form1.Random, EngineCommands(form1), *this) {
   form2_.FormCreate();
   if (form2_.Visible) Open();
   if (form2_.Visible) {
@@ -114,6 +112,8 @@ SdlTweakWindow::SdlTweakWindow(TForm1& form1, DataFolderWatch watch)
     reload_ = std::make_unique<LiveReload>(
         engine, form2_, [device] { gfx::MakeDeviceCurrent(device); }, std::move(watch));
     form2_.Commands.FileSaved = [this](const std::string& file) { reload_->Acknowledge(file); };
+    beats_ = std::make_unique<MusicBeats>(music_, form1);
+    beats_->FileSaved = [this](const std::string& file) { reload_->Acknowledge(file); };
   }
 }
 
@@ -317,6 +317,9 @@ void SdlTweakWindow::Update() {
       inputSinceDraw_ = true;
   }
   form2_.Idle(now);
+  if (beats_)
+    beats_->Poll(now, form1_.Show.MusicFileName,
+                 BeatsFileName(std::max(0, form1_.Controls.SceneSeqBox.ItemIndex)));
   if (!window_ || form1_.TerminateRequested) return;
   if (form2_.Visible != shown_) {
     shown_ = form2_.Visible;
@@ -355,6 +358,11 @@ void SdlTweakWindow::Draw() {
   DrawEditor();
   DrawRandomiser();
   DrawFiles();
+  if (beats_)
+    DrawBeatControls(
+        *beats_, beatControls_, ImGui::GetContentRegionAvail().x, form1_.Clock.runningTime,
+        [this](std::function<void()> action) { Later(std::move(action)); },
+        [this](const std::string& message) { ShowMessage(message); });
   DrawDataFiles();
   ImGui::EndGroup();
   DrawMessageBox();

@@ -39,7 +39,8 @@ double Rms(const std::vector<float>& mono, int rate, double from, double to) {
 
 }  // namespace
 
-std::vector<Onset> DetectOnsets(const std::vector<float>& mono, int sampleRate) {
+std::vector<Onset> DetectOnsets(const std::vector<float>& mono, int sampleRate,
+                                const std::atomic<bool>* cancel) {
   std::vector<Onset> onsets;
   if (sampleRate <= 0 || mono.size() < kWindow) return onsets;
   std::unique_ptr<aubio_onset_t, OnsetDeleter> detector(
@@ -48,7 +49,9 @@ std::vector<Onset> DetectOnsets(const std::vector<float>& mono, int sampleRate) 
   std::unique_ptr<fvec_t, VectorDeleter> found(new_fvec(1));
   if (!detector || !hop || !found) return onsets;
   aubio_onset_set_minioi_ms(detector.get(), 40.0f);
-  for (size_t start = 0; start + kHop <= mono.size(); start += kHop) {
+  constexpr size_t kHopsBetweenCancelChecks = 1024;
+  for (size_t start = 0, hops = 0; start + kHop <= mono.size(); start += kHop, ++hops) {
+    if (cancel && hops % kHopsBetweenCancelChecks == 0 && cancel->load()) return {};
     std::copy_n(mono.begin() + static_cast<ptrdiff_t>(start), kHop, hop->data);
     aubio_onset_do(detector.get(), hop.get(), found.get());
     if (found->data[0] == 0.0f) continue;
@@ -60,9 +63,11 @@ std::vector<Onset> DetectOnsets(const std::vector<float>& mono, int sampleRate) 
   return onsets;
 }
 
-BeatGrid DetectBeatGrid(const std::vector<float>& mono, int sampleRate) {
+BeatGrid DetectBeatGrid(const std::vector<float>& mono, int sampleRate, const std::atomic<bool>* cancel) {
   if (sampleRate <= 0) return {};
-  return FitBeatGrid(DetectOnsets(mono, sampleRate), static_cast<double>(mono.size()) / sampleRate);
+  std::vector<Onset> onsets = DetectOnsets(mono, sampleRate, cancel);
+  if (cancel && cancel->load()) return {};
+  return FitBeatGrid(onsets, static_cast<double>(mono.size()) / sampleRate);
 }
 
 BeatGrid DetectBeatGridInFile(const std::string& path) {

@@ -3,6 +3,7 @@
 // so it may run on any thread.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -10,15 +11,18 @@
 
 namespace rv3::beats {
 
-// The beat grid of mono samples at sampleRate.
-BeatGrid DetectBeatGrid(const std::vector<float>& mono, int sampleRate);
+// The beat grid of mono samples at sampleRate. Setting `cancel` (may be null)
+// from another thread ends the detection early, without a grid.
+BeatGrid DetectBeatGrid(const std::vector<float>& mono, int sampleRate,
+                        const std::atomic<bool>* cancel = nullptr);
 
 // Decodes a music file (any format the sound backend reads) and finds its beat
 // grid; found is false when the file cannot be decoded or has no regular beat.
 BeatGrid DetectBeatGridInFile(const std::string& path);
 
 // The onsets the grid is fitted to, with their strength (the rise of the
-// sound's level at each).
-std::vector<Onset> DetectOnsets(const std::vector<float>& mono, int sampleRate);
+// sound's level at each); none once `cancel` (may be null) is set.
+std::vector<Onset> DetectOnsets(const std::vector<float>& mono, int sampleRate,
+                                const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace rv3::beats

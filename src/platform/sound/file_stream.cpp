@@ -60,6 +60,13 @@ bool FileStream::Rewind() {
   return OpenDecoder();
 }
 
+bool FileStream::Seek(uint64_t frame) {
+  if (!Rewind()) return false;
+  if (frame == 0) return true;
+  if (sf_seek(decoder_->file, static_cast<sf_count_t>(frame), SEEK_SET) < 0) decoder_->fileEnded = true;
+  return true;
+}
+
 size_t FileStream::ReadFileFrames(size_t frames, std::vector<float>& out) {
   Decoder& d = *decoder_;
   if (d.fileEnded || frames == 0) return 0;

@@ -27,6 +27,9 @@ class FileStream {
   // Back to the first frame. The file is opened afresh, so the frames that
   // follow are exactly those of the first pass.
   bool Rewind();
+  // To the file frame `frame` (counted at the file's own rate), opened afresh
+  // as Rewind does; past the last frame, Read gives nothing more.
+  bool Seek(uint64_t frame);
 
   int FileRate() const { return fileRate_; }
   int FileChannels() const { return fileChannels_; }

@@ -6,7 +6,7 @@
 
 namespace rv3::sound {
 
-std::optional<MonoSamples> DecodeMonoSamples(const std::string& path) {
+std::optional<MonoSamples> DecodeMonoSamples(const std::string& path, const std::atomic<bool>* cancel) {
   constexpr int kAnyRate = 44100;
   auto probe = FileStream::Open(path, kAnyRate);
   if (!probe) return std::nullopt;
@@ -18,6 +18,7 @@ std::optional<MonoSamples> DecodeMonoSamples(const std::string& path) {
   constexpr size_t kChunk = 65536;
   std::vector<float> stereo;
   for (;;) {
+    if (cancel && cancel->load()) return std::nullopt;
     stereo.clear();
     const size_t frames = stream->Read(kChunk, stereo);
     for (size_t i = 0; i < frames; ++i) mono.samples.push_back(0.5f * (stereo[2 * i] + stereo[2 * i + 1]));

@@ -3,6 +3,7 @@
 // FileStream's; this only gathers the frames and mixes the two sides.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@ struct MonoSamples {
   int rate = 0;
 };
 
-// Empty when the file cannot be opened or decoded.
-std::optional<MonoSamples> DecodeMonoSamples(const std::string& path);
+// Empty when the file cannot be opened or decoded, or when `cancel` (may be
+// null) was set meanwhile: a worker thread can be told to stop early.
+std::optional<MonoSamples> DecodeMonoSamples(const std::string& path,
+                                             const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace rv3::sound

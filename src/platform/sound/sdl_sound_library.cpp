@@ -138,6 +138,21 @@ class SdlSoundLibrary final : public SoundLibrary {
     return true;
   }
 
+  // The stream is opened afresh at the file frame of `ms`; when it is the one
+  // playing, the queue is emptied so that the new position is heard at once.
+  bool BASS_ChannelSetPosition(HSTREAM handle, uint32_t ms) override {
+    Stream* stream = Find(handle);
+    if (!stream) return false;
+    if (s_.playing == handle) SDL_ClearQueuedAudio(s_.device);
+    stream->pending.clear();
+    stream->atStart = ms == 0;
+    const uint64_t frame =
+        static_cast<uint64_t>(ms) * static_cast<uint64_t>(stream->file->FileRate()) / 1000u;
+    if (stream->file->Seek(frame)) return true;
+    if (s_.playing == handle) s_.playing = 0;
+    return false;
+  }
+
   // False once the output device has gone (unplugged, or its server ended):
   // SDL then reports it stopped, which a device of ours never is otherwise
   // (it is paused or playing). Nothing more is queued on it.

@@ -1,6 +1,6 @@
 // The sound library's call table as the engine uses it: version, output set-up
 // without a private thread, file streams fed by an explicit update call,
-// pause/stop/start, restart of a stream, CPU figure, release.
+// pause/stop/start, restart or repositioning of a stream, CPU figure, release.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,9 @@ class SoundLibrary {
   virtual bool BASS_Start() = 0;
   // flush = true restarts the stream from its first sample.
   virtual bool BASS_StreamPlay(HSTREAM stream, bool flush, uint32_t flags) = 0;
+  // Moves the stream to `ms` milliseconds from its first sample; what was
+  // queued and not yet heard is dropped. Past the end, the stream is silent.
+  virtual bool BASS_ChannelSetPosition(HSTREAM stream, uint32_t ms) = 0;
   virtual bool BASS_Update() = 0;
   virtual float BASS_GetCPU() = 0;
   virtual bool BASS_Pause() = 0;

@@ -169,6 +169,32 @@ TEST_F(SdlSoundTest, AnOutputThatDisappearsMakesTheUpdateFail) {
   EXPECT_TRUE(lib->BASS_Free());
 }
 
+// A new position is heard at once: the output goes on from the file's frame
+// at that time; a position past the end leaves the stream silent.
+TEST_F(SdlSoundTest, SetPositionPlaysOnFromThatTime) {
+  const auto path = WriteMusic("music.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2.0);
+  const auto reference = DecodeSoundFile(path);
+  const size_t at = kRate / 2;  // 500 ms
+  const std::vector<float> fromHalfASecond(reference.samples.begin() + 2 * at, reference.samples.end());
+  lib->BASS_SetBufferLength(0.25f);
+  ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
+  ASSERT_TRUE(lib->BASS_Update());
+  ASSERT_TRUE(lib->BASS_ChannelSetPosition(h, 500));
+  ASSERT_TRUE(lib->BASS_Update());
+  ASSERT_TRUE(lib->BASS_Start());
+  ASSERT_TRUE(WaitForDiskOutput(output, kRate / 4 + kLeadMargin));
+  EXPECT_TRUE(lib->BASS_ChannelSetPosition(h, 5000));
+  const size_t before = WrittenFrames();
+  lib->BASS_Update();
+  ASSERT_TRUE(WaitForDiskOutput(output, before + 8192));
+  const auto out = FreeAndReadOutput();
+  const size_t lead = FirstSoundingFrame(out);
+  EXPECT_TRUE(FramesEqual(out, lead, fromHalfASecond, 4096)) << "music starts at frame " << lead;
+  EXPECT_EQ(FirstSoundingFrame(out, before + 4096), out.size() / 2) << "sound after a position past the end";
+}
+
 // A flushed play starts the stream again from its first sample.
 TEST_F(SdlSoundTest, FlushRestartsFromTheFirstSample) {
   const auto path = WriteMusic("music.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2.0);

@@ -1,0 +1,66 @@
+// Two rows: tempo box, tap, and the state (or, for a correction, the way back
+// to the detected grid); nudges and the beat that starts a bar.
+#include "app/tweak/beat_controls.h"
+
+#include <string>
+
+#include "imgui.h"
+
+namespace rv3 {
+
+void DrawBeatControls(MusicBeats& beats, BeatControls& controls, float width, uint32_t runningTime,
+                      const std::function<void(std::function<void()>)>& later,
+                      const std::function<void(const std::string&)>& report) {
+  const TimelineBeats now = beats.Current();
+  const auto correct = [&later, &report](std::function<std::string()> change) {
+    later([change = std::move(change), report] {
+      if (std::string error = change(); !error.empty()) report(error);
+    });
+  };
+  const ImGuiStyle& s = ImGui::GetStyle();
+  const float height = ImGui::GetFrameHeightWithSpacing() * 2 + s.WindowPadding.y * 2 - s.ItemSpacing.y + 2;
+  ImGui::BeginChild("beats", ImVec2(width, height), true, ImGuiWindowFlags_NavFlattened);
+
+  if (!controls.typing) controls.typedBpm = now.Grid.found ? now.Grid.bpm : 0.0;
+  ImGui::SetNextItemWidth(90);
+  ImGui::InputDouble("bpm", &controls.typedBpm, 0.0, 0.0, "%.3f");
+  controls.typing = ImGui::IsItemActive();
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("the music's tempo: type it, or tap it");
+  if (ImGui::IsItemDeactivatedAfterEdit()) {
+    const double bpm = controls.typedBpm;
+    correct([&beats, bpm] { return beats.SetTempo(bpm); });
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("tap")) correct([&beats, runningTime] { return beats.Tap(runningTime); });
+  if (ImGui::IsItemHovered())
+    ImGui::SetTooltip("click on the beat three times or more while the music plays");
+  ImGui::SameLine();
+  if (now.Corrected) {
+    if (ImGui::Button("corrected: use detected")) correct([&beats] { return beats.UseDetected(); });
+  } else {
+    ImGui::TextUnformatted(beats.Analysing() ? "analysing the music..."
+                           : now.Grid.found  ? "detected"
+                                             : "no beat found");
+  }
+
+  ImGui::BeginDisabled(!now.Grid.found);
+  for (const double ms : {-10.0, -1.0, 1.0, 10.0}) {
+    const std::string label = (ms > 0 ? "+" : "") + std::to_string(static_cast<int>(ms)) + " ms";
+    if (ImGui::Button(label.c_str())) correct([&beats, ms] { return beats.Nudge(ms); });
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("moves the beat grid later or earlier");
+    ImGui::SameLine();
+  }
+  ImGui::EndDisabled();
+  ImGui::SetNextItemWidth(45);
+  const std::string bar = std::to_string(now.BarStartBeat + 1);
+  if (ImGui::BeginCombo("bar", bar.c_str())) {
+    for (int beat = 0; beat < now.BeatsPerBar; ++beat)
+      if (ImGui::Selectable(std::to_string(beat + 1).c_str(), beat == now.BarStartBeat))
+        correct([&beats, beat] { return beats.SetBarStart(beat); });
+    ImGui::EndCombo();
+  }
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("the beat that starts a bar");
+  ImGui::EndChild();
+}
+
+}  // namespace rv3

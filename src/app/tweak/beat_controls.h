@@ -1,0 +1,26 @@
+// The tweak window's controls for the music's beat grid: the tempo typed or
+// tapped, the grid nudged earlier or later, the beat that starts a bar, and
+// whether the grid is the detected one or the author's correction.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "tweak/music_beats.h"
+
+namespace rv3 {
+
+struct BeatControls {
+  double typedBpm = 0.0;  // the tempo box's number while it is being typed in
+  bool typing = false;
+};
+
+// Draws the controls in a framed box `width` wide. The user's changes are
+// handed to `later`, to run once the picture is complete; a failed save's
+// message goes to `report`. `runningTime` is when a tap falls in the show.
+void DrawBeatControls(MusicBeats& beats, BeatControls& controls, float width, uint32_t runningTime,
+                      const std::function<void(std::function<void()>)>& later,
+                      const std::function<void(const std::string&)>& report);
+
+}  // namespace rv3

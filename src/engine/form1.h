@@ -24,6 +24,7 @@
 #include "core/scene_frame.h"
 #include "core/screen_state.h"
 #include "core/show_data.h"
+#include "core/tweak_view.h"
 
 namespace rv3 {
 
@@ -58,6 +59,7 @@ class TForm1 final : public EngineSink {
   // ---- Engine state, by owner ----
   ShowData Show;
   EngineClock Clock;
+  TweakView View;  // how tweak mode plays the show (the timeline sets it)
   ScreenState Screen;
   DeviceObjects Device;
   std::ofstream LogFile;

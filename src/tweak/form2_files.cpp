@@ -116,6 +116,7 @@ void TForm2::TimeScaleChange() { TimeReset.Caption = "reset: " + std::to_string(
 
 void TForm2::TimeResetClick() {
   Clock.startTime -= static_cast<uint32_t>(TimeScale.Position) - Clock.runningTime;
+  if (Commands.TimeJumped) Commands.TimeJumped(static_cast<uint32_t>(TimeScale.Position));
 }
 
 }  // namespace rv3

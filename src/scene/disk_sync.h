@@ -18,7 +18,6 @@ int FlushFileToDisk(std::FILE* file);
 // renamed there keeps pointing at the new file. Returns 0 or the error code.
 int FlushFolderToDisk(const std::string& path);
 
-
 // Writes `text` to `path` whole or not at all: into a file beside it first
 // (flushed to the disk), renamed over `path`, then the folder flushed. A
 // failure leaves the old file as it was. Returns 0 or the error code.

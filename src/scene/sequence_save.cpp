@@ -97,7 +97,8 @@ void SaveEntryWindows(const std::string& fileName, const std::vector<TScene1SeqE
 
   // What a later run reads must be what the author sees.
   SceneSeqFile check;
-  ParseSceneSeq(saved, fileName, [](const std::string&) {}, [](const std::string&) { return true; }, check);
+  ParseSceneSeq(
+      saved, fileName, [](const std::string&) {}, [](const std::string&) { return true; }, check);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i >= check.Entries.size() || check.Entries[i].WindowStart != entries[i].WindowStart ||
         check.Entries[i].WindowEnd != entries[i].WindowEnd)
@@ -105,7 +106,8 @@ void SaveEntryWindows(const std::string& fileName, const std::vector<TScene1SeqE
                               " would not read back as saved; the file is left as it was");
   }
   if (const int code = ReplaceFileWhole(fileName, saved); code != 0)
-    throw SequenceSaveError(fileName + ": cannot be written (" + std::strerror(code) + "); the file is left as it was");
+    throw SequenceSaveError(fileName + ": cannot be written (" + std::strerror(code) +
+                            "); the file is left as it was");
 }
 
 }  // namespace rv3

@@ -11,7 +11,9 @@ namespace {
 // A time this close to a grid line counts as on it when stepping away.
 constexpr double kOnLineMs = 0.5;
 
-uint32_t WholeMs(double ms) { return ms <= 0 ? 0u : uint32_t(std::min(std::llround(ms), int64_t(UINT32_MAX))); }
+uint32_t WholeMs(double ms) {
+  return ms <= 0 ? 0u : uint32_t(std::min<int64_t>(std::llround(ms), UINT32_MAX));
+}
 
 // The grid a step or a snap walks on: its line spacing and one line's time.
 struct Lines {

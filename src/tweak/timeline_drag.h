@@ -21,7 +21,7 @@ struct EntryDrag {
 };
 
 // The entry as the drag leaves it with the pointer at `pointerMs`.
-TScene1SeqEntry DraggedEntry(const EntryDrag& drag, double pointerMs, const TimelineBeats& beats, SnapMode mode,
-                             uint32_t lengthMs);
+TScene1SeqEntry DraggedEntry(const EntryDrag& drag, double pointerMs, const TimelineBeats& beats,
+                             SnapMode mode, uint32_t lengthMs);
 
 }  // namespace rv3

@@ -15,9 +15,9 @@ namespace rv3 {
 inline constexpr double kMinMsPerPixel = 0.05;
 
 struct TimelineView {
-  double StartMs = 0;      // the time at pixel 0
-  double MsPerPixel = 1;   // > 0
-  double Width = 1;        // pixels
+  double StartMs = 0;     // the time at pixel 0
+  double MsPerPixel = 1;  // > 0
+  double Width = 1;       // pixels
 
   double ToPixel(double ms) const { return (ms - StartMs) / MsPerPixel; }
   double ToTime(double pixel) const { return StartMs + pixel * MsPerPixel; }

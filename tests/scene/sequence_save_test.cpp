@@ -1,6 +1,8 @@
 // Saving edited entry windows into a sequence file: only the edited numbers
 // change; every other line, comment, blank and line end stays byte for byte,
 // and the file reads back to the same entries.
+#include "scene/sequence_save.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 
 #include "core/errors.h"
 #include "scene/sequence_file.h"
-#include "scene/sequence_save.h"
 #include "support/temp_dir.h"
 
 namespace rv3 {
@@ -50,7 +51,8 @@ const std::string kFixture =
 
 SceneSeqFile Parse(const std::string& text) {
   SceneSeqFile file;
-  ParseSceneSeq(text, "sceneseq0.txt", [](const std::string&) {}, [](const std::string&) { return true; }, file);
+  ParseSceneSeq(
+      text, "sceneseq0.txt", [](const std::string&) {}, [](const std::string&) { return true; }, file);
   return file;
 }
 

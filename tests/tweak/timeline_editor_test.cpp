@@ -2,6 +2,8 @@
 // the preset edits, jumps go the way of the running-time scroll bar and tell
 // the engine, pause and loop tell it too, an entry opens its preset, and a
 // save writes the sequence file and tells the live reload.
+#include "tweak/timeline_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,7 +13,6 @@
 #include "scene/sequence_file.h"
 #include "support/temp_dir.h"
 #include "support/tweak_fixture.h"
-#include "tweak/timeline_editor.h"
 
 namespace rv3::testing {
 namespace {

@@ -42,9 +42,14 @@ TEST(TimelineViewTest, TimeAndPixelAgreeAtEveryZoom) {
     double ms, pixel;
   };
   const Case cases[] = {
-      {{0, 100, 900}, 0, 0},            {{0, 100, 900}, 90000, 900},   {{0, 100, 900}, 45050, 450.5},
-      {{30000, 10, 1280}, 30000, 0},    {{30000, 10, 1280}, 31280, 128}, {{30000, 10, 1280}, 29000, -100},
-      {{12345.5, 0.05, 600}, 12346, 10}, {{12345.5, 0.05, 600}, 12375.5, 600},
+      {{0, 100, 900}, 0, 0},
+      {{0, 100, 900}, 90000, 900},
+      {{0, 100, 900}, 45050, 450.5},
+      {{30000, 10, 1280}, 30000, 0},
+      {{30000, 10, 1280}, 31280, 128},
+      {{30000, 10, 1280}, 29000, -100},
+      {{12345.5, 0.05, 600}, 12346, 10},
+      {{12345.5, 0.05, 600}, 12375.5, 600},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.view.MsPerPixel) + " ms/px at " + std::to_string(c.ms));
@@ -86,7 +91,8 @@ TEST(TimelineLanesTest, OverlappingEntriesNeverShareALane) {
   for (size_t a = 0; a < entries.size(); ++a)
     for (size_t b = a + 1; b < entries.size(); ++b)
       if (lanes[a] == lanes[b])
-        EXPECT_TRUE(entries[a].WindowEnd < entries[b].WindowStart || entries[b].WindowEnd < entries[a].WindowStart)
+        EXPECT_TRUE(entries[a].WindowEnd < entries[b].WindowStart ||
+                    entries[b].WindowEnd < entries[a].WindowStart)
             << a << " and " << b;
 }
 
@@ -103,10 +109,10 @@ TEST(TimelineHitTest, BodyAndEndsUnderThePointer) {
     EntryPart part;
   };
   const Case cases[] = {
-      {200, 0, 0, EntryPart::Body},   {96, 0, 0, EntryPart::Start},  {104, 0, 0, EntryPart::Start},
-      {299, 0, 0, EntryPart::End},    {94, 0, -1, EntryPart::None},  {307, 0, 1, EntryPart::Body},
-      {301, 0, 0, EntryPart::End},    {303, 0, 1, EntryPart::Start}, {312, 0, 1, EntryPart::End},
-      {150, 1, 2, EntryPart::Body},   {250, 1, -1, EntryPart::None}, {150, 2, -1, EntryPart::None},
+      {200, 0, 0, EntryPart::Body}, {96, 0, 0, EntryPart::Start},  {104, 0, 0, EntryPart::Start},
+      {299, 0, 0, EntryPart::End},  {94, 0, -1, EntryPart::None},  {307, 0, 1, EntryPart::Body},
+      {301, 0, 0, EntryPart::End},  {303, 0, 1, EntryPart::Start}, {312, 0, 1, EntryPart::End},
+      {150, 1, 2, EntryPart::Body}, {250, 1, -1, EntryPart::None}, {150, 2, -1, EntryPart::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("x " + std::to_string(c.x) + " lane " + std::to_string(c.lane));
@@ -125,9 +131,11 @@ TEST(TimelineBeatsTest, SnapsToBeatsBarsOrTheMillisecond) {
     uint32_t snapped;
   };
   const Case cases[] = {
-      {849, SnapMode::Beat, true, 600},   {851, SnapMode::Beat, true, 1100}, {40, SnapMode::Beat, true, 100},
-      {-300, SnapMode::Beat, true, 0},    {1500, SnapMode::Bar, true, 600},  {1700, SnapMode::Bar, true, 2600},
-      {851.4, SnapMode::Free, true, 851}, {851.6, SnapMode::Beat, false, 852}, {1700, SnapMode::Bar, false, 1700},
+      {849, SnapMode::Beat, true, 600},   {851, SnapMode::Beat, true, 1100},
+      {40, SnapMode::Beat, true, 100},    {-300, SnapMode::Beat, true, 0},
+      {1500, SnapMode::Bar, true, 600},   {1700, SnapMode::Bar, true, 2600},
+      {851.4, SnapMode::Free, true, 851}, {851.6, SnapMode::Beat, false, 852},
+      {1700, SnapMode::Bar, false, 1700},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.ms) + " mode " + std::to_string(int(c.mode)) + (c.tempo ? " tempo" : ""));
@@ -150,13 +158,13 @@ TEST(TimelineBeatsTest, StepsOneFrameBeatOrBarEitherWay) {
     uint32_t next;
   };
   const Case cases[] = {
-      {100, StepUnit::Frame, 1, true, 117},     {117, StepUnit::Frame, 1, true, 133},
-      {117, StepUnit::Frame, -1, true, 100},    {0, StepUnit::Frame, -1, true, 0},
-      {600, StepUnit::Beat, 1, true, 1100},     {600, StepUnit::Beat, -1, true, 100},
-      {601, StepUnit::Beat, -1, true, 600},     {700, StepUnit::Beat, 1, true, 1100},
-      {600, StepUnit::Bar, 1, true, 2600},      {2000, StepUnit::Bar, -1, true, 600},
-      {89900, StepUnit::Bar, 1, true, 90000},   {1500, StepUnit::Beat, 1, false, 2000},
-      {1500, StepUnit::Bar, -1, false, 0},      {4000, StepUnit::Bar, 1, false, 8000},
+      {100, StepUnit::Frame, 1, true, 117},   {117, StepUnit::Frame, 1, true, 133},
+      {117, StepUnit::Frame, -1, true, 100},  {0, StepUnit::Frame, -1, true, 0},
+      {600, StepUnit::Beat, 1, true, 1100},   {600, StepUnit::Beat, -1, true, 100},
+      {601, StepUnit::Beat, -1, true, 600},   {700, StepUnit::Beat, 1, true, 1100},
+      {600, StepUnit::Bar, 1, true, 2600},    {2000, StepUnit::Bar, -1, true, 600},
+      {89900, StepUnit::Bar, 1, true, 90000}, {1500, StepUnit::Beat, 1, false, 2000},
+      {1500, StepUnit::Bar, -1, false, 0},    {4000, StepUnit::Bar, 1, false, 8000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.now) + " unit " + std::to_string(int(c.unit)) + " dir " +
@@ -195,11 +203,14 @@ TEST(TimelineDragTest, EachDragGivesItsWindow) {
       {"body stops at 0", EntryPart::Body, Window(1000, 3000), 2000, -5000, SnapMode::Beat, 0, 2000},
       {"body stops at the end", EntryPart::Body, Window(1000, 3000), 2000, 1e6, SnapMode::Free, 88000, 90000},
       {"start on a beat", EntryPart::Start, Window(1000, 3000), 1000, 1580, SnapMode::Beat, 1600, 3000},
-      {"start stays before the end", EntryPart::Start, Window(1000, 3000), 1000, 9000, SnapMode::Beat, 2999, 3000},
+      {"start stays before the end", EntryPart::Start, Window(1000, 3000), 1000, 9000, SnapMode::Beat, 2999,
+       3000},
       {"end on a bar", EntryPart::End, Window(1000, 3000), 3000, 5000, SnapMode::Bar, 1000, 4600},
       {"end stays after the start", EntryPart::End, Window(1000, 3000), 3000, 0, SnapMode::Beat, 1000, 1001},
-      {"end stops at the show's end", EntryPart::End, Window(1000, 3000), 3000, 99999, SnapMode::Free, 1000, 90000},
-      {"an end past the show may stay", EntryPart::End, Window(1000, 95000), 95000, 96000, SnapMode::Free, 1000, 95000},
+      {"end stops at the show's end", EntryPart::End, Window(1000, 3000), 3000, 99999, SnapMode::Free, 1000,
+       90000},
+      {"an end past the show may stay", EntryPart::End, Window(1000, 95000), 95000, 96000, SnapMode::Free,
+       1000, 95000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

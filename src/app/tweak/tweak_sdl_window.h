@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/tweak/timeline_panel.h"
 #include "app/tweak/tweak_file_dialog.h"
 #include "app/tweak/tweak_window.h"
 #include "engine/form1.h"
 #include "scene/data_file_names.h"
 #include "tweak/form2.h"
 #include "tweak/live_reload.h"
+#include "tweak/timeline_editor.h"
 #include "tweak/tweak_host.h"
 
 struct ImGuiContext;
@@ -46,6 +48,9 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   SDL_Window* Window() const { return window_; }
   const std::deque<std::string>& PendingMessages() const { return messages_; }
   bool FileDialogOpen() const { return dialog_.IsOpen(); }
+  // The timeline (tweak mode only; null otherwise).
+  TimelineEditor* Timeline() { return timelineEditor_.get(); }
+  TimelinePanel* Panel() { return timeline_.get(); }
 
  private:
   // TweakHost
@@ -86,7 +91,9 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   int pendingSelect_ = -1;
   std::vector<std::function<void()>> actions_;
   int pendingToggle_ = -1;
-  std::unique_ptr<LiveReload> reload_;  // tweak mode only
+  std::unique_ptr<LiveReload> reload_;              // tweak mode only
+  std::unique_ptr<TimelineEditor> timelineEditor_;  // tweak mode only
+  std::unique_ptr<TimelinePanel> timeline_;
 };
 
 }  // namespace rv3

@@ -73,7 +73,7 @@ struct PanelBench {
     ImGui::Render();
   }
 
-  FakeHost host;
+  testing::FakeHost host;
   TForm1 form1{host};
   QuietTweakHost tweakHost;
   TForm2 form2{form1.Show, form1.Clock, form1.Random, TweakCommands{}, tweakHost};

@@ -101,13 +101,16 @@ void TimelinePanel::Draw(float width, float height) {
   const Area wave{origin.x, origin.y + kRulerHeight, room.x, kWaveHeight};
   const Area lanesArea{origin.x, wave.top + kWaveHeight, room.x,
                        std::max(1.0f, room.y - kRulerHeight - kWaveHeight)};
-  const std::vector<int> lanes = AssignLanes(editor_.Form.Show.SceneSeq);
+  // The pointer meets the lanes as the last picture showed them.
+  if (lanes_.size() != editor_.Form.Show.SceneSeq.size()) lanes_ = AssignLanes(editor_.Form.Show.SceneSeq);
+  HandleRuler(ruler);
+  HandleLanes({wave.left, wave.top, wave.width, wave.height + lanesArea.height}, lanes_, laneHeight_, beats);
+  if (hovered) HandleZoomAndPan(ruler);
+  lanes_ = AssignLanes(editor_.Form.Show.SceneSeq);
+  const std::vector<int>& lanes = lanes_;
   const int laneCount = lanes.empty() ? 1 : *std::max_element(lanes.begin(), lanes.end()) + 1;
   const float laneHeight = std::clamp(lanesArea.height / laneCount, kMinLaneHeight, kMaxLaneHeight);
-
-  HandleRuler(ruler);
-  HandleLanes({wave.left, wave.top, wave.width, wave.height + lanesArea.height}, lanes, laneHeight, beats);
-  if (hovered) HandleZoomAndPan(ruler);
+  laneHeight_ = laneHeight;
 
   ImDrawList* draw = ImGui::GetWindowDrawList();
   draw->PushClipRect(origin, ImVec2(origin.x + room.x, origin.y + room.y), true);

@@ -53,6 +53,8 @@ class TimelinePanel {
   const MusicAnalysis& music_;
   std::function<void(std::function<void()>)> later_;
   TimelineView view_;
+  std::vector<int> lanes_;  // the entries' lanes as last drawn
+  float laneHeight_ = 20;
   bool fitted_ = false;
   bool hasKeys_ = false;
   // A Shift+drag on the ruler: where the loop being drawn began.

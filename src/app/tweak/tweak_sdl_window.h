@@ -85,6 +85,9 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   ImFont* treeFont_ = nullptr;
   bool shown_ = false;
   bool inputSinceDraw_ = true;
+  SDL_Point pointer_{};         // the last motion event's place in the window
+  bool pointerInside_ = false;  // since that event, the pointer has not left
+  bool pointerSeen_ = false;
   uint32_t lastDraw_ = 0;
   std::deque<std::string> messages_;
   TweakFileDialog dialog_;

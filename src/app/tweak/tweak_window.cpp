@@ -117,7 +117,7 @@ SdlTweakWindow::SdlTweakWindow(TForm1& form1, DataFolderWatch watch)
         engine, form2_, [device] { gfx::MakeDeviceCurrent(device); }, std::move(watch));
     form2_.Commands.FileSaved = [this](const std::string& file) { reload_->Acknowledge(file); };
     timelineEditor_ = std::make_unique<TimelineEditor>(
-        form2_, form1.View, SequenceFileName(form1.Controls.SceneSeqBox.ItemIndex));
+        form2_, form1.View, SequenceFileName(std::max(0, form1.Controls.SceneSeqBox.ItemIndex)));
     timeline_ = std::make_unique<TimelinePanel>(
         *timelineEditor_, Music(), [this](std::function<void()> action) { Later(std::move(action)); });
   }
@@ -278,6 +278,14 @@ bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
   }
   if (eventWindow != id) return false;
   inputSinceDraw_ = true;
+  // The pointer's place as the window's own motion events give it: the
+  // global pointer query the ImGui backend makes can lag behind while a
+  // button is held (pointer grabbed), which would freeze a drag.
+  if (event.type == SDL_MOUSEMOTION) {
+    pointer_ = {event.motion.x, event.motion.y};
+    pointerInside_ = pointerSeen_ = true;
+  }
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
 
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
     form2_.Visible = false;  // closing hides the window, as Escape does
@@ -347,9 +355,11 @@ void SdlTweakWindow::Draw() {
   ImGuiContextGuard use(imgui_);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  if (pointerInside_ || (pointerSeen_ && ImGui::IsAnyMouseDown()))
+    io.MousePos = ImVec2(float(pointer_.x), float(pointer_.y));
   ImGui::NewFrame();
 
-  const ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(io.DisplaySize);
   ImGui::Begin("##tweak", nullptr,

@@ -11,7 +11,7 @@
 
 namespace rv3 {
 
-// The closest zoom: one millisecond over this many pixels' share.
+// The closest zoom, in milliseconds a pixel (20 pixels a millisecond).
 inline constexpr double kMinMsPerPixel = 0.05;
 
 struct TimelineView {

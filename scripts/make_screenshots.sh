@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the pictures of README.md and docs/AUTHORING.md again, from the real
-# program: the launcher and the tweak window beside the show under a virtual X
-# display (Xvfb), frames of the bundled show with --render-frame, and the
+# program: the launcher, the tweak window beside the show and its timeline
+# under a virtual X display (Xvfb), frames of the bundled show with --render-frame, and the
 # before/after frames of the authoring example. Pictures go to docs/images/.
 # RV3_BUILD names the build folder (default build).
 set -euo pipefail
@@ -13,7 +13,7 @@ mkdir -p "$images"
 work=$(mktemp -d)
 
 display=:${RV3_SCREENSHOT_DISPLAY:-97}
-Xvfb "$display" -screen 0 2100x1000x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 2100x1100x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 started=()
 cleanup() {
@@ -71,6 +71,9 @@ started+=($!)
 wait_for 'tweak control'
 sleep 6
 capture "$images/tweak_mode.png" "$(geometry '"rv3"' 'tweak control')" "$(geometry 'tweak control')"
+# The timeline alone: the bottom of the tweak window.
+tweak=$(geometry 'tweak control')
+capture "$images/timeline.png" "$(echo "$tweak" | awk -F'[x+]' '{ printf "%dx%d+%d+%d", $1, 240, $3, $4 + $2 - 240 }')"
 kill "${started[-1]}"
 wait "${started[-1]}" 2>/dev/null || true
 

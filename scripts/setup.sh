@@ -23,11 +23,14 @@ packages=(
   # A locale with a decimal comma, under which the number tests check that
   # reading and writing numbers ignores the process locale.
   locales
+  # The end-to-end test of the timeline drags an entry with the mouse on a
+  # real tweak window: a virtual X display and a tool that moves the pointer.
+  xvfb xdotool x11-utils
 )
 
 # scripts/make_screenshots.sh also needs a virtual X display and its tools.
 if [ "${1:-}" = "--screenshots" ]; then
-  packages+=(xvfb x11-apps x11-utils)
+  packages+=(x11-apps)
 fi
 # scripts/make_contact_sheet.sh puts the sheet together with the ffmpeg tool.
 if [ "${1:-}" = "--review" ]; then

@@ -1,8 +1,10 @@
 // Tweak mode's transport as arithmetic on the clock's milliseconds: the
-// running time held while paused and wrapped inside a loop range. Shared by
-// the main loop, which moves the clock, and the timeline, which shows it.
+// running time held while paused and wrapped inside a loop range, and the
+// range a drag between two times gives. Shared by the main loop, which moves
+// the clock, and the timeline, which sets the range and shows it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/tweak_view.h"
@@ -15,6 +17,14 @@ namespace rv3 {
 inline uint32_t WrapIntoLoop(uint32_t time, const TweakView& view) {
   if (!view.Looping() || time < view.LoopEnd) return time;
   return view.LoopStart + (time - view.LoopStart) % (view.LoopEnd - view.LoopStart);
+}
+
+// Sets the loop to run between `a` and `b`, whichever is earlier; equal
+// times clear it.
+inline void SetLoopBetween(TweakView& view, uint32_t a, uint32_t b) {
+  view.LoopStart = std::min(a, b);
+  view.LoopEnd = std::max(a, b);
+  if (view.LoopStart == view.LoopEnd) view.LoopStart = view.LoopEnd = 0;
 }
 
 // The clock's start while the running time stands still: it moves on by the

@@ -2,10 +2,8 @@
 // checked here so that a reader of the values never meets an impossible grid.
 #include "scene/beats_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <string>
+#include <string_view>
 
 #include "scene/disk_sync.h"
 #include "scene/number_text.h"
@@ -67,22 +65,7 @@ BeatsFileValues ParseBeatsFile(const std::string& text, const std::string& fileN
 }
 
 int WriteBeatsFile(const std::string& file, const BeatsFileValues& values) {
-  const std::string text = FormatBeatsFile(values);
-  const std::string temporary = file + ".saving";
-  errno = 0;
-  int code = 0;
-  {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(temporary.c_str(), "wb"), &std::fclose);
-    if (!out) return errno != 0 ? errno : EIO;
-    if (std::fwrite(text.data(), 1, text.size(), out.get()) != text.size()) code = errno != 0 ? errno : EIO;
-    if (code == 0) code = FlushFileToDisk(out.get());
-    if (code == 0 && std::fclose(out.release()) != 0) code = errno != 0 ? errno : EIO;
-  }
-  if (code == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) code = errno != 0 ? errno : EIO;
-  if (code == 0) return FlushFolderToDisk(file);
-  std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
-  return code;
+  return ReplaceFileWhole(file, FormatBeatsFile(values));
 }
 
 }  // namespace rv3

@@ -1,10 +1,12 @@
 // Flushing written files through to the disk, so that a save survives a power
 // cut: the file's bytes before it is renamed over the old one, and the
-// folder's entry after the rename.
+// folder's entry after the rename; and the replacement of a file by a new
+// text that leaves either the old file or the new one.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace rv3 {
 
@@ -15,5 +17,10 @@ int FlushFileToDisk(std::FILE* file);
 // Flushes the folder that holds `path` to the disk, so that a name just
 // renamed there keeps pointing at the new file. Returns 0 or the error code.
 int FlushFolderToDisk(const std::string& path);
+
+// Writes `text` to `path` whole or not at all: into a file beside it first
+// (flushed to the disk), renamed over `path`, then the folder flushed. A
+// failure leaves the old file as it was. Returns 0 or the error code.
+int ReplaceFileWhole(const std::string& path, std::string_view text);
 
 }  // namespace rv3

@@ -161,7 +161,10 @@ class TForm2 {
   void TakeFileVersionClick();
   void KeepWorkingPresetClick();
 
-  // ---- Undo of the working preset ----
+  // ---- Undo of the working preset and the sequence ----
+  // The sequence was edited (on the timeline); `before` is how it was. One
+  // step of the same history as the preset's edits.
+  void RecordSequenceChange(const std::vector<TScene1SeqEntry>& before);
   void Undo();
   void Redo();
   const PresetHistory& History() const { return history_; }

@@ -1,10 +1,6 @@
 // The tweak window's preset list, preset files and running-time jump. A save
-// goes to a temporary file in the same folder first and replaces the target
-// only once it is complete, so a failed save leaves the old file whole.
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
-
+// replaces the target whole (ReplaceFileWhole), so a failed save leaves the
+// old file as it was.
 #include "core/errors.h"
 #include "scene/disk_sync.h"
 #include "scene/preset_file.h"
@@ -14,23 +10,7 @@
 namespace rv3 {
 
 namespace {
-
 constexpr char kPathSeparator = '/';
-
-// Writes the preset beside `file` (on the disk, not only in its cache) and
-// renames it over `file`, then flushes the folder, so that even a power cut
-// leaves either the old file or the new one. Returns 0 or the error code of
-// the failed step.
-int SavePresetWhole(const std::string& file, const TScene1ParamIArray& preset) {
-  std::string temporary = file + ".saving";
-  int code = WriteScenePresetFile(temporary, preset);
-  if (code == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) code = errno ? errno : EIO;
-  if (code == 0) return FlushFolderToDisk(file);
-  std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
-  return code;
-}
-
 }  // namespace
 
 void TForm2::FillPresetList() {
@@ -57,7 +37,7 @@ void TForm2::Button5Click() {
 
 void TForm2::saveClick() {
   std::string file = ScenePresetPath.Text + ScenePresetFile.Text;
-  int code = SavePresetWhole(file, Show.ScenePreset);
+  int code = ReplaceFileWhole(file, FormatScenePreset(Show.ScenePreset));
   if (code != 0) {
     host.ShowMessage("Save Error: " + std::to_string(code));
     return;

@@ -107,15 +107,19 @@ void TForm2::Idle(uint32_t now) {
 }
 
 void TForm2::Undo() {
-  if (!history_.Undo(Show.ScenePreset)) return;
+  if (!history_.Undo(Show.ScenePreset, Show.SceneSeq)) return;
   FillParamTree(true, false);
   ShowSelectedQuietly();
 }
 
 void TForm2::Redo() {
-  if (!history_.Redo(Show.ScenePreset)) return;
+  if (!history_.Redo(Show.ScenePreset, Show.SceneSeq)) return;
   FillParamTree(true, false);
   ShowSelectedQuietly();
+}
+
+void TForm2::RecordSequenceChange(const std::vector<TScene1SeqEntry>& before) {
+  history_.RecordSequence(before);
 }
 
 void TForm2::ShowSelectedQuietly() {

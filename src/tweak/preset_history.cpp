@@ -1,4 +1,4 @@
-// The undo history of the working preset.
+// The undo history of the working preset and the sequence.
 #include "tweak/preset_history.h"
 
 #include <bit>
@@ -22,31 +22,61 @@ bool SamePreset(const TScene1ParamIArray& a, const TScene1ParamIArray& b) {
   return true;
 }
 
-void PresetHistory::Record(const TScene1ParamIArray& before, const std::string& coalesceKey) {
+void PresetHistory::Push(Step step) {
   redo_.clear();
-  bool joins = !coalesceKey.empty() && coalesceKey == lastKey_ && !undo_.empty();
-  lastKey_ = coalesceKey;
-  if (joins) return;
-  undo_.push_back(before);
+  undo_.push_back(std::move(step));
   while (undo_.size() > limit_) undo_.pop_front();
 }
 
-bool PresetHistory::Undo(TScene1ParamIArray& current) {
+void PresetHistory::Record(const TScene1ParamIArray& before, const std::string& coalesceKey) {
+  const bool joins = !coalesceKey.empty() && coalesceKey == lastKey_ && !undo_.empty() &&
+                     std::holds_alternative<TScene1ParamIArray>(undo_.back());
+  lastKey_ = coalesceKey;
+  if (joins) {
+    redo_.clear();
+    return;
+  }
+  Push(before);
+}
+
+void PresetHistory::RecordSequence(const SequenceEntries& before) {
   lastKey_.clear();
-  if (undo_.empty()) return false;
-  redo_.push_back(current);
-  current = undo_.back();
-  undo_.pop_back();
+  Push(before);
+}
+
+bool PresetHistory::Swap(std::deque<Step>& from, std::deque<Step>& to, TScene1ParamIArray& preset,
+                         SequenceEntries& sequence) {
+  if (from.empty()) return false;
+  Step& step = from.back();
+  if (auto* p = std::get_if<TScene1ParamIArray>(&step)) {
+    to.emplace_back(preset);
+    preset = std::move(*p);
+  } else {
+    to.emplace_back(sequence);
+    sequence = std::move(std::get<SequenceEntries>(step));
+  }
+  from.pop_back();
   return true;
 }
 
-bool PresetHistory::Redo(TScene1ParamIArray& current) {
+bool PresetHistory::Undo(TScene1ParamIArray& preset, SequenceEntries& sequence) {
   lastKey_.clear();
-  if (redo_.empty()) return false;
-  undo_.push_back(current);
-  current = redo_.back();
-  redo_.pop_back();
-  return true;
+  return Swap(undo_, redo_, preset, sequence);
+}
+
+bool PresetHistory::Redo(TScene1ParamIArray& preset, SequenceEntries& sequence) {
+  lastKey_.clear();
+  return Swap(redo_, undo_, preset, sequence);
+}
+
+bool PresetHistory::Undo(TScene1ParamIArray& current) {
+  SequenceEntries unused;
+  return Undo(current, unused);
+}
+
+bool PresetHistory::Redo(TScene1ParamIArray& current) {
+  SequenceEntries unused;
+  return Redo(current, unused);
 }
 
 }  // namespace rv3

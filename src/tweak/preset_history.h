@@ -1,17 +1,23 @@
-// Undo and redo of the working preset: snapshots of all 94 entries taken
-// before each change, one history for every kind of change, bounded in size.
-// Typing in one box for one parameter coalesces into a single step.
+// Undo and redo of the author's edits: each step holds what one change
+// replaced, either the whole working preset (snapshots of all 94 entries) or
+// the whole sequence (a timeline edit); one history for every kind of change,
+// bounded in size. Typing in one box for one parameter coalesces into a
+// single step.
 #pragma once
 
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "core/scene_types.h"
 
 namespace rv3 {
 
 bool SamePreset(const TScene1ParamIArray& a, const TScene1ParamIArray& b);
+
+using SequenceEntries = std::vector<TScene1SeqEntry>;
 
 class PresetHistory {
  public:
@@ -21,23 +27,36 @@ class PresetHistory {
   // `before` is the preset as it was. A change with the same non-empty key
   // as the step before it, with no other action in between, joins that step.
   void Record(const TScene1ParamIArray& before, const std::string& coalesceKey);
+  // The sequence was changed; `before` is the sequence as it was. Always a
+  // step of its own.
+  void RecordSequence(const SequenceEntries& before);
   // An action that changed nothing: the next change starts a step of its own.
   void Break() { lastKey_.clear(); }
   const std::string& LastKey() const { return lastKey_; }
 
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
-  // Replace `current` with the state before the last step (or after the
-  // last undone one); false when there is none.
+  // Puts back the state before the last step (or after the last undone one)
+  // into `preset` or `sequence`, whichever that step changed; false when
+  // there is none.
+  bool Undo(TScene1ParamIArray& preset, SequenceEntries& sequence);
+  bool Redo(TScene1ParamIArray& preset, SequenceEntries& sequence);
+  // The same for a history that holds preset steps only.
   bool Undo(TScene1ParamIArray& current);
   bool Redo(TScene1ParamIArray& current);
   std::size_t UndoDepth() const { return undo_.size(); }
   std::size_t RedoDepth() const { return redo_.size(); }
 
  private:
+  using Step = std::variant<TScene1ParamIArray, SequenceEntries>;
+  void Push(Step step);
+  // Moves the top of `from` into the state, the state's present value onto `to`.
+  static bool Swap(std::deque<Step>& from, std::deque<Step>& to, TScene1ParamIArray& preset,
+                   SequenceEntries& sequence);
+
   std::size_t limit_;
-  std::deque<TScene1ParamIArray> undo_;
-  std::deque<TScene1ParamIArray> redo_;
+  std::deque<Step> undo_;
+  std::deque<Step> redo_;
   std::string lastKey_;
 };
 

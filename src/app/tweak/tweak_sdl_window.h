@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "app/tweak/beat_controls.h"
+#include "app/tweak/timeline_panel.h"
 #include "app/tweak/tweak_file_dialog.h"
 #include "app/tweak/tweak_window.h"
 #include "engine/form1.h"
 #include "scene/data_file_names.h"
 #include "tweak/form2.h"
 #include "tweak/live_reload.h"
-#include "tweak/music_analysis.h"
 #include "tweak/music_beats.h"
+#include "tweak/timeline_editor.h"
 #include "tweak/tweak_host.h"
 
 struct ImGuiContext;
@@ -49,10 +50,11 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   SDL_Window* Window() const { return window_; }
   const std::deque<std::string>& PendingMessages() const { return messages_; }
   bool FileDialogOpen() const { return dialog_.IsOpen(); }
-  // The music's beat grid and waveform, filled by a worker in tweak mode.
-  MusicAnalysis& Music() { return music_; }
-  // Null outside tweak mode.
+  // The music's beat grid and its correction; null outside tweak mode.
   MusicBeats* Beats() { return beats_.get(); }
+  // The timeline (tweak mode only; null otherwise).
+  TimelineEditor* Timeline() { return timelineEditor_.get(); }
+  TimelinePanel* Panel() { return timeline_.get(); }
 
  private:
   // TweakHost
@@ -87,6 +89,9 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   ImFont* treeFont_ = nullptr;
   bool shown_ = false;
   bool inputSinceDraw_ = true;
+  SDL_Point pointer_{};         // the last motion event's place in the window
+  bool pointerInside_ = false;  // since that event, the pointer has not left
+  bool pointerSeen_ = false;
   uint32_t lastDraw_ = 0;
   std::deque<std::string> messages_;
   TweakFileDialog dialog_;
@@ -94,9 +99,10 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   std::vector<std::function<void()>> actions_;
   int pendingToggle_ = -1;
   std::unique_ptr<LiveReload> reload_;  // tweak mode only
-  MusicAnalysis music_;
-  std::unique_ptr<MusicBeats> beats_;  // tweak mode only; destroyed (its worker joined) before music_
+  std::unique_ptr<MusicBeats> beats_;   // tweak mode only; its worker publishes into Music()
   BeatControls beatControls_;
+  std::unique_ptr<TimelineEditor> timelineEditor_;  // tweak mode only
+  std::unique_ptr<TimelinePanel> timeline_;
 };
 
 }  // namespace rv3

@@ -1,7 +1,8 @@
 // The tweak window drawn with ImGui in its own SDL window and GL context: the
 // parameter tree on the left; editor, tree buttons, info, randomiser, preset
-// files and running time on the right. Every input goes to TForm2; the window
-// keeps the keys Escape, F10, Ctrl+Z and Ctrl+Y for itself.
+// files and running time on the right; the timeline across the bottom. Every
+// input goes to TForm2 or the timeline; the window keeps the keys Escape, F10,
+// Ctrl+Z and Ctrl+Y for itself.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -25,7 +26,8 @@
 namespace rv3 {
 namespace {
 
-constexpr int kWidth = 700, kHeight = 820;
+constexpr int kWidth = 700, kHeight = 1000;
+constexpr float kTimelineHeight = 230;
 constexpr int kMinWidth = 560;  // narrower, the controls beside the tree no longer fit
 constexpr float kTreeWidth = 300;
 constexpr uint32_t kDrawInterval = 16;  // ms: the window needs no more than about 60 pictures a second
@@ -112,8 +114,12 @@ SdlTweakWindow::SdlTweakWindow(TForm1& form1, DataFolderWatch watch)
     reload_ = std::make_unique<LiveReload>(
         engine, form2_, [device] { gfx::MakeDeviceCurrent(device); }, std::move(watch));
     form2_.Commands.FileSaved = [this](const std::string& file) { reload_->Acknowledge(file); };
-    beats_ = std::make_unique<MusicBeats>(music_, form1);
+    beats_ = std::make_unique<MusicBeats>(Music(), form1);
     beats_->FileSaved = [this](const std::string& file) { reload_->Acknowledge(file); };
+    timelineEditor_ = std::make_unique<TimelineEditor>(
+        form2_, form1.View, SequenceFileName(std::max(0, form1.Controls.SceneSeqBox.ItemIndex)));
+    timeline_ = std::make_unique<TimelinePanel>(
+        *timelineEditor_, Music(), [this](std::function<void()> action) { Later(std::move(action)); });
   }
 }
 
@@ -272,6 +278,14 @@ bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
   }
   if (eventWindow != id) return false;
   inputSinceDraw_ = true;
+  // The pointer's place as the window's own motion events give it: the
+  // global pointer query the ImGui backend makes can lag behind while a
+  // button is held (pointer grabbed), which would freeze a drag.
+  if (event.type == SDL_MOUSEMOTION) {
+    pointer_ = {event.motion.x, event.motion.y};
+    pointerInside_ = pointerSeen_ = true;
+  }
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
 
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
     form2_.Visible = false;  // closing hides the window, as Escape does
@@ -298,6 +312,8 @@ bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
       DropTextFocus();
       form2_.UserKeyDown(key == SDLK_z ? kKeyZ : kKeyY, true);
       return true;
+    } else if (timeline_ && !DropDownOpen() && timeline_->KeyDown(key, event.key.keysym.mod)) {
+      return true;  // the timeline has the keyboard
     }
   }
   ImGuiContextGuard use(imgui_);
@@ -342,14 +358,19 @@ void SdlTweakWindow::Draw() {
   ImGuiContextGuard use(imgui_);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  if (pointerInside_ || (pointerSeen_ && ImGui::IsAnyMouseDown()))
+    io.MousePos = ImVec2(float(pointer_.x), float(pointer_.y));
   ImGui::NewFrame();
 
-  const ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(io.DisplaySize);
   ImGui::Begin("##tweak", nullptr,
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                    ImGuiWindowFlags_NoBringToFrontOnFocus);
+  const float timelineHeight = timeline_ ? kTimelineHeight : 0;
+  ImGui::BeginChild("##controls", ImVec2(0, ImGui::GetContentRegionAvail().y - timelineHeight), false,
+                    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NavFlattened);
   ImGui::PushFont(treeFont_);
   DrawTree();
   ImGui::PopFont();
@@ -365,6 +386,8 @@ void SdlTweakWindow::Draw() {
         [this](const std::string& message) { ShowMessage(message); });
   DrawDataFiles();
   ImGui::EndGroup();
+  ImGui::EndChild();
+  if (timeline_) timeline_->Draw(ImGui::GetContentRegionAvail().x, ImGui::GetContentRegionAvail().y);
   DrawMessageBox();
   dialog_.Draw();
   ImGui::End();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "scene/data_folder_watch.h"
+#include "tweak/music_analysis.h"
 
 namespace rv3 {
 
@@ -20,6 +21,11 @@ class TweakWindow {
   // Draws the window once and runs its one-second timer; called once per turn
   // of the application's loop, between frames of the show.
   virtual void Update() = 0;
+  // What the timeline shows of the music: a worker fills it in tweak mode.
+  MusicAnalysis& Music() { return music_; }
+
+ private:
+  MusicAnalysis music_;
 };
 
 // Creates Form2. In tweak mode its window opens beside the show and watches

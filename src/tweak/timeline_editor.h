@@ -1,0 +1,76 @@
+// The timeline's actions on the show, apart from drawing: jumps, pause, loop
+// and steps of the running time (through the running-time scroll bar's own
+// jump, so the bar follows), the whole-show switch, dragging entries (one
+// undo step each, in the tweak window's history), opening an entry's preset
+// and saving the sequence file. The window forwards the author's input here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/tweak_view.h"
+#include "tweak/form2.h"
+#include "tweak/timeline_beats.h"
+#include "tweak/timeline_drag.h"
+#include "tweak/timeline_view.h"
+
+namespace rv3 {
+
+class TimelineEditor {
+ public:
+  // Edits `form2`'s show; `view` is the main loop's; `sequenceFile` is the
+  // running show's sequence file, where Save writes.
+  TimelineEditor(TForm2& form2, TweakView& view, std::string sequenceFile);
+
+  TForm2& Form;
+  TweakView& View;
+  const std::string& SequenceFile() const { return sequenceFile_; }
+
+  // ---- Running time and view ----
+  // The running time moves to `ms` (kept inside the show) as the running-time
+  // scroll bar's jump moves it.
+  void JumpTo(double ms);
+  void TogglePause();
+  void SetWholeShow(bool on);
+  // The loop runs between two times (either order); equal times clear it.
+  void SetLoop(uint32_t a, uint32_t b);
+  // The loop's start or end at the running time; the other end stays where it
+  // is, or is the show's end (start) or beginning (end) without a loop.
+  void SetLoopStartHere();
+  void SetLoopEndHere();
+  void ClearLoop();
+  void Step(StepUnit unit, int direction, const TimelineBeats& beats);
+
+  // ---- Entries ----
+  // A drag of `hit` begins with the pointer at `pointerMs`.
+  void BeginDrag(EntryHit hit, double pointerMs);
+  // The entry follows the pointer; the show draws it there from the next frame.
+  void DragTo(double pointerMs, const TimelineBeats& beats, SnapMode mode);
+  // The drag ends: a change is one step of the undo history.
+  void EndDrag();
+  bool Dragging() const { return drag_.Entry >= 0; }
+  const EntryDrag& Drag() const { return drag_; }
+  // The entry's preset becomes the working preset, as when it is chosen in
+  // the preset list, and the entry is the one being edited.
+  void OpenEntry(int entry);
+
+  // ---- The sequence file ----
+  // Writes the entries' windows into the sequence file; a failure becomes a
+  // message box and leaves the file as it was.
+  void Save();
+  // The windows differ from the file's as last saved or read.
+  bool Unsaved() const;
+  // What the last save did, for the panel.
+  const std::string& Status() const { return status_; }
+
+ private:
+  void Changed();
+
+  std::string sequenceFile_;
+  EntryDrag drag_;
+  std::vector<TScene1SeqEntry> saved_;  // the windows as the file holds them
+  std::string status_;
+};
+
+}  // namespace rv3

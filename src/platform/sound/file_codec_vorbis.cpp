@@ -1,6 +1,6 @@
 // FileCodec on stb_vorbis (Ogg Vorbis only), for the browser build where
 // libsndfile is not at hand.
-#include <stb/stb_vorbis.h>
+#include <stb_vorbis.h>
 
 #include "platform/sound/file_codec.h"
 #include "platform/sound/file_stream.h"

@@ -15,6 +15,16 @@ inline void glDepthRange(double nearZ, double farZ) {
 #ifndef GL_POINT_SIZE_RANGE
 #define GL_POINT_SIZE_RANGE GL_ALIASED_POINT_SIZE_RANGE
 #endif
+// Desktop names the backend keeps in its state cache although ES never
+// receives them (polygon fill modes, the BGRA attribute size).
+#ifndef GL_POINT
+#define GL_POINT 0x1B00
+#define GL_LINE 0x1B01
+#define GL_FILL 0x1B02
+#endif
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
 // No border colour in ES: the edge texel stands in for it.
 #ifndef GL_CLAMP_TO_BORDER
 #define GL_CLAMP_TO_BORDER GL_CLAMP_TO_EDGE

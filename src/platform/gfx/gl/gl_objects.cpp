@@ -33,7 +33,7 @@ bool GlFormatOf(D3DFORMAT f, GlFormat* out) {
     default:
       return false;
   }
-#endif
+#else
   switch (f) {
     case D3DFMT_X8R8G8B8:
       *out = {GL_RGB8, GL_BGRA, GL_UNSIGNED_BYTE};
@@ -56,6 +56,7 @@ bool GlFormatOf(D3DFORMAT f, GlFormat* out) {
     default:
       return false;
   }
+#endif
 }
 
 bool ResolveRect(const RECT* rect, UINT width, UINT height, RECT* out) {

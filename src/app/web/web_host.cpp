@@ -8,13 +8,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/web/desktop_depth.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 
 namespace rv3 {
 
 WebHost::WebHost(sound::SoundLibrary& sound,
-                 std::function<void(const std::string&, const std::string&)> onMessage)
-    : sound_(sound), onMessage_(std::move(onMessage)) {}
+                 std::function<void(const std::string&, const std::string&)> onMessage, int bits)
+    : sound_(sound), onMessage_(std::move(onMessage)), bits_(bits) {}
 
 WebHost::~WebHost() {
   if (window_) SDL_DestroyWindow(window_);
@@ -64,7 +65,7 @@ int WebHost::ScreenWidth() {
 
 gfx::IDirect3D8* WebHost::Direct3DCreate8(uint32_t sdkVersion) {
   if (sdkVersion != 120) return nullptr;
-  return gfx::CreateOpenGLDirect3D8();
+  return WithDesktopDepth(gfx::CreateOpenGLDirect3D8(), bits_);
 }
 
 void WebHost::SetCaption(const std::string& utf8) {

@@ -14,8 +14,10 @@ namespace rv3 {
 
 class WebHost final : public Host, public DemoWindow {
  public:
-  // `onMessage` shows a message on the page (title, text).
-  WebHost(sound::SoundLibrary& sound, std::function<void(const std::string&, const std::string&)> onMessage);
+  // `onMessage` shows a message on the page (title, text); `bits` is the
+  // desktop's colour depth (16 or 32).
+  WebHost(sound::SoundLibrary& sound, std::function<void(const std::string&, const std::string&)> onMessage,
+          int bits);
   ~WebHost() override;
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
@@ -60,6 +62,7 @@ class WebHost final : public Host, public DemoWindow {
   std::string caption_;
   double offsetMs_ = 0;
   double frozenAt_ = -1;  // the clock's reading while it stands still
+  int bits_;
 };
 
 }  // namespace rv3

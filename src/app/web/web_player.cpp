@@ -153,7 +153,7 @@ EMSCRIPTEN_KEEPALIVE const char* rv3_web_open() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     return Hand(std::string("rv3: cannot start the video system: ") + SDL_GetError());
   p.sound = sound::CreateSdlSoundLibrary();
-  p.host = std::make_unique<WebHost>(*p.sound, ShowOnPage);
+  p.host = std::make_unique<WebHost>(*p.sound, ShowOnPage, p.options.Start.Bits.value_or(32));
   std::string error;
   if (!p.host->Open(error)) return Hand("rv3: " + error);
   p.form = std::make_unique<TForm1>(*p.host);

@@ -202,10 +202,15 @@ class SdlSoundLibrary final : public SoundLibrary {
     return it == s_.streams.end() ? nullptr : &it->second;
   }
 
-  // Decodes and drops the stream's first `frame` frames.
+  // Drops the stream's first `frame` frames: those decoded ahead first, then
+  // fresh ones.
   void SkipTo(Stream& stream, uint64_t frame) {
-    stream.pending.clear();
     stream.atStart = false;
+    const size_t held = stream.pending.size() / FileStream::kOutputChannels;
+    const size_t drop = static_cast<size_t>(std::min<uint64_t>(held, frame));
+    stream.pending.erase(stream.pending.begin(),
+                         stream.pending.begin() + static_cast<ptrdiff_t>(drop * FileStream::kOutputChannels));
+    s_.playedFromStart = drop;
     std::vector<float> dropped;
     while (s_.playedFromStart < frame) {
       dropped.clear();

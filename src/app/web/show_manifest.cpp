@@ -101,7 +101,8 @@ class JsonReader {
     } else if (c == '-' || (c >= '0' && c <= '9')) {
       v.kind = Json::Kind::Number;
       const size_t start = i_;
-      while (i_ < s_.size() && std::string_view("+-.eE0123456789").find(s_[i_]) != std::string_view::npos) ++i_;
+      while (i_ < s_.size() && std::string_view("+-.eE0123456789").find(s_[i_]) != std::string_view::npos)
+        ++i_;
       v.text = std::string(s_.substr(start, i_ - start));
       char* end = nullptr;
       v.number = std::strtod(v.text.c_str(), &end);
@@ -118,7 +119,8 @@ class JsonReader {
     } else if (code < 0x800) {
       out += char(0xC0 | (code >> 6)), out += char(0x80 | (code & 0x3F));
     } else if (code < 0x10000) {
-      out += char(0xE0 | (code >> 12)), out += char(0x80 | ((code >> 6) & 0x3F)), out += char(0x80 | (code & 0x3F));
+      out += char(0xE0 | (code >> 12)), out += char(0x80 | ((code >> 6) & 0x3F)),
+          out += char(0x80 | (code & 0x3F));
     } else {
       out += char(0xF0 | (code >> 18)), out += char(0x80 | ((code >> 12) & 0x3F));
       out += char(0x80 | ((code >> 6) & 0x3F)), out += char(0x80 | (code & 0x3F));
@@ -131,10 +133,14 @@ class JsonReader {
     for (int k = 0; k < 4; ++k) {
       const char h = s_[i_++];
       v <<= 4;
-      if (h >= '0' && h <= '9') v |= uint32_t(h - '0');
-      else if (h >= 'a' && h <= 'f') v |= uint32_t(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F') v |= uint32_t(h - 'A' + 10);
-      else Fail("a \\u escape needs four hex digits");
+      if (h >= '0' && h <= '9')
+        v |= uint32_t(h - '0');
+      else if (h >= 'a' && h <= 'f')
+        v |= uint32_t(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F')
+        v |= uint32_t(h - 'A' + 10);
+      else
+        Fail("a \\u escape needs four hex digits");
     }
     return v;
   }
@@ -154,12 +160,26 @@ class JsonReader {
       if (i_ >= s_.size()) Fail("a string is not closed");
       const char e = s_[i_++];
       switch (e) {
-        case '"': case '\\': case '/': out += e; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+        case '\\':
+        case '/':
+          out += e;
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           uint32_t code = Hex4();
           if (code >= 0xD800 && code < 0xDC00 && s_.substr(i_, 2) == "\\u") {
@@ -206,7 +226,8 @@ std::string ManifestNameProblem(std::string_view name) {
   size_t start = 0;
   while (true) {
     const size_t slash = name.find('/', start);
-    const std::string_view part = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+    const std::string_view part =
+        name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
     if (part == "..") return "a file name that climbs out of the show's folder";
     if (part.empty() || part == ".") return "a file name with an empty or \".\" part";
     for (char c : part) {
@@ -219,7 +240,9 @@ std::string ManifestNameProblem(std::string_view name) {
 }
 
 std::string ParseShowManifest(std::string_view text, const std::string& file, ShowManifest& out) {
-  auto at = [&file](int line, const std::string& what) { return file + ":" + std::to_string(line) + ": " + what; };
+  auto at = [&file](int line, const std::string& what) {
+    return file + ":" + std::to_string(line) + ": " + what;
+  };
   Json doc;
   try {
     doc = JsonReader(text).Document();
@@ -234,11 +257,13 @@ std::string ParseShowManifest(std::string_view text, const std::string& file, Sh
     return at(format->line, "format " + format->text + " is not " + std::to_string(kManifestFormat));
   ShowManifest m;
   if (const Json* seq = Member(doc, "sequence")) {
-    if (!WholeNumber(*seq, 254, number)) return at(seq->line, "\"sequence\" must be a sequence number 0 to 254");
+    if (!WholeNumber(*seq, 254, number))
+      return at(seq->line, "\"sequence\" must be a sequence number 0 to 254");
     m.Sequence = static_cast<int>(number);
   }
   const Json* files = Member(doc, "files");
-  if (!files || files->kind != Json::Kind::Array) return at(files ? files->line : doc.line, "no \"files\" list");
+  if (!files || files->kind != Json::Kind::Array)
+    return at(files ? files->line : doc.line, "no \"files\" list");
   std::set<std::string> seen;
   for (const Json& entry : files->items) {
     if (entry.kind != Json::Kind::Object) return at(entry.line, "a file entry is not an object");

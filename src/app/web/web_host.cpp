@@ -71,7 +71,11 @@ gfx::IDirect3D8* WebHost::Direct3DCreate8(uint32_t sdkVersion) {
 void WebHost::SetCaption(const std::string& utf8) {
   if (utf8 == caption_) return;
   caption_ = utf8;
-  EM_ASM({ if (Module.rv3Caption) Module.rv3Caption(UTF8ToString($0)); }, caption_.c_str());
+  EM_ASM(
+      {
+        if (Module.rv3Caption) Module.rv3Caption(UTF8ToString($0));
+      },
+      caption_.c_str());
 }
 
 int WebHost::ClientWidth() {

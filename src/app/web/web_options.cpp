@@ -70,8 +70,8 @@ WebOptions ParseWebOptions(std::string_view query) {
     } else if (name == "still") {
       Switch(name, value, o.Still, o.Error);
     } else if (name == "t") {
-      const bool digits = !value.empty() && value.size() <= 10 &&
-                          value.find_first_not_of("0123456789") == std::string::npos;
+      const bool digits =
+          !value.empty() && value.size() <= 10 && value.find_first_not_of("0123456789") == std::string::npos;
       if (!digits || std::stoull(value) > 0xFFFFFFFFull)
         o.Error = "t=" + value + ": t needs milliseconds, 0 or more";
       else

@@ -39,7 +39,7 @@ struct Player {
   std::unique_ptr<TForm1> form;
   std::string message;  // the last message shown: a fatal stop's, when it failed
   std::string title;
-  std::string result;   // the text a function hands back to the page
+  std::string result;  // the text a function hands back to the page
   int frames = 0;
   Ended ended = Ended::No;
 };
@@ -52,8 +52,11 @@ Player& ThePlayer() {
 void ShowOnPage(const std::string& title, const std::string& text) {
   Player& p = ThePlayer();
   p.message = text;  // a fatal stop's message is the last one shown
-  EM_ASM({ if (Module.rv3Message) Module.rv3Message(UTF8ToString($0), UTF8ToString($1)); }, title.c_str(),
-         text.c_str());
+  EM_ASM(
+      {
+        if (Module.rv3Message) Module.rv3Message(UTF8ToString($0), UTF8ToString($1));
+      },
+      title.c_str(), text.c_str());
 }
 
 const char* Hand(std::string text) {
@@ -84,7 +87,11 @@ void Finish(Ended how) {
   Player& p = ThePlayer();
   p.ended = how;
   emscripten_cancel_main_loop();
-  EM_ASM({ if (Module.rv3Ended) Module.rv3Ended($0); }, static_cast<int>(how));
+  EM_ASM(
+      {
+        if (Module.rv3Ended) Module.rv3Ended($0);
+      },
+      static_cast<int>(how));
 }
 
 void Frame() {
@@ -100,7 +107,10 @@ void Frame() {
     if (form.IdleHandlerInstalled) {
       gfx::MakeDeviceCurrent(form.Device.D3DDevice.Get());
       form.MainLoopIdle();
-      if (++p.frames == 1) EM_ASM({ if (Module.rv3FirstFrame) Module.rv3FirstFrame(); });
+      if (++p.frames == 1)
+        EM_ASM({
+          if (Module.rv3FirstFrame) Module.rv3FirstFrame();
+        });
     }
   } catch (const FatalStopped&) {
     Finish(Ended::Failed);

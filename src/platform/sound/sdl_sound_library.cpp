@@ -153,9 +153,7 @@ class SdlSoundLibrary final : public SoundLibrary {
     return static_cast<uint32_t>(played * 1000 / static_cast<uint64_t>(s_.rate));
   }
 
-  void StartNextPlayAt(uint32_t milliseconds) {
-    s_.nextStartMs = milliseconds;
-  }
+  void StartNextPlayAt(uint32_t milliseconds) { s_.nextStartMs = milliseconds; }
 
   // False once the output device has gone (unplugged, or its server ended):
   // SDL then reports it stopped, which a device of ours never is otherwise
@@ -214,7 +212,8 @@ class SdlSoundLibrary final : public SoundLibrary {
     std::vector<float> dropped;
     while (s_.playedFromStart < frame) {
       dropped.clear();
-      const size_t got = stream.file->Read(static_cast<size_t>(std::min<uint64_t>(frame - s_.playedFromStart, 65536)), dropped);
+      const size_t got = stream.file->Read(
+          static_cast<size_t>(std::min<uint64_t>(frame - s_.playedFromStart, 65536)), dropped);
       if (got == 0) break;
       s_.playedFromStart += got;
     }

@@ -33,8 +33,8 @@ TEST(ShowManifestTest, SequenceDefaultsToZero) {
 TEST(ShowManifestTest, AFailedReadLeavesTheManifestAsItWas) {
   ShowManifest m;
   m.Files.push_back({"data/x", 1});
-  EXPECT_NE(ParseShowManifest("{\"format\":1,\"files\":[{\"name\":\"/etc/passwd\",\"size\":1}]}", "m.json", m),
-            "");
+  EXPECT_NE(
+      ParseShowManifest("{\"format\":1,\"files\":[{\"name\":\"/etc/passwd\",\"size\":1}]}", "m.json", m), "");
   ASSERT_EQ(m.Files.size(), 1u);
   EXPECT_EQ(m.Files[0].Name, "data/x");
 }
@@ -65,9 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "show/manifest.json:2: \"sequence\" must be a sequence number 0 to 254"},
         Refusal{"Absolute", "{\"format\": 1, \"files\": [\n{\"name\": \"/etc/passwd\", \"size\": 1}]}",
                 "show/manifest.json:2: \"/etc/passwd\" is refused: an absolute file name"},
-        Refusal{"ClimbsOut", "{\"format\": 1, \"files\": [\n\n{\"name\": \"data/../../x\", \"size\": 1}]}",
-                "show/manifest.json:3: \"data/../../x\" is refused: a file name that climbs out of the show's "
-                "folder"},
+        Refusal{
+            "ClimbsOut", "{\"format\": 1, \"files\": [\n\n{\"name\": \"data/../../x\", \"size\": 1}]}",
+            "show/manifest.json:3: \"data/../../x\" is refused: a file name that climbs out of the show's "
+            "folder"},
         Refusal{"Backslash", "{\"format\": 1, \"files\": [{\"name\": \"data\\\\x\", \"size\": 1}]}",
                 "show/manifest.json:1: \"data\\x\" is refused: a file name with a backslash or a colon"},
         Refusal{"NoSize", "{\"format\": 1, \"files\": [{\"name\": \"a\"}]}",
@@ -76,9 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "show/manifest.json:1: \"a\" has no size in bytes"},
         Refusal{"FractionSize", "{\"format\": 1, \"files\": [{\"name\": \"a\", \"size\": 1.5}]}",
                 "show/manifest.json:1: \"a\" has no size in bytes"},
-        Refusal{"Twice", "{\"format\": 1, \"files\": [{\"name\": \"a\", \"size\": 1},\n{\"name\": \"a\", \"size\": 1}]}",
-                "show/manifest.json:2: \"a\" is listed twice"},
-        Refusal{"Unclosed", "{\"format\": 1, \"files\": [{\"name\": \"a", "show/manifest.json:1: a string is not closed"},
+        Refusal{
+            "Twice",
+            "{\"format\": 1, \"files\": [{\"name\": \"a\", \"size\": 1},\n{\"name\": \"a\", \"size\": 1}]}",
+            "show/manifest.json:2: \"a\" is listed twice"},
+        Refusal{"Unclosed", "{\"format\": 1, \"files\": [{\"name\": \"a",
+                "show/manifest.json:1: a string is not closed"},
         Refusal{"TextAfter", "{\"format\": 1, \"files\": []} x",
                 "show/manifest.json:1: text after the manifest's object"}),
     [](const auto& info) { return std::string(info.param.case_name); });
@@ -95,20 +99,17 @@ TEST_P(ManifestNameTest, AcceptsOnlyNamesInsideTheFolder) {
   EXPECT_EQ(ManifestNameProblem(GetParam().name).empty(), GetParam().accepted) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ManifestNameTest,
-                         ::testing::Values(NameCase{"Plain", "data/scene3.txt", true},
-                                           NameCase{"Deeper", "a/b/c.ogg", true},
-                                           NameCase{"DotsInAName", "data/..music.ogg", true},
-                                           NameCase{"Empty", "", false}, NameCase{"Absolute", "/data/x", false},
-                                           NameCase{"Parent", "..", false}, NameCase{"ParentLater", "data/../x", false},
-                                           NameCase{"TrailingParent", "data/..", false},
-                                           NameCase{"Dot", "./data/x", false},
-                                           NameCase{"DoubleSlash", "data//x", false},
-                                           NameCase{"TrailingSlash", "data/", false},
-                                           NameCase{"DriveLetter", "c:/x", false},
-                                           NameCase{"Backslash", "..\\x", false},
-                                           NameCase{"ControlCharacter", "data/a\nb", false}),
-                         [](const auto& info) { return std::string(info.param.case_name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, ManifestNameTest,
+    ::testing::Values(NameCase{"Plain", "data/scene3.txt", true}, NameCase{"Deeper", "a/b/c.ogg", true},
+                      NameCase{"DotsInAName", "data/..music.ogg", true}, NameCase{"Empty", "", false},
+                      NameCase{"Absolute", "/data/x", false}, NameCase{"Parent", "..", false},
+                      NameCase{"ParentLater", "data/../x", false},
+                      NameCase{"TrailingParent", "data/..", false}, NameCase{"Dot", "./data/x", false},
+                      NameCase{"DoubleSlash", "data//x", false}, NameCase{"TrailingSlash", "data/", false},
+                      NameCase{"DriveLetter", "c:/x", false}, NameCase{"Backslash", "..\\x", false},
+                      NameCase{"ControlCharacter", "data/a\nb", false}),
+    [](const auto& info) { return std::string(info.param.case_name); });
 
 }  // namespace
 }  // namespace rv3

@@ -60,25 +60,28 @@ struct BadAddress {
 
 class WebOptionsRefusalTest : public ::testing::TestWithParam<BadAddress> {};
 
-TEST_P(WebOptionsRefusalTest, GivesTheMessage) { EXPECT_EQ(ParseWebOptions(GetParam().query).Error, GetParam().message); }
+TEST_P(WebOptionsRefusalTest, GivesTheMessage) {
+  EXPECT_EQ(ParseWebOptions(GetParam().query).Error, GetParam().message);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, WebOptionsRefusalTest,
-    ::testing::Values(BadAddress{"SeqNotANumber", "?seq=x", "--seq needs a sequence number 0 to 254"},
-                      BadAddress{"SeqTooLarge", "?seq=255", "--seq needs a sequence number 0 to 254"},
-                      BadAddress{"Bits", "?bits=24", "--bits is 16 or 32"},
-                      BadAddress{"Music", "?music=off", "music=off: music is 1 or 0"},
-                      BadAddress{"Loop", "?loop=yes", "loop=yes: loop is 1 or 0"},
-                      BadAddress{"TimeNegative", "?t=-5", "t=-5: t needs milliseconds, 0 or more"},
-                      BadAddress{"TimeTooLarge", "?t=4294967296", "t=4294967296: t needs milliseconds, 0 or more"},
-                      BadAddress{"TimeEmpty", "?t=", "t=: t needs milliseconds, 0 or more"},
-                      BadAddress{"ShowAbsolute", "?show=/etc",
-                                 "show=/etc: the show's folder must be a relative path below the page"},
-                      BadAddress{"ShowClimbs", "?show=../x",
-                                 "show=../x: the show's folder must be a relative path below the page"},
-                      BadAddress{"ShowOtherSite", "?show=https://example.com/show",
-                                 "show=https://example.com/show: the show's folder must be a relative path below "
-                                 "the page"}),
+    ::testing::Values(
+        BadAddress{"SeqNotANumber", "?seq=x", "--seq needs a sequence number 0 to 254"},
+        BadAddress{"SeqTooLarge", "?seq=255", "--seq needs a sequence number 0 to 254"},
+        BadAddress{"Bits", "?bits=24", "--bits is 16 or 32"},
+        BadAddress{"Music", "?music=off", "music=off: music is 1 or 0"},
+        BadAddress{"Loop", "?loop=yes", "loop=yes: loop is 1 or 0"},
+        BadAddress{"TimeNegative", "?t=-5", "t=-5: t needs milliseconds, 0 or more"},
+        BadAddress{"TimeTooLarge", "?t=4294967296", "t=4294967296: t needs milliseconds, 0 or more"},
+        BadAddress{"TimeEmpty", "?t=", "t=: t needs milliseconds, 0 or more"},
+        BadAddress{"ShowAbsolute", "?show=/etc",
+                   "show=/etc: the show's folder must be a relative path below the page"},
+        BadAddress{"ShowClimbs", "?show=../x",
+                   "show=../x: the show's folder must be a relative path below the page"},
+        BadAddress{"ShowOtherSite", "?show=https://example.com/show",
+                   "show=https://example.com/show: the show's folder must be a relative path below "
+                   "the page"}),
     [](const auto& info) { return std::string(info.param.case_name); });
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include "platform/gfx/gl/gl_direct3d.h"
 
 #include <SDL.h>
-#include "platform/gfx/gl/gl_api.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/gfx/gl/gl_api.h"
 #include "platform/gfx/gl/gl_device.h"
 #include "platform/gfx/gl/gl_driver.h"
 

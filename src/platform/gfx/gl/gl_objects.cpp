@@ -3,10 +3,10 @@
 // unit 1 so that the device's binding on unit 0 stays as it cached it.
 #include "platform/gfx/gl/gl_objects.h"
 
-#include "platform/gfx/gl/gl_pixel_layout.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/gfx/gl/gl_pixel_layout.h"
 
 namespace rv3::gfx::gl {
 
@@ -218,8 +218,8 @@ GlTexture::GlTexture(SharedContext context, UINT width, UINT height, UINT levels
   std::vector<uint8_t> scratch;
   for (UINT l = 0; l < levels; ++l) {
     const void* init = shadow_.empty() ? nullptr
-                                       : ToUploadLayout(format, shadow_[l].data(), LevelWidth(l), LevelHeight(l),
-                                                        LevelWidth(l), scratch)
+                                       : ToUploadLayout(format, shadow_[l].data(), LevelWidth(l),
+                                                        LevelHeight(l), LevelWidth(l), scratch)
                                              .data;
     glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), static_cast<GLint>(gf.internalFormat),
                  static_cast<GLsizei>(LevelWidth(l)), static_cast<GLsizei>(LevelHeight(l)), 0, gf.format,

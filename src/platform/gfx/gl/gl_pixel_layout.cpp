@@ -93,7 +93,8 @@ void ReadPixelsAs(D3DFORMAT format, GLint x, GLint y, GLsizei width, GLsizei hei
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   const size_t bytes = BytesPerPixel(format);
-  for (size_t i = 0; i < size_t(width) * size_t(height); ++i) ConvertFromRead(format, &rgba[i * 4], out + i * bytes);
+  for (size_t i = 0; i < size_t(width) * size_t(height); ++i)
+    ConvertFromRead(format, &rgba[i * 4], out + i * bytes);
 }
 
 #else

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing rv3 needs.
 # Safe to run again: apt-get skips what is already there. With --screenshots,
-# --package, --review (make_contact_sheet.sh) or --music (make_music.py), also
-# what those scripts need.
+# --package, --review (make_contact_sheet.sh), --music (make_music.py) or
+# --web (build_web.sh), also what those scripts need.
 set -euo pipefail
 
 packages=(
@@ -46,6 +46,12 @@ fi
 # dpkg-shlibdeps, which it runs only where `file` is.
 if [ "${1:-}" = "--package" ]; then
   packages+=(ninja-build desktop-file-utils dpkg-dev file)
+fi
+
+# scripts/build_web.sh builds the browser's player with Emscripten, decodes
+# the music with stb_vorbis, and unpacks SDL2's Debian source with dpkg-source.
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten libstb-dev dpkg-dev)
 fi
 
 sudo_cmd=()

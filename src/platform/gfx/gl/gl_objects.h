@@ -4,12 +4,12 @@
 #pragma once
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <memory>
 #include <vector>
 
 #include "platform/gfx/device.h"
+#include "platform/gfx/gl/gl_api.h"
 
 namespace rv3::gfx::gl {
 

@@ -3,11 +3,10 @@
 // uniform block at binding 0 and stage 0's texture from unit 0.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <unordered_map>
 
+#include "platform/gfx/gl/gl_api.h"
 #include "platform/gfx/gl/gl_state_key.h"
 
 namespace rv3::gfx::gl {

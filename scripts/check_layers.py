@@ -33,6 +33,7 @@ LAYERS = {
     "app/launcher": 8,
     "app/tweak": 9,
     "app/headless": 9,
+    "app/publish": 9,
     "app/export": 10,
     "app/author": 11,
     "app": 12,

@@ -57,7 +57,8 @@ PublishOutcome Publish(const WebRequest& request, const fs::path& showRoot,
     if (!player && IsPlayerFolder(candidate)) player = &candidate;
   if (!player) {
     std::string looked;
-    for (const fs::path& candidate : playerCandidates) looked += (looked.empty() ? "" : ", ") + candidate.string();
+    for (const fs::path& candidate : playerCandidates)
+      looked += (looked.empty() ? "" : ", ") + candidate.string();
     outcome.Error = "no prebuilt web player (index.html, rv3.js, rv3.wasm) in " + looked +
                     "; in a source checkout, build it with: bash scripts/build_web.sh";
     return outcome;

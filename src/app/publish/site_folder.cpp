@@ -28,9 +28,9 @@ fs::path MakeFolderBeside(const fs::path& place, const std::string& tag, std::st
   // mkdtemp makes the folder private; a site is read by the web server.
   using fs::perms;
   std::error_code ec;
-  fs::permissions(pattern,
-                  perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec,
-                  ec);
+  fs::permissions(
+      pattern,
+      perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec, ec);
   return pattern;
 }
 
@@ -137,7 +137,8 @@ std::string ManifestText(int sequence, const std::vector<std::pair<std::string, 
   std::string text = "{\"format\": 1, \"sequence\": " + std::to_string(sequence) + ", \"files\": [";
   for (size_t i = 0; i < files.size(); ++i) {
     text += i ? ",\n  " : "\n  ";
-    text += "{\"name\": " + JsonString(files[i].first) + ", \"size\": " + std::to_string(files[i].second) + "}";
+    text +=
+        "{\"name\": " + JsonString(files[i].first) + ", \"size\": " + std::to_string(files[i].second) + "}";
   }
   return text + "\n]}\n";
 }

@@ -20,7 +20,8 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 std::string Sequence(const std::string& music) {
-  return "// header\ntitle\n// length\n1000\n// ratio\n8\n// music\n" + music + "\n// entries\n0\n0\n1000\n"
+  return "// header\ntitle\n// length\n1000\n// ratio\n8\n// music\n" + music +
+         "\n// entries\n0\n0\n1000\n"
          "1,0\n0\n0\n1,0\n1,0\n~~\n";
 }
 constexpr int kMusicLine = 8;  // the line of the music name in Sequence()
@@ -31,10 +32,10 @@ class ShowFolder : public ::testing::Test {
  protected:
   ShowFolder() {
     show = dir.path() / "show";
-    for (const char* name : {"data/sceneparamborders.txt", "data/scene0.txt", "data/scene1.txt",
-                             "data/scene2.txt", "data/scene4.txt", "data/texture0.bmp", "data/texture1.bmp",
-                             "data/texture3.bmp", "data/scenetiming0.txt", "data/scenetiming2.txt",
-                             "data/a.ogg", "data/b.ogg", "data/sceneseq1.txt"})
+    for (const char* name :
+         {"data/sceneparamborders.txt", "data/scene0.txt", "data/scene1.txt", "data/scene2.txt",
+          "data/scene4.txt", "data/texture0.bmp", "data/texture1.bmp", "data/texture3.bmp",
+          "data/scenetiming0.txt", "data/scenetiming2.txt", "data/a.ogg", "data/b.ogg", "data/sceneseq1.txt"})
       dir.Write(fs::path("show") / name, name);
     dir.Write("show/data/sceneseq0.txt", Sequence("data/a.ogg"));
     dir.Write("show/data/sceneseq2.txt", Sequence("data/b.ogg"));
@@ -161,27 +162,45 @@ TEST_F(ShowFolder, ASequenceThatDoesNotReadIsRefusedWithTheReadersMessage) {
 TEST_F(ShowFolder, TheSiteHoldsThePlayerTheShowAndItsManifest) {
   const PublishOutcome run = Run(2, dir.path() / "site");
   ASSERT_EQ(run.Error, "");
-  EXPECT_THAT(Listing(dir.path() / "site"),
-              ElementsAre("extra/font.txt", "index.html", "rv3.js", "rv3.wasm", "show/data/b.ogg",
-                          "show/data/scene0.txt", "show/data/scene1.txt", "show/data/scene2.txt",
-                          "show/data/sceneparamborders.txt", "show/data/sceneseq0.txt",
-                          "show/data/scenetiming0.txt", "show/data/texture0.bmp", "show/data/texture1.bmp",
-                          "show/manifest.json"));
+  EXPECT_THAT(
+      Listing(dir.path() / "site"),
+      ElementsAre("extra/font.txt", "index.html", "rv3.js", "rv3.wasm", "show/data/b.ogg",
+                  "show/data/scene0.txt", "show/data/scene1.txt", "show/data/scene2.txt",
+                  "show/data/sceneparamborders.txt", "show/data/sceneseq0.txt", "show/data/scenetiming0.txt",
+                  "show/data/texture0.bmp", "show/data/texture1.bmp", "show/manifest.json"));
   EXPECT_EQ(dir.Read("site/show/data/sceneseq0.txt"), Sequence("data/b.ogg"));
   EXPECT_EQ(dir.Read("site/index.html"), "player index.html");
   const auto size = [&](const char* name) { return std::to_string(fs::file_size(show / name)); };
   EXPECT_EQ(dir.Read("site/show/manifest.json"),
             "{\"format\": 1, \"sequence\": 0, \"files\": [\n"
-            "  {\"name\": \"data/sceneparamborders.txt\", \"size\": " + size("data/sceneparamborders.txt") + "},\n"
-            "  {\"name\": \"data/scene0.txt\", \"size\": " + size("data/scene0.txt") + "},\n"
-            "  {\"name\": \"data/scene1.txt\", \"size\": " + size("data/scene1.txt") + "},\n"
-            "  {\"name\": \"data/scene2.txt\", \"size\": " + size("data/scene2.txt") + "},\n"
-            "  {\"name\": \"data/texture0.bmp\", \"size\": " + size("data/texture0.bmp") + "},\n"
-            "  {\"name\": \"data/texture1.bmp\", \"size\": " + size("data/texture1.bmp") + "},\n"
-            "  {\"name\": \"data/sceneseq0.txt\", \"size\": " + size("data/sceneseq2.txt") + "},\n"
-            "  {\"name\": \"data/scenetiming0.txt\", \"size\": " + size("data/scenetiming2.txt") + "},\n"
-            "  {\"name\": \"data/b.ogg\", \"size\": " + size("data/b.ogg") + "}\n"
-            "]}\n");
+            "  {\"name\": \"data/sceneparamborders.txt\", \"size\": " +
+                size("data/sceneparamborders.txt") +
+                "},\n"
+                "  {\"name\": \"data/scene0.txt\", \"size\": " +
+                size("data/scene0.txt") +
+                "},\n"
+                "  {\"name\": \"data/scene1.txt\", \"size\": " +
+                size("data/scene1.txt") +
+                "},\n"
+                "  {\"name\": \"data/scene2.txt\", \"size\": " +
+                size("data/scene2.txt") +
+                "},\n"
+                "  {\"name\": \"data/texture0.bmp\", \"size\": " +
+                size("data/texture0.bmp") +
+                "},\n"
+                "  {\"name\": \"data/texture1.bmp\", \"size\": " +
+                size("data/texture1.bmp") +
+                "},\n"
+                "  {\"name\": \"data/sceneseq0.txt\", \"size\": " +
+                size("data/sceneseq2.txt") +
+                "},\n"
+                "  {\"name\": \"data/scenetiming0.txt\", \"size\": " +
+                size("data/scenetiming2.txt") +
+                "},\n"
+                "  {\"name\": \"data/b.ogg\", \"size\": " +
+                size("data/b.ogg") +
+                "}\n"
+                "]}\n");
   EXPECT_THAT(run.Report, AllOf(HasSubstr("as the site's sequence 0"),
                                 HasSubstr("python3 -m http.server -d " + (dir.path() / "site").string())));
   EXPECT_THAT(Beside(dir.path()), ElementsAre("player", "show", "site"));
@@ -239,7 +258,8 @@ TEST_F(ShowFolder, AFileThatCannotBeCopiedLeavesNoHalfSite) {
 
 TEST_F(ShowFolder, WithoutAPlayerEveryPlaceLookedInIsNamed) {
   fs::remove(player / "rv3.wasm");
-  const PublishOutcome run = Publish({0, (dir.path() / "site").string()}, show, {player, dir.path() / "none"});
+  const PublishOutcome run =
+      Publish({0, (dir.path() / "site").string()}, show, {player, dir.path() / "none"});
   EXPECT_EQ(run.Error, "no prebuilt web player (index.html, rv3.js, rv3.wasm) in " + player.string() + ", " +
                            (dir.path() / "none").string() +
                            "; in a source checkout, build it with: bash scripts/build_web.sh");

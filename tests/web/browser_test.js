@@ -27,6 +27,7 @@ function options(argv) {
   for (let i = 1; i + 1 < argv.length; i += 2) out[argv[i].replace(/^--/, '')] = argv[i + 1];
   for (const key of ['check', 'source', 'rv3', 'player', 'out', 'chromium'])
     if (!out[key]) throw new Error(`missing --${key}`);
+  for (const key of ['source', 'rv3', 'player', 'out']) out[key] = path.resolve(out[key]);
   return out;
 }
 
@@ -93,15 +94,23 @@ async function waitFor(page, what, test, ms) {
   throw new Error(`waited ${ms} ms for ${what}; the player: ${JSON.stringify(seen)}`);
 }
 
-// The viewer's click on the start screen, at the middle of the page.
+// The viewer's click on the start screen: a mouse click on its play
+// button (else the middle of the page), as a person's, so that the browser
+// counts it as the gesture that lets sound play.
+async function clickOnStartScreen(page) {
+  const button = await page.$('#play');
+  if (button) await button.click();
+  else await page.mouse.click(kWidth / 2, kHeight / 2);
+}
+
 async function clickToPlay(page) {
   await waitFor(page, 'the start screen (state ready)', (p) => p.state === 'ready', 60000);
-  await page.mouse.click(kWidth / 2, kHeight / 2);
+  await clickOnStartScreen(page);
   return waitFor(page, 'the first frame', (p) => p.frames > 0, 20000);
 }
 
 function sequenceTitle(file) {
-  return fs.readFileSync(file, 'latin1').split(/\r?\n/).find((line) => !line.startsWith('//'));
+  return fs.readFileSync(file, 'latin1').split('\n').find((line) => !line.startsWith('//')).trimEnd();
 }
 
 function copyFolder(from, to) {
@@ -112,7 +121,7 @@ function copyFolder(from, to) {
 async function playsAndDraws(page, title) {
   await waitFor(page, 'the title', (p) => p.state === 'ready' && p.title !== '', 60000);
   const first = await clickToPlay(page);
-  if (first.title !== title) throw new Error(`the page's title is '${first.title}', not '${title}'`);
+  if (first.title.trimEnd() !== title) throw new Error(`the page's title is '${first.title}', not '${title}'`);
   const later = await waitFor(page, 'frames to grow', (p) => p.frames >= first.frames + 30, 20000);
   if (later.runningTime <= first.runningTime) throw new Error(`the running time stands: ${JSON.stringify(later)}`);
   return later;
@@ -182,7 +191,7 @@ const checks = {
     const native = path.join(o.out, 'native.png');
     const rendered = runRv3(o, ['--render-frame', '0', String(kStillTime), native, '--size', `${kWidth}x${kHeight}`,
                                 '--data', path.join(o.player, 'show')], o.out);
-    if (rendered.status !== 0) throw new Error(`rv3 --render-frame failed: ${rendered.stderr}`);
+    if (rendered.status !== 0) throw new Error(`rv3 --render-frame failed: ${rendered.stderr || rendered.error}`);
     const site = await serve(o.player);
     try {
       const page = await openPage(browser, `${site.url}?t=${kStillTime}&still=1`, log);
@@ -243,14 +252,15 @@ const checks = {
     fs.writeFileSync(sequence, lines.join('\n'), 'latin1');
     const rendered = runRv3(o, ['--render-frame', '0', '0', path.join(o.out, 'none.png'),
                                 '--data', path.join(site, 'show')], o.out);
-    const said = rendered.stderr.split('\n').find((line) => line.startsWith(kNativeMessageTitle));
-    if (rendered.status !== 1 || !said) throw new Error(`rv3 did not stop on the broken file: ${rendered.stderr}`);
+    const said = (rendered.stderr || '').split('\n').find((line) => line.startsWith(kNativeMessageTitle));
+    if (rendered.status !== 1 || !said)
+      throw new Error(`rv3 did not stop on the broken file: ${rendered.stderr || rendered.error}`);
     const message = said.slice(kNativeMessageTitle.length);
     const server = await serve(site);
     try {
       const page = await openPage(browser, server.url, log);
       const p = await waitFor(page, 'the failure', (q) => q.state === 'failed' || q.state === 'ready', 60000);
-      if (p.state === 'ready') await page.mouse.click(kWidth / 2, kHeight / 2);
+      if (p.state === 'ready') await clickOnStartScreen(page);
       const failed = await waitFor(page, 'the failure', (q) => q.state === 'failed', 20000);
       const shown = await page.evaluate(() => document.body.innerText);
       console.log(`broken show: the page says '${failed.message}'`);
@@ -268,7 +278,7 @@ const checks = {
     const site = path.join(o.out, 'site');
     fs.rmSync(site, { recursive: true, force: true });
     const written = runRv3(o, ['--web', '1', site, '--data', o.source], o.out);
-    if (written.status !== 0) throw new Error(`rv3 --web failed: ${written.stderr}`);
+    if (written.status !== 0) throw new Error(`rv3 --web failed: ${written.stderr || written.error}`);
     const server = await serve(site);
     try {
       const page = await openPage(browser, server.url, log);

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -148,6 +149,14 @@ SiteWritten WriteSite(const SiteRequest& r) {
   const fs::path out = fs::absolute(r.Out).lexically_normal();
   const fs::path place = out.has_filename() ? out : out.parent_path();  // "site/" names the folder site
   if (written.Error = CheckExistingOut(place); !written.Error.empty()) return written;
+  // A site inside the player's folder would be copied into itself.
+  std::error_code ec;
+  const fs::path player = fs::weakly_canonical(r.Player, ec), within = fs::weakly_canonical(place, ec);
+  if (std::mismatch(player.begin(), player.end(), within.begin(), within.end()).first == player.end()) {
+    written.Error = place.string() + " is inside the web player's folder " + r.Player.string() +
+                    "; give a folder outside it";
+    return written;
+  }
   const fs::path site = MakeFolderBeside(place, ".new", written.Error);
   if (site.empty()) return written;
   written.Error = Fill(r, site, written);

@@ -236,6 +236,12 @@ TEST_F(ShowFolder, AnEmptyFolderIsFilledAndAnyOtherFolderIsLeftAsItWas) {
   EXPECT_EQ(dir.Read("file"), "a file");
 }
 
+TEST_F(ShowFolder, ASiteInsideThePlayersFolderIsRefused) {
+  EXPECT_THAT(Run(0, player / "site").Error, HasSubstr("is inside the web player's folder"));
+  EXPECT_THAT(Run(0, player).Error, HasSubstr("is inside the web player's folder"));
+  EXPECT_FALSE(fs::exists(player / "site"));
+}
+
 TEST_F(ShowFolder, AnUnwritablePlaceLeavesNothing) {
   dir.Write("file", "a file");
   const std::vector<std::string> before = Beside(dir.path());

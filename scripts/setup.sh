@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing rv3 needs.
 # Safe to run again: apt-get skips what is already there. With --screenshots,
-# --package, --web (the browser tests), --review (make_contact_sheet.sh) or
-# --music (make_music.py), also what those scripts need.
+# --package, --review (make_contact_sheet.sh), --music (make_music.py) or
+# --web (build_web.sh and the browser tests), also what those scripts need.
 set -euo pipefail
 
 packages=(
@@ -38,16 +38,19 @@ fi
 if [ "${1:-}" = "--music" ]; then
   packages+=(python3-numpy vorbis-tools ffmpeg)
 fi
-# The web player's browser tests (tests/web) drive Debian's Chromium from node
-# with puppeteer-core, which npm installs.
-if [ "${1:-}" = "--web" ]; then
-  packages+=(chromium nodejs npm)
-fi
 # scripts/package.sh builds with Ninja (the package preset) and checks the
 # desktop entry; CPack finds the shared libraries the program needs with
 # dpkg-shlibdeps, which it runs only where `file` is.
 if [ "${1:-}" = "--package" ]; then
   packages+=(ninja-build desktop-file-utils dpkg-dev file)
+fi
+
+# scripts/build_web.sh builds the browser's player with Emscripten, decodes
+# the music with stb_vorbis, and unpacks SDL2's Debian source with dpkg-source.
+# The browser tests (tests/web) drive Debian's Chromium from node with
+# puppeteer-core, which npm installs (tests/web/node_modules.sh).
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten libstb-dev dpkg-dev chromium nodejs npm)
 fi
 
 sudo_cmd=()
@@ -67,10 +70,4 @@ fi
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   echo "generating the de_DE.UTF-8 locale"
   "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
-fi
-
-# The browser tests' node modules (puppeteer-core, pinned by
-# tests/web/package-lock.json), installed once into the user's cache.
-if [ "${1:-}" = "--web" ]; then
-  (source "$(dirname "$0")/../tests/web/node_modules.sh")
 fi

@@ -28,7 +28,6 @@ cmake --build build -j"$jobs"
 
 echo "== web player: build-web/, for the package and the browser tests"
 web_start=$(date +%s)
-bash scripts/setup.sh --web
 bash scripts/build_web.sh
 echo "web player ready in $(($(date +%s) - web_start)) s"
 # Here the browser tests must run: without Chromium or the player they fail.

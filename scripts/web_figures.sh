@@ -41,6 +41,14 @@ status() {
   done
   grep '^rv3 status:' "$work/stderr" | tail -n 1
 }
+# SIGUSR1 ends a program that has not set its handler yet: wait for it.
+catches_usr1() {
+  local mask
+  mask=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null) || return 1
+  [ -n "$mask" ] && (((0x$mask >> 9) & 1))
+}
+for _ in $(seq 300); do catches_usr1 && break; sleep 0.1; done
+catches_usr1 || { echo "web_figures: rv3 did not start:" >&2; cat "$work/stderr" >&2; exit 1; }
 sleep 3
 a=$(status)
 sleep "$seconds"

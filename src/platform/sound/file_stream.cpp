@@ -3,15 +3,15 @@
 // another rate than the output's is converted by linear interpolation.
 #include "platform/sound/file_stream.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cstdint>
+
+#include "platform/sound/file_codec.h"
 
 namespace rv3::sound {
 
 struct FileStream::Decoder {
-  SNDFILE* file = nullptr;
+  FileCodec* file = nullptr;
   bool fileEnded = false;
   std::vector<float> scratch;
   // Rate conversion: stereo file frames not yet passed, and the position of
@@ -29,29 +29,23 @@ std::unique_ptr<FileStream> FileStream::Open(const std::string& path, int output
   return stream;
 }
 
-std::string DecoderLibraryVersion() { return sf_version_string(); }
-
 FileStream::~FileStream() { CloseDecoder(); }
 
 bool FileStream::OpenDecoder() {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path_.c_str(), SFM_READ, &info);
+  int rate = 0, channels = 0;
+  FileCodec* file = OpenFileCodec(path_, rate, channels);
   if (!file) return false;
-  if (info.channels < 1 || info.samplerate <= 0) {
-    sf_close(file);
-    return false;
-  }
   auto decoder = std::make_unique<Decoder>();
   decoder->file = file;
-  fileRate_ = info.samplerate;
-  fileChannels_ = info.channels;
+  fileRate_ = rate;
+  fileChannels_ = channels;
   decoder_ = std::move(decoder);
   return true;
 }
 
 void FileStream::CloseDecoder() {
   if (!decoder_) return;
-  sf_close(decoder_->file);
+  CloseFileCodec(decoder_->file);
   decoder_.reset();
 }
 
@@ -65,12 +59,11 @@ size_t FileStream::ReadFileFrames(size_t frames, std::vector<float>& out) {
   if (d.fileEnded || frames == 0) return 0;
   const size_t channels = static_cast<size_t>(fileChannels_);
   d.scratch.resize(frames * channels);
-  const sf_count_t got = sf_readf_float(d.file, d.scratch.data(), static_cast<sf_count_t>(frames));
-  if (got <= 0) {
+  const size_t n = ReadFileCodec(d.file, d.scratch.data(), frames);
+  if (n == 0) {
     d.fileEnded = true;
     return 0;
   }
-  const size_t n = static_cast<size_t>(got);
   const size_t base = out.size();
   out.resize(base + n * kOutputChannels);
   float* dst = out.data() + base;

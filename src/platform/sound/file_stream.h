@@ -1,6 +1,6 @@
-// One music file decoded into the output's format: libsndfile reads MP3, OGG,
-// WAV and the rest of its formats; the frames come out as interleaved 32-bit
-// float stereo at the output's rate. Queueing them is the library's business.
+// One music file decoded into the output's format by the build's decoder
+// (file_codec.h); the frames come out as interleaved 32-bit float stereo at
+// the output's rate. Queueing them is the library's business.
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/sound/cpu_meter.h"
@@ -47,6 +48,10 @@ struct SdlSound {
   std::map<HSTREAM, Stream> streams;
   HSTREAM nextHandle = 1;
   HSTREAM playing = 0;
+  // Frames of the playing stream passed to the queue (or skipped) since its
+  // start, for its position; and the time the next restart skips to.
+  uint64_t playedFromStart = 0;
+  uint32_t nextStartMs = 0;
   CpuMeter cpu;
 };
 
@@ -125,6 +130,7 @@ class SdlSoundLibrary final : public SoundLibrary {
     if (s_.playing != handle) SDL_ClearQueuedAudio(s_.device);  // the other stream stops
     if (flush) {
       SDL_ClearQueuedAudio(s_.device);
+      s_.playedFromStart = 0;
       if (!stream->atStart) {
         stream->pending.clear();
         stream->atStart = true;
@@ -133,9 +139,22 @@ class SdlSoundLibrary final : public SoundLibrary {
           return false;
         }
       }
+      if (s_.nextStartMs > 0)
+        SkipTo(*stream, uint64_t{std::exchange(s_.nextStartMs, 0u)} * static_cast<uint64_t>(s_.rate) / 1000);
     }
     s_.playing = handle;
     return true;
+  }
+
+  uint32_t PlayedMilliseconds() {
+    if (s_.device == 0 || s_.playing == 0 || s_.rate <= 0) return 0;
+    const uint64_t waiting = SDL_GetQueuedAudioSize(s_.device) / kFrameBytes;
+    const uint64_t played = s_.playedFromStart > waiting ? s_.playedFromStart - waiting : 0;
+    return static_cast<uint32_t>(played * 1000 / static_cast<uint64_t>(s_.rate));
+  }
+
+  void StartNextPlayAt(uint32_t milliseconds) {
+    s_.nextStartMs = milliseconds;
   }
 
   // False once the output device has gone (unplugged, or its server ended):
@@ -183,6 +202,19 @@ class SdlSoundLibrary final : public SoundLibrary {
     return it == s_.streams.end() ? nullptr : &it->second;
   }
 
+  // Decodes and drops the stream's first `frame` frames.
+  void SkipTo(Stream& stream, uint64_t frame) {
+    stream.pending.clear();
+    stream.atStart = false;
+    std::vector<float> dropped;
+    while (s_.playedFromStart < frame) {
+      dropped.clear();
+      const size_t got = stream.file->Read(static_cast<size_t>(std::min<uint64_t>(frame - s_.playedFromStart, 65536)), dropped);
+      if (got == 0) break;
+      s_.playedFromStart += got;
+    }
+  }
+
   size_t BufferFrames() const { return static_cast<size_t>(std::lround(s_.bufferSeconds * s_.rate)); }
 
   // Tops the device queue up to the buffer length: first the frames decoded
@@ -201,6 +233,7 @@ class SdlSoundLibrary final : public SoundLibrary {
       SDL_QueueAudio(s_.device, stream.pending.data(), static_cast<Uint32>(frames * kFrameBytes));
       stream.pending.erase(stream.pending.begin(), stream.pending.begin() + static_cast<ptrdiff_t>(samples));
       stream.atStart = false;
+      s_.playedFromStart += frames;
       queued += frames;
     }
   }
@@ -223,5 +256,14 @@ class SdlSoundLibrary final : public SoundLibrary {
 }  // namespace
 
 std::unique_ptr<SoundLibrary> CreateSdlSoundLibrary() { return std::make_unique<SdlSoundLibrary>(); }
+
+uint32_t PlayedMilliseconds(SoundLibrary& library) {
+  auto* sdl = dynamic_cast<SdlSoundLibrary*>(&library);
+  return sdl ? sdl->PlayedMilliseconds() : 0;
+}
+
+void StartNextPlayAt(SoundLibrary& library, uint32_t milliseconds) {
+  if (auto* sdl = dynamic_cast<SdlSoundLibrary*>(&library)) sdl->StartNextPlayAt(milliseconds);
+}
 
 }  // namespace rv3::sound

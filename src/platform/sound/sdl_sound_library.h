@@ -11,4 +11,11 @@ namespace rv3::sound {
 // Reports version 1.8. Nothing is opened until BASS_Init.
 std::unique_ptr<SoundLibrary> CreateSdlSoundLibrary();
 
+// For a library made by CreateSdlSoundLibrary (0 or nothing for another):
+// the playing stream's position, the milliseconds of it the output has taken
+// from its start; and a position the next restart of a stream from its first
+// sample (BASS_StreamPlay with flush) starts from instead, once.
+uint32_t PlayedMilliseconds(SoundLibrary& library);
+void StartNextPlayAt(SoundLibrary& library, uint32_t milliseconds);
+
 }  // namespace rv3::sound

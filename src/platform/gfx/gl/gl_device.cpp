@@ -340,19 +340,23 @@ void GlDevice::InvalidateStateCache() {
   glBindBufferBase(GL_UNIFORM_BUFFER, kFfpBlockBinding, uniform_buffer_);
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, sampler_);
+#if !RV3_GL_ES
+  // ES takes flat colours from the last vertex, always sizes points from the
+  // shader, and counts point coordinates from the top (the shader turns them).
   glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
   glEnable(GL_PROGRAM_POINT_SIZE);
   // Rows are stored top first, so Direct3D's top-left sprite corner is GL's lower left.
   glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
+  glDisable(GL_MULTISAMPLE);
+  glDisable(GL_FRAMEBUFFER_SRGB);
+  glDisable(GL_PRIMITIVE_RESTART);
+  glDisable(GL_DEPTH_CLAMP);
+#endif
   glFrontFace(GL_CCW);
   glEnable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_DITHER);
-  glDisable(GL_MULTISAMPLE);
-  glDisable(GL_FRAMEBUFFER_SRGB);
-  glDisable(GL_PRIMITIVE_RESTART);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glDisable(GL_DEPTH_CLAMP);
   glUseProgram(0);
   // Put GL where the fresh cache believes it is.
   glDisable(GL_DEPTH_TEST);
@@ -768,7 +772,11 @@ void GlDevice::ApplyFixedState() {
   GLenum polygon = rs_[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
                    : rs_[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
                                                               : GL_FILL;
+#if RV3_GL_ES
+  gl_.polygonMode = polygon;  // ES fills every polygon
+#else
   if (polygon != gl_.polygonMode) glPolygonMode(GL_FRONT_AND_BACK, gl_.polygonMode = polygon);
+#endif
 
   bool blend = rs_[D3DRS_ALPHABLENDENABLE] != 0;
   if (blend != gl_.blend) {
@@ -891,15 +899,17 @@ void GlDevice::ApplyStream() {
     attrib(kPointSize, 1, GL_FLOAT, GL_FALSE, 4);
   else
     constant(kPointSize, 1, 0, 0, 0);
-  // D3DCOLOR is stored B, G, R, A: GL's BGRA size reads it in that order.
+  // D3DCOLOR is stored B, G, R, A: GL's BGRA size reads it in that order;
+  // ES has no such size, and its shader puts the bytes in order.
+  constexpr GLint kColorSize = kGlEs ? 4 : GL_BGRA;
   if (fvf_ & D3DFVF_DIFFUSE)
-    attrib(kDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
+    attrib(kDiffuse, kColorSize, GL_UNSIGNED_BYTE, GL_TRUE, 4);
   else
     constant(kDiffuse, 1, 1, 1, 1);
   // A vertex without specular adds black, and its fog factor (the specular
   // alpha, where fog comes from there) leaves it unfogged.
   if (fvf_ & D3DFVF_SPECULAR)
-    attrib(kSpecular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
+    attrib(kSpecular, kColorSize, GL_UNSIGNED_BYTE, GL_TRUE, 4);
   else
     constant(kSpecular, 0, 0, 0, 1);
   if ((fvf_ >> 8) & 0xF)
@@ -936,11 +946,13 @@ void GlDevice::ApplySampler() {
   glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
   glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, static_cast<GLint>(AddressMode(t[D3DTSS_ADDRESSU])));
   glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, static_cast<GLint>(AddressMode(t[D3DTSS_ADDRESSV])));
+  glSamplerParameterf(sampler_, GL_TEXTURE_MIN_LOD, static_cast<float>(t[D3DTSS_MAXMIPLEVEL]));
+#if !RV3_GL_ES  // ES has neither a border colour nor a level-of-detail bias
   float border[4];
   ColorToFloats(t[D3DTSS_BORDERCOLOR], border);
   glSamplerParameterfv(sampler_, GL_TEXTURE_BORDER_COLOR, border);
-  glSamplerParameterf(sampler_, GL_TEXTURE_MIN_LOD, static_cast<float>(t[D3DTSS_MAXMIPLEVEL]));
   glSamplerParameterf(sampler_, GL_TEXTURE_LOD_BIAS, AsFloat(t[D3DTSS_MIPMAPLODBIAS]));
+#endif
 }
 
 bool GlDevice::ApplyProgram(D3DPRIMITIVETYPE type) {

@@ -5,7 +5,7 @@
 #include "platform/gfx/gl/gl_direct3d.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gfx/gl/gl_api.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +26,7 @@ struct Adapter {
 
 D3DFORMAT FormatOfBits(int bits) { return bits >= 24 ? D3DFMT_X8R8G8B8 : D3DFMT_R5G6B5; }
 
-bool IsSoftwareRenderer(const char* renderer) {
+[[maybe_unused]] bool IsSoftwareRenderer(const char* renderer) {
   if (!renderer) return true;
   std::string r = renderer;
   for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SVGA3D"})
@@ -67,7 +67,7 @@ class GlDirect3D final : public IDirect3D8 {
   HRESULT GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER8* id) override {
     if (adapter >= adapters_.size() || !id) return D3DERR_INVALIDCALL;
     std::memset(id, 0, sizeof *id);
-    std::snprintf(id->Driver, sizeof id->Driver, "%s", "OpenGL 3.3");
+    std::snprintf(id->Driver, sizeof id->Driver, "%s", kGlEs ? "WebGL 2" : "OpenGL 3.3");
     std::snprintf(id->Description, sizeof id->Description, "%s", adapters_[adapter].name.c_str());
     return D3D_OK;
   }
@@ -102,18 +102,26 @@ class GlDirect3D final : public IDirect3D8 {
     if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL)) return D3DERR_INVALIDCALL;
     bool hardware = (behaviorFlags & D3DCREATE_HARDWARE_VERTEXPROCESSING) != 0;
 
+#if RV3_GL_ES
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // WebGL2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, hardware ? 1 : -1);
     SDL_GLContext ctx = SDL_GL_CreateContext(window);
     if (!ctx) return D3DERR_NOTAVAILABLE;
     auto context = std::make_shared<GlContext>(window, ctx);
     if (!context->MakeCurrent()) return D3DERR_NOTAVAILABLE;
+#if !RV3_GL_ES  // a WebGL2 context is ES 3.0 whatever draws it
     if (epoxy_gl_version() < 33 ||
         (hardware && IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))))
       return D3DERR_NOTAVAILABLE;  // the context goes with `context`
+#endif
 
     if (!params->Windowed) {
       // The display keeps its mode: the window covers it, and Present scales

@@ -3,12 +3,37 @@
 // unit 1 so that the device's binding on unit 0 stays as it cached it.
 #include "platform/gfx/gl/gl_objects.h"
 
+#include "platform/gfx/gl/gl_pixel_layout.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace rv3::gfx::gl {
 
 bool GlFormatOf(D3DFORMAT f, GlFormat* out) {
+#if RV3_GL_ES
+  // ES's own orders; gl_pixel_layout.cpp converts the rows to them.
+  switch (f) {
+    case D3DFMT_X8R8G8B8:
+      *out = {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE};
+      return true;
+    case D3DFMT_A8R8G8B8:
+      *out = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+      return true;
+    case D3DFMT_R5G6B5:
+      *out = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+      return true;
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_X1R5G5B5:
+      *out = {GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
+      return true;
+    case D3DFMT_A4R4G4B4:
+      *out = {GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
+      return true;
+    default:
+      return false;
+  }
+#else
   switch (f) {
     case D3DFMT_X8R8G8B8:
       *out = {GL_RGB8, GL_BGRA, GL_UNSIGNED_BYTE};
@@ -31,6 +56,7 @@ bool GlFormatOf(D3DFORMAT f, GlFormat* out) {
     default:
       return false;
   }
+#endif
 }
 
 bool ResolveRect(const RECT* rect, UINT width, UINT height, RECT* out) {
@@ -189,8 +215,12 @@ GlTexture::GlTexture(SharedContext context, UINT width, UINT height, UINT levels
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  std::vector<uint8_t> scratch;
   for (UINT l = 0; l < levels; ++l) {
-    const void* init = shadow_.empty() ? nullptr : shadow_[l].data();
+    const void* init = shadow_.empty() ? nullptr
+                                       : ToUploadLayout(format, shadow_[l].data(), LevelWidth(l), LevelHeight(l),
+                                                        LevelWidth(l), scratch)
+                                             .data;
     glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), static_cast<GLint>(gf.internalFormat),
                  static_cast<GLsizei>(LevelWidth(l)), static_cast<GLsizei>(LevelHeight(l)), 0, gf.format,
                  gf.type, init);
@@ -250,13 +280,16 @@ HRESULT GlTexture::UnlockRect(UINT level) {
   if (!context_->MakeCurrent()) return D3DERR_INVALIDCALL;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, name_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(LevelWidth(level)));
   const uint8_t* first =
       shadow_[level].data() +
       (size_t{static_cast<UINT>(r.top)} * LevelWidth(level) + static_cast<UINT>(r.left)) * bpp;
+  std::vector<uint8_t> scratch;
+  const UploadRows rows = ToUploadLayout(format_, first, static_cast<uint32_t>(r.right - r.left),
+                                         static_cast<uint32_t>(r.bottom - r.top), LevelWidth(level), scratch);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rows.rowLength);
   glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), r.left, r.top, r.right - r.left, r.bottom - r.top,
-                  gf.format, gf.type, first);
+                  gf.format, gf.type, rows.data);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glActiveTexture(GL_TEXTURE0);
   return D3D_OK;
@@ -292,17 +325,13 @@ HRESULT GlSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flag
   if (!locked || locked_) return D3DERR_INVALIDCALL;
   RECT r;
   if (!ResolveRect(rect, back_buffer_->width, back_buffer_->height, &r)) return D3DERR_INVALIDCALL;
-  GlFormat gf;
-  GlFormatOf(back_buffer_->format, &gf);
   UINT bpp = BytesPerPixel(back_buffer_->format);
   UINT w = static_cast<UINT>(r.right - r.left), h = static_cast<UINT>(r.bottom - r.top);
   lock_pixels_.resize(size_t{w} * h * bpp);
   // Our targets keep Direct3D's top row as GL row 0, so rows come out top first.
   if (!back_buffer_->context->MakeCurrent()) return D3DERR_INVALIDCALL;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, back_buffer_->readFramebuffer);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glReadPixels(r.left, r.top, static_cast<GLsizei>(w), static_cast<GLsizei>(h), gf.format, gf.type,
+  ReadPixelsAs(back_buffer_->format, r.left, r.top, static_cast<GLsizei>(w), static_cast<GLsizei>(h),
                lock_pixels_.data());
   locked->Pitch = static_cast<int32_t>(w * bpp);
   locked->pBits = lock_pixels_.data();
@@ -322,10 +351,14 @@ HRESULT GlSurface::UnlockRect() {
   if (!back_buffer_->context->MakeCurrent()) return D3DERR_INVALIDCALL;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, back_buffer_->colorTexture);
+  const uint32_t w = static_cast<uint32_t>(lock_rect_.right - lock_rect_.left);
+  const uint32_t h = static_cast<uint32_t>(lock_rect_.bottom - lock_rect_.top);
+  std::vector<uint8_t> scratch;
+  const UploadRows rows = ToUploadLayout(back_buffer_->format, lock_pixels_.data(), w, h, w, scratch);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, lock_rect_.left, lock_rect_.top, lock_rect_.right - lock_rect_.left,
-                  lock_rect_.bottom - lock_rect_.top, gf.format, gf.type, lock_pixels_.data());
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rows.rowLength);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, lock_rect_.left, lock_rect_.top, static_cast<GLsizei>(w),
+                  static_cast<GLsizei>(h), gf.format, gf.type, rows.data);
   glActiveTexture(GL_TEXTURE0);
   return D3D_OK;
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gfx/gl/gl_api.h"
 
 #include <memory>
 #include <vector>

@@ -29,7 +29,7 @@ GLuint Compile(GLenum stage, const std::string& defines, const char* body) {
 }  // namespace
 
 std::string FfpDefines(const FfpKey& k) {
-  std::string s = "#version 330 core\n";
+  std::string s = kGlslHeader;
   auto def = [&s](const char* name, uint32_t v) {
     s += "#define ";
     s += name;

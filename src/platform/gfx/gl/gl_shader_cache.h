@@ -3,7 +3,7 @@
 // uniform block at binding 0 and stage 0's texture from unit 0.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/gfx/gl/gl_api.h"
 
 #include <string>
 #include <unordered_map>

@@ -63,7 +63,11 @@ void main() {
   vec4 specular = vSpecular;
 #if FFP_TEXTURE_SAMPLED
 #if FFP_POINT_SPRITE
+#ifdef FFP_POINT_COORD_TOP_DOWN
+  vec4 tex = texture(uTexture, vec2(gl_PointCoord.x, 1.0 - gl_PointCoord.y));
+#else
   vec4 tex = texture(uTexture, gl_PointCoord);
+#endif
 #else
   vec4 tex = texture(uTexture, vTexCoord);
 #endif

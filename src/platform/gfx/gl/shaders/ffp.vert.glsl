@@ -5,8 +5,16 @@
 // top row first) and the half-pixel shift of Direct3D's pixel centres.
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
+#ifdef FFP_BGRA_ATTRIBUTES
+// The colours as their bytes lie (B, G, R, A), put in order here.
+layout(location = 2) in vec4 aDiffuseBgra;
+layout(location = 3) in vec4 aSpecularBgra;
+#define aDiffuse aDiffuseBgra.bgra
+#define aSpecular aSpecularBgra.bgra
+#else
 layout(location = 2) in vec4 aDiffuse;
 layout(location = 3) in vec4 aSpecular;
+#endif
 layout(location = 4) in vec2 aTexCoord;
 layout(location = 5) in float aPointSize;
 

@@ -50,7 +50,9 @@ fi
 # The browser tests (tests/web) drive Debian's Chromium from node with
 # puppeteer-core, which npm installs (tests/web/node_modules.sh).
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten libstb-dev dpkg-dev chromium nodejs npm)
+  packages+=(emscripten libstb-dev dpkg-dev chromium nodejs)
+  # A node that brings its own npm (NodeSource's) conflicts with Debian's npm.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 sudo_cmd=()

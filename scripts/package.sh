@@ -2,13 +2,16 @@
 # Builds rv3's Debian package, unpacks it into a scratch root and runs the
 # installed program from there, from an empty folder: --version, then one
 # frame and one second of video of the installed show (no data/ in the working folder, so rv3 must
-# find share/rv3 and write its log under the user's state folder).
+# find share/rv3 and write its log under the user's state folder), and a web
+# site of it with the packaged web player (share/rv3/web, which
+# scripts/build_web.sh builds into build-web/ first).
 # The package is left in the build folder (default build-package; set
 # RV3_PACKAGE_BUILD to use another).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root_dir=$PWD
 bash scripts/setup.sh --package
+bash scripts/build_web.sh
 build=${RV3_PACKAGE_BUILD:-build-package}
 
 if [ -n "${RV3_PACKAGE_BUILD:-}" ]; then
@@ -33,7 +36,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/root"
 for f in usr/bin/rv3 usr/share/rv3/data/sceneseq0.txt usr/share/applications/rv3.desktop \
-         usr/share/icons/hicolor/scalable/apps/rv3.svg usr/share/man/man1/rv3.1.gz; do
+         usr/share/icons/hicolor/scalable/apps/rv3.svg usr/share/man/man1/rv3.1.gz \
+         usr/share/rv3/web/index.html usr/share/rv3/web/rv3.js usr/share/rv3/web/rv3.wasm; do
   test -s "$scratch/root/$f" || { echo "missing from the package: $f" >&2; exit 1; }
 done
 if command -v desktop-file-validate >/dev/null; then
@@ -56,5 +60,9 @@ log="$scratch/home/.local/state/rv3/debug-export.txt"  # the export's own log
 grep -qx "data folder: $scratch/root/usr/share/rv3/data (the installed show)" <(tr -d '\r' <"$log")
 grep -qx "log file: $log" <(tr -d '\r' <"$log")
 test ! -e debug.txt
-echo "installed rv3 ran from $scratch/root: --version, a frame and a second of video of the installed show (log: state folder)"
+run --web 0 site >/dev/null
+for f in index.html rv3.js rv3.wasm show/manifest.json show/data/sceneseq0.txt; do
+  test -s "site/$f" || { echo "missing from the site rv3 --web wrote: $f" >&2; exit 1; }
+done
+echo "installed rv3 ran from $scratch/root: --version, a frame and a second of video of the installed show (log: state folder), a web site of it"
 cd "$root_dir"

@@ -2,7 +2,7 @@
 # Installs every Debian package that building, running and testing rv3 needs.
 # Safe to run again: apt-get skips what is already there. With --screenshots,
 # --package, --review (make_contact_sheet.sh), --music (make_music.py) or
-# --web (build_web.sh), also what those scripts need.
+# --web (build_web.sh and the browser tests), also what those scripts need.
 set -euo pipefail
 
 packages=(
@@ -50,8 +50,12 @@ fi
 
 # scripts/build_web.sh builds the browser's player with Emscripten, decodes
 # the music with stb_vorbis, and unpacks SDL2's Debian source with dpkg-source.
+# The browser tests (tests/web) drive Debian's Chromium from node with
+# puppeteer-core, which npm installs (tests/web/node_modules.sh).
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten libstb-dev dpkg-dev)
+  packages+=(emscripten libstb-dev dpkg-dev chromium nodejs)
+  # A node that brings its own npm (NodeSource's) conflicts with Debian's npm.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 sudo_cmd=()

@@ -2,12 +2,14 @@
 # Builds rv3 and runs every test: the source checks; a normal build of the
 # program and the benchmarks, which plays a minute of the looping show
 # watched for growth and becomes the Debian package, installed into a scratch
-# root and run from there; then one clang build with AddressSanitizer and
-# UndefinedBehaviorSanitizer that runs every test and every fuzz target for a
-# while on its corpus. No display or sound card is needed: the test programs
-# run SDL with its offscreen video and disk audio drivers. Both builds are
-# configured from CMakePresets.json (presets normal and sanitizer); both are
-# unity builds (a few large translation units), which halves the compile.
+# root and run from there; the web player (build-web/), which the package
+# carries; then one clang build with AddressSanitizer and
+# UndefinedBehaviorSanitizer that runs every test (the browser tests play the
+# web player in Chromium) and every fuzz target for a while on its corpus.
+# No display or sound card is needed: the test programs run SDL with its
+# offscreen video and disk audio drivers. Both builds are configured from
+# CMakePresets.json (presets normal and sanitizer); both are unity builds (a
+# few large translation units), which halves the compile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -23,6 +25,13 @@ bash scripts/check_format.sh
 echo "== normal build: the program and the benchmarks"
 cmake --preset normal >/dev/null
 cmake --build build -j"$jobs"
+
+echo "== web player: build-web/, for the package and the browser tests"
+web_start=$(date +%s)
+bash scripts/build_web.sh
+echo "web player ready in $(($(date +%s) - web_start)) s"
+# Here the browser tests must run: without Chromium or the player they fail.
+export RV3_WEB_TESTS_REQUIRED=1
 
 echo "== soak: one minute of the short bundled show, looping"
 bash scripts/soak.sh 1 1

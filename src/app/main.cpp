@@ -25,6 +25,7 @@
 #include "app/program/command_line.h"
 #include "app/program/data_folders.h"
 #include "app/program/version_text.h"
+#include "app/publish/publish_command.h"
 #include "app/tweak/tweak_window.h"
 #include "core/errors.h"
 #include "engine/form1.h"
@@ -151,6 +152,14 @@ int main(int argc, char** argv) {
     case Command::Export:
       ChooseHeadlessVideo();
       return EnterFolders(dataOption, "export") ? RunExport(args, line.Export) : 2;
+    case Command::Web: {
+      // No log and no change of folder: the site is named from where rv3 started.
+      const PublishOutcome done =
+          Publish(line.Web, ChooseDataFolders(ProcessFolderSearch(dataOption)).Root, WebPlayerCandidates());
+      std::fputs(done.Error.empty() ? done.Report.c_str() : ("rv3: " + done.Error + "\n").c_str(),
+                 done.Error.empty() ? stdout : stderr);
+      return done.Error.empty() ? 0 : 1;
+    }
     case Command::Show:
       break;
   }

@@ -35,6 +35,7 @@ void ParseSceneSeq(std::string_view text, const std::string& fileName,
 
   in.ReadLine();
   out.MusicFileName.assign(TrimRight(in.ReadLine()));
+  out.MusicLine = in.LineNumber();
   if (!fileExists(out.MusicFileName)) {
     std::error_code ec;
     const std::string folder = std::filesystem::current_path(ec).string();

@@ -18,6 +18,7 @@ struct SceneSeqFile {
   uint32_t DemoLength = 0;
   float ScreenCinemaWidthRatio = 0;
   std::string MusicFileName;
+  int MusicLine = 0;  // the line of the music file name, counted from 1
   std::vector<TScene1SeqEntry> Entries;
 };
 

@@ -169,6 +169,17 @@ void ParseExport(const std::vector<std::string>& args, CommandLine& c) {
   if (c.Error.empty() && e.To && *e.To <= e.From) c.Error = "--export: --to must be after --from";
 }
 
+void ParseWeb(const std::vector<std::string>& args, CommandLine& c) {
+  if (args.size() != 3) {
+    c.Error = args.size() < 3 ? "--web needs N OUT_DIR" : "--web takes N OUT_DIR and nothing more";
+    return;
+  }
+  auto n = Integer(args[1]);
+  if (!n || *n < 0 || *n > 254) return void(c.Error = "--web: N must be a sequence number 0 to 254");
+  if (args[2].empty()) return void(c.Error = "--web needs an OUT_DIR");
+  c.Web = {int(*n), args[2]};
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -199,6 +210,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (args.front() == "--export") {
     c.Kind = Command::Export;
     ParseExport(args, c);
+    return c;
+  }
+  if (args.front() == "--web") {
+    c.Kind = Command::Web;
+    ParseWeb(args, c);
     return c;
   }
   StartOptions& o = c.Options;
@@ -247,7 +263,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else
           c.Error = "--music is on or off";
       }
-    } else if (a == "--dump-frame" || a == "--render-frame" || a == "--export") {
+    } else if (a == "--dump-frame" || a == "--render-frame" || a == "--export" || a == "--web") {
       c.Error = a + " must be the first argument";
     } else if (a == "-d" || a == "-D") {
       c.Error = a + " (tweak mode) must be the first argument";
@@ -266,6 +282,7 @@ std::string HelpText() {
          "                          [--from MS [--fps F]]\n"
          "       rv3 --export N OUT [--size WxH] [--fps F] [--bits 16|32] [--from MS]\n"
          "                          [--to MS] [--quality Q] [--music on|off]\n"
+         "       rv3 --web N OUT_DIR\n"
          "       rv3 --version\n"
          "\n"
          "Runs the show of the data/ folder in the working folder (or in the folder\n"
@@ -321,6 +338,19 @@ std::string HelpText() {
          "                     with --from/--to join without re-encoding. The\n"
          "                     file appears only when complete; Ctrl+C stops\n"
          "                     and removes it (exit status 130)\n"
+         "  --web N OUT_DIR    publish sequence N as a web site in the folder\n"
+         "                     OUT_DIR, for any static web host: the prebuilt\n"
+         "                     web player (share/rv3/web, or build-web/ in a\n"
+         "                     source checkout), index.html, the files sequence\n"
+         "                     N reads (its sequence and timing files, the\n"
+         "                     parameter borders, every preset and texture, its\n"
+         "                     music) and show/manifest.json. The sequence\n"
+         "                     becomes the site's sequence 0. A music name that\n"
+         "                     is absolute or climbs out with \"..\" is refused.\n"
+         "                     OUT_DIR must be new, empty or a site written\n"
+         "                     before (then replaced); it appears only when\n"
+         "                     complete. Try it with\n"
+         "                     python3 -m http.server -d OUT_DIR\n"
          "\n"
          "A show or tweak session writes its log, debug.txt, beside data/; when the\n"
          "installed show plays, under $XDG_STATE_HOME/rv3 (else ~/.local/state/rv3).\n"

@@ -28,7 +28,7 @@ struct StartOptions {
   bool Batch = false;  // message boxes go to standard error
 };
 
-enum class Command { Show, Help, Version, DumpFrame, RenderFrame, Export };
+enum class Command { Show, Help, Version, DumpFrame, RenderFrame, Export, Web };
 
 // rv3 --render-frame N T FILE.png [...]: the frame of sequence N at running
 // time T. With From set, the frames an export from From at Fps draws before T
@@ -58,11 +58,18 @@ struct ExportRequest {
   bool Music = true;
 };
 
+// rv3 --web N OUT_DIR: sequence N published as a web site in OUT_DIR.
+struct WebRequest {
+  int Seq = 0;
+  std::string Folder;
+};
+
 struct CommandLine {
   Command Kind = Command::Show;
   StartOptions Options;
   RenderFrameRequest Render;
   ExportRequest Export;
+  WebRequest Web;
   std::vector<std::string> CommandArgs;  // the author command's own arguments
   std::string Error;                     // not empty: the line is not understood
 };

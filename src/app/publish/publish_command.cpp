@@ -1,0 +1,89 @@
+// Finding the player, choosing the show's files and writing the site.
+#include "app/publish/publish_command.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "app/publish/show_files.h"
+#include "app/publish/site_folder.h"
+#include "scene/data_file_names.h"
+
+#ifndef RV3_INSTALL_DATADIR
+#define RV3_INSTALL_DATADIR "/usr/local/share/rv3"
+#endif
+#ifndef RV3_SOURCE_WEB_PLAYER
+#define RV3_SOURCE_WEB_PLAYER ""
+#endif
+
+namespace rv3 {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name as a shell reads it back: quoted when it holds anything but plain
+// characters.
+std::string ShellWord(const std::string& text) {
+  if (!text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                              "._-/+,:@%") == std::string::npos)
+    return text;
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string Megabytes(uintmax_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", double(bytes) / 1e6);
+  return text;
+}
+
+}  // namespace
+
+std::vector<fs::path> WebPlayerCandidates() {
+  std::vector<fs::path> candidates;
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) candidates.push_back(program.parent_path().parent_path() / "share" / "rv3" / "web");
+  if (*RV3_SOURCE_WEB_PLAYER) candidates.emplace_back(RV3_SOURCE_WEB_PLAYER);
+  candidates.push_back(fs::path(RV3_INSTALL_DATADIR) / "web");
+  return candidates;
+}
+
+PublishOutcome Publish(const WebRequest& request, const fs::path& showRoot,
+                       const std::vector<fs::path>& playerCandidates) {
+  PublishOutcome outcome;
+  const fs::path* player = nullptr;
+  for (const fs::path& candidate : playerCandidates)
+    if (!player && IsPlayerFolder(candidate)) player = &candidate;
+  if (!player) {
+    std::string looked;
+    for (const fs::path& candidate : playerCandidates)
+      looked += (looked.empty() ? "" : ", ") + candidate.string();
+    outcome.Error = "no prebuilt web player (index.html, rv3.js, rv3.wasm) in " + looked +
+                    "; in a source checkout, build it with: bash scripts/build_web.sh";
+    return outcome;
+  }
+  ShowFiles show = ChooseShowFiles(showRoot, request.Seq);
+  if (!show.Error.empty()) {
+    outcome.Error = show.Error;
+    return outcome;
+  }
+  const SiteWritten site = WriteSite({*player, showRoot, show.Files, request.Folder});
+  if (!site.Error.empty()) {
+    outcome.Error = site.Error;
+    return outcome;
+  }
+  outcome.Report = "wrote " + request.Folder + ": sequence " + std::to_string(request.Seq) + " of " +
+                   (showRoot / kDataFolder).string() +
+                   (request.Seq == kPublishedSequence ? "" : " (as the site's sequence 0)") + ", " +
+                   std::to_string(show.Files.size()) + " show files, " + std::to_string(site.FileCount) +
+                   " files in all, " + Megabytes(site.Bytes) + "\n" +
+                   "Try it here:\n"
+                   "  python3 -m http.server -d " +
+                   ShellWord(request.Folder) +
+                   " --bind 127.0.0.1 8000\n"
+                   "  then open http://127.0.0.1:8000/ (or copy the folder to any static web host)\n";
+  return outcome;
+}
+
+}  // namespace rv3

@@ -1,0 +1,106 @@
+// Choosing the files of one show from its data folder.
+#include "app/publish/show_files.h"
+
+#include <system_error>
+
+#include "core/errors.h"
+#include "core/scene_types.h"
+#include "scene/data_file_names.h"
+#include "scene/sequence_file.h"
+#include "scene/text_lines.h"
+
+namespace rv3 {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+// Adds numbered files from 0 up to the first missing number, as the loaders
+// read them; a name that is there but not a file would stop the show.
+std::string AddNumberedSet(const fs::path& root, int limit, std::string (*name)(int, std::string_view),
+                           std::vector<ShowFile>& files) {
+  for (int n = 0; n < limit; ++n) {
+    const std::string file = name(n, kDataFolder);
+    if (!Exists(root / file)) break;
+    if (!IsFile(root / file)) return (root / file).string() + " is not a file";
+    files.push_back({file, file});
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<std::string> NameInsideShow(const std::string& name) {
+  const fs::path path(name);
+  if (name.empty() || path.has_root_path()) return std::nullopt;
+  const fs::path plain = path.lexically_normal();
+  if (plain.empty() || *plain.begin() == ".." || plain == ".") return std::nullopt;
+  return plain.generic_string();
+}
+
+ShowFiles ChooseShowFiles(const fs::path& root, int seq) {
+  ShowFiles out;
+  std::vector<ShowFile>& files = out.Files;
+  const std::string sequence = SequenceFileName(seq);
+  if (!IsFile(root / sequence)) {
+    out.Error = "no sequence file " + std::to_string(seq) + " (" + (root / sequence).string() + ")";
+    return out;
+  }
+  const std::string borders = BordersFileName();
+  if (!IsFile(root / borders)) {
+    out.Error = "no parameter borders file (" + (root / borders).string() + "), which every show reads";
+    return out;
+  }
+  files.push_back({borders, borders});
+  out.Error = AddNumberedSet(root, kMaxPresets, &PresetFileName, files);
+  if (out.Error.empty()) out.Error = AddNumberedSet(root, kMaxTextures, &TextureFileName, files);
+  if (!out.Error.empty()) return out;
+  files.push_back({sequence, SequenceFileName(kPublishedSequence)});
+  if (const std::string timing = TimingFileName(seq); Exists(root / timing))
+    files.push_back({timing, TimingFileName(kPublishedSequence)});
+
+  const std::string sequencePath = (root / sequence).string();
+  std::string text;
+  if (const int code = ReadTextFile(sequencePath, text); code != 0) {
+    out.Error = sequencePath + ": cannot be read: " + std::generic_category().message(code);
+    return out;
+  }
+  SceneSeqFile parsed;
+  try {
+    ParseSceneSeq(
+        text, sequencePath, [](const std::string&) {}, [](const std::string&) { return true; }, parsed);
+  } catch (const SeqSettingError& e) {
+    out.Error = sequencePath + ": " + e.what();
+    return out;
+  } catch (const ConversionError& e) {
+    out.Error = e.what();
+    return out;
+  }
+  const std::string where = sequencePath + ", line " + std::to_string(parsed.MusicLine) + ": ";
+  const std::optional<std::string> music = NameInsideShow(parsed.MusicFileName);
+  if (!music) {
+    out.Error = where + "the music file name '" + parsed.MusicFileName +
+                "' is absolute or leaves the show's folder with '..'; a published show carries only files "
+                "inside its folder";
+    return out;
+  }
+  if (!IsFile(root / *music)) {
+    out.Error = where + "no music file '" + parsed.MusicFileName + "' in " + root.string();
+    return out;
+  }
+  for (const ShowFile& f : files)
+    if (f.Published == *music) return out;  // already carried under that name
+  files.push_back({*music, *music});
+  return out;
+}
+
+}  // namespace rv3

@@ -1,0 +1,173 @@
+// Writing the site into a temporary folder and renaming it into place.
+#include "app/publish/site_folder.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace rv3 {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Problem(const std::string& what, const fs::path& path, const std::error_code& ec) {
+  return what + " " + path.string() + ": " + ec.message();
+}
+
+// A new empty folder beside `place`, its name starting with "." + place's
+// name and `tag`; empty when it cannot be made.
+fs::path MakeFolderBeside(const fs::path& place, const std::string& tag, std::string& error) {
+  std::string pattern = (place.parent_path() / ("." + place.filename().string() + tag + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) {
+    error = "cannot write in " + place.parent_path().string() + ": " + std::strerror(errno);
+    return {};
+  }
+  // mkdtemp makes the folder private; a site is read by the web server.
+  using fs::perms;
+  std::error_code ec;
+  fs::permissions(
+      pattern,
+      perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec, ec);
+  return pattern;
+}
+
+std::string CheckExistingOut(const fs::path& out) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(out, ec))) return "";
+  if (!fs::is_directory(fs::symlink_status(out, ec)))
+    return out.string() + " exists and is not a folder; give a new folder for the site";
+  if (fs::is_empty(out, ec)) return "";
+  if (fs::is_regular_file(out / "index.html", ec) &&
+      fs::is_regular_file(out / kSiteShowFolder / kManifestName, ec))
+    return "";
+  return out.string() +
+         " is not empty and is not a site rv3 --web wrote; give a new or empty folder, so that nothing in "
+         "it is lost";
+}
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[(c >> 4) & 0xF];
+      out += kHex[c & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// Fills the temporary folder; returns what went wrong, or an empty text.
+std::string Fill(const SiteRequest& r, const fs::path& site, SiteWritten& written) {
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(r.Player, ec)) {
+    if (entry.path().filename() == kSiteShowFolder) continue;  // the player's own bundled show
+    fs::copy(entry.path(), site / entry.path().filename(), fs::copy_options::recursive, ec);
+    if (ec) return Problem("cannot copy", entry.path(), ec);
+  }
+  if (ec) return Problem("cannot read", r.Player, ec);
+  std::vector<std::pair<std::string, uintmax_t>> listed;
+  const fs::path show = site / kSiteShowFolder;
+  for (const ShowFile& f : r.Files) {
+    const fs::path target = show / f.Published;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) return Problem("cannot create", target.parent_path(), ec);
+    fs::copy_file(r.ShowRoot / f.Source, target, ec);
+    if (ec) return Problem("cannot copy", r.ShowRoot / f.Source, ec);
+    listed.emplace_back(f.Published, fs::file_size(target, ec));
+    if (ec) return Problem("cannot read", target, ec);
+  }
+  const fs::path manifest = show / kManifestName;
+  fs::create_directories(show, ec);
+  std::ofstream(manifest, std::ios::binary) << ManifestText(kPublishedSequence, listed);
+  if (!fs::is_regular_file(manifest, ec)) return "cannot write " + manifest.string();
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(site, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    ++written.FileCount;
+    written.Bytes += entry.file_size(ec);
+  }
+  return ec ? Problem("cannot read", site, ec) : "";
+}
+
+// Puts `site` at `out`, moving a site there before aside first and removing
+// it once the new one is in place.
+std::string MoveIntoPlace(const fs::path& site, const fs::path& out) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(out, ec))) {
+    fs::rename(site, out, ec);
+    return ec ? Problem("cannot rename the new site to", out, ec) : "";
+  }
+  std::string error;
+  const fs::path old = MakeFolderBeside(out, ".old", error);
+  if (old.empty()) return error;
+  fs::rename(out, old, ec);  // a folder may replace an empty one
+  if (ec) {
+    fs::remove(old, ec);
+    return Problem("cannot move aside", out, ec);
+  }
+  fs::rename(site, out, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::rename(old, out, ignored);
+    return Problem("cannot rename the new site to", out, ec);
+  }
+  fs::remove_all(old, ec);
+  return "";
+}
+
+}  // namespace
+
+bool IsPlayerFolder(const fs::path& folder) {
+  std::error_code ec;
+  for (const char* name : kPlayerFiles)
+    if (!fs::is_regular_file(folder / name, ec)) return false;
+  return true;
+}
+
+std::string ManifestText(int sequence, const std::vector<std::pair<std::string, uintmax_t>>& files) {
+  std::string text = "{\"format\": 1, \"sequence\": " + std::to_string(sequence) + ", \"files\": [";
+  for (size_t i = 0; i < files.size(); ++i) {
+    text += i ? ",\n  " : "\n  ";
+    text +=
+        "{\"name\": " + JsonString(files[i].first) + ", \"size\": " + std::to_string(files[i].second) + "}";
+  }
+  return text + "\n]}\n";
+}
+
+SiteWritten WriteSite(const SiteRequest& r) {
+  SiteWritten written;
+  const fs::path out = fs::absolute(r.Out).lexically_normal();
+  const fs::path place = out.has_filename() ? out : out.parent_path();  // "site/" names the folder site
+  if (written.Error = CheckExistingOut(place); !written.Error.empty()) return written;
+  // A site inside the player's folder would be copied into itself.
+  std::error_code ec;
+  const fs::path player = fs::weakly_canonical(r.Player, ec), within = fs::weakly_canonical(place, ec);
+  if (std::mismatch(player.begin(), player.end(), within.begin(), within.end()).first == player.end()) {
+    written.Error = place.string() + " is inside the web player's folder " + r.Player.string() +
+                    "; give a folder outside it";
+    return written;
+  }
+  const fs::path site = MakeFolderBeside(place, ".new", written.Error);
+  if (site.empty()) return written;
+  written.Error = Fill(r, site, written);
+  if (written.Error.empty()) written.Error = MoveIntoPlace(site, place);
+  if (!written.Error.empty()) {
+    std::error_code ignored;
+    fs::remove_all(site, ignored);
+    written.FileCount = 0;
+    written.Bytes = 0;
+  }
+  return written;
+}
+
+}  // namespace rv3

@@ -1,0 +1,291 @@
+// rv3 --web: the files a show carries into its site, the music names that are
+// refused, and a site folder that appears whole or not at all.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "app/program/command_line.h"
+#include "app/publish/publish_command.h"
+#include "app/publish/show_files.h"
+#include "app/publish/site_folder.h"
+#include "support/temp_dir.h"
+
+namespace rv3::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+std::string Sequence(const std::string& music) {
+  return "// header\ntitle\n// length\n1000\n// ratio\n8\n// music\n" + music +
+         "\n// entries\n0\n0\n1000\n"
+         "1,0\n0\n0\n1,0\n1,0\n~~\n";
+}
+constexpr int kMusicLine = 8;  // the line of the music name in Sequence()
+
+// A show of two sequences with their own music; preset 3 is missing, so
+// preset 4 is not part of the set, and texture 1 ends the textures.
+class ShowFolder : public ::testing::Test {
+ protected:
+  ShowFolder() {
+    show = dir.path() / "show";
+    for (const char* name :
+         {"data/sceneparamborders.txt", "data/scene0.txt", "data/scene1.txt", "data/scene2.txt",
+          "data/scene4.txt", "data/texture0.bmp", "data/texture1.bmp", "data/texture3.bmp",
+          "data/scenetiming0.txt", "data/scenetiming2.txt", "data/a.ogg", "data/b.ogg", "data/sceneseq1.txt"})
+      dir.Write(fs::path("show") / name, name);
+    dir.Write("show/data/sceneseq0.txt", Sequence("data/a.ogg"));
+    dir.Write("show/data/sceneseq2.txt", Sequence("data/b.ogg"));
+    player = dir.path() / "player";
+    for (const char* name : {"index.html", "rv3.js", "rv3.wasm", "extra/font.txt", "show/manifest.json",
+                             "show/data/sceneseq0.txt"})
+      dir.Write(fs::path("player") / name, std::string("player ") + name);
+  }
+  std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(folder, ec))
+      if (e.is_regular_file()) names.push_back(fs::relative(e.path(), folder).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // The names in the folder that holds the site, so that a left-over
+  // temporary folder shows.
+  std::vector<std::string> Beside(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  PublishOutcome Run(int seq, const fs::path& out) { return Publish({seq, out.string()}, show, {player}); }
+
+  TempDir dir;
+  fs::path show, player;
+};
+
+TEST_F(ShowFolder, ASequenceCarriesWholeSetsItsOwnFilesAndItsMusicAsSequenceZero) {
+  const ShowFiles chosen = ChooseShowFiles(show, 2);
+  ASSERT_EQ(chosen.Error, "");
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const ShowFile& f : chosen.Files) files.emplace_back(f.Source, f.Published);
+  EXPECT_THAT(files, ElementsAre(std::pair{"data/sceneparamborders.txt", "data/sceneparamborders.txt"},
+                                 std::pair{"data/scene0.txt", "data/scene0.txt"},
+                                 std::pair{"data/scene1.txt", "data/scene1.txt"},
+                                 std::pair{"data/scene2.txt", "data/scene2.txt"},
+                                 std::pair{"data/texture0.bmp", "data/texture0.bmp"},
+                                 std::pair{"data/texture1.bmp", "data/texture1.bmp"},
+                                 std::pair{"data/sceneseq2.txt", "data/sceneseq0.txt"},
+                                 std::pair{"data/scenetiming2.txt", "data/scenetiming0.txt"},
+                                 std::pair{"data/b.ogg", "data/b.ogg"}));
+}
+
+TEST_F(ShowFolder, ASequenceWithoutTimingCarriesNoneOfAnother) {
+  fs::remove(show / "data/scenetiming2.txt");
+  const ShowFiles chosen = ChooseShowFiles(show, 2);
+  ASSERT_EQ(chosen.Error, "");
+  for (const ShowFile& f : chosen.Files) EXPECT_THAT(f.Source, ::testing::Not(HasSubstr("timing")));
+}
+
+struct MusicCase {
+  const char* Label;
+  const char* Name;
+  const char* Carried;  // nullptr: refused
+};
+
+class MusicName : public ShowFolder, public ::testing::WithParamInterface<MusicCase> {};
+
+TEST_P(MusicName, IsCarriedOnlyInsideTheShowsFolder) {
+  dir.Write("secret.ogg", "outside");
+  dir.Write("show/data/sceneseq0.txt", Sequence(GetParam().Name));
+  const ShowFiles chosen = ChooseShowFiles(show, 0);
+  if (GetParam().Carried) {
+    ASSERT_EQ(chosen.Error, "");
+    EXPECT_EQ(chosen.Files.back().Source, GetParam().Carried);
+    return;
+  }
+  EXPECT_EQ(chosen.Error, (show / "data/sceneseq0.txt").string() + ", line " + std::to_string(kMusicLine) +
+                              ": the music file name '" + GetParam().Name +
+                              "' is absolute or leaves the show's folder with '..'; a published show carries "
+                              "only files inside its folder");
+  const PublishOutcome run = Run(0, dir.path() / "site");
+  EXPECT_EQ(run.Error, chosen.Error);
+  EXPECT_FALSE(fs::exists(dir.path() / "site"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, MusicName,
+    ::testing::Values(MusicCase{"Plain", "data/a.ogg", "data/a.ogg"},
+                      MusicCase{"DotInside", "data/./a.ogg", "data/a.ogg"},
+                      MusicCase{"ClimbsAndComesBack", "data/../data/a.ogg", "data/a.ogg"},
+                      MusicCase{"Absolute", "/etc/passwd", nullptr},
+                      MusicCase{"AbsoluteIntoTheShow", "/tmp/show/data/a.ogg", nullptr},
+                      MusicCase{"Parent", "../secret.ogg", nullptr},
+                      MusicCase{"ClimbsOutThroughASubfolder", "data/../../secret.ogg", nullptr},
+                      MusicCase{"ClimbsFarOut", "data/x/../../../../etc/passwd", nullptr},
+                      MusicCase{"TheFolderItself", "data/..", nullptr}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+struct MissingCase {
+  const char* Label;
+  int Seq;
+  const char* Removed;
+  const char* Message;
+};
+
+class MissingFile : public ShowFolder, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingFile, IsOneMessageAndNoSite) {
+  if (*GetParam().Removed) fs::remove(show / GetParam().Removed);
+  const std::vector<std::string> before = Beside(dir.path());
+  const PublishOutcome run = Run(GetParam().Seq, dir.path() / "site");
+  EXPECT_THAT(run.Error, HasSubstr(GetParam().Message));
+  EXPECT_EQ(run.Report, "");
+  EXPECT_EQ(Beside(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MissingFile,
+    ::testing::Values(MissingCase{"Sequence", 7, "", "no sequence file 7 ("},
+                      MissingCase{"Borders", 0, "data/sceneparamborders.txt", "no parameter borders file ("},
+                      MissingCase{"Music", 2, "data/b.ogg", "line 8: no music file 'data/b.ogg' in "}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(ShowFolder, ASequenceThatDoesNotReadIsRefusedWithTheReadersMessage) {
+  dir.Write("show/data/sceneseq0.txt", "// header\ntitle\n// length\nlong\n");
+  EXPECT_EQ(ChooseShowFiles(show, 0).Error,
+            (show / "data/sceneseq0.txt").string() + ", line 4: 'long' is not an integer");
+}
+
+TEST_F(ShowFolder, TheSiteHoldsThePlayerTheShowAndItsManifest) {
+  const PublishOutcome run = Run(2, dir.path() / "site");
+  ASSERT_EQ(run.Error, "");
+  EXPECT_THAT(
+      Listing(dir.path() / "site"),
+      ElementsAre("extra/font.txt", "index.html", "rv3.js", "rv3.wasm", "show/data/b.ogg",
+                  "show/data/scene0.txt", "show/data/scene1.txt", "show/data/scene2.txt",
+                  "show/data/sceneparamborders.txt", "show/data/sceneseq0.txt", "show/data/scenetiming0.txt",
+                  "show/data/texture0.bmp", "show/data/texture1.bmp", "show/manifest.json"));
+  EXPECT_EQ(dir.Read("site/show/data/sceneseq0.txt"), Sequence("data/b.ogg"));
+  EXPECT_EQ(dir.Read("site/index.html"), "player index.html");
+  const auto size = [&](const char* name) { return std::to_string(fs::file_size(show / name)); };
+  EXPECT_EQ(dir.Read("site/show/manifest.json"),
+            "{\"format\": 1, \"sequence\": 0, \"files\": [\n"
+            "  {\"name\": \"data/sceneparamborders.txt\", \"size\": " +
+                size("data/sceneparamborders.txt") +
+                "},\n"
+                "  {\"name\": \"data/scene0.txt\", \"size\": " +
+                size("data/scene0.txt") +
+                "},\n"
+                "  {\"name\": \"data/scene1.txt\", \"size\": " +
+                size("data/scene1.txt") +
+                "},\n"
+                "  {\"name\": \"data/scene2.txt\", \"size\": " +
+                size("data/scene2.txt") +
+                "},\n"
+                "  {\"name\": \"data/texture0.bmp\", \"size\": " +
+                size("data/texture0.bmp") +
+                "},\n"
+                "  {\"name\": \"data/texture1.bmp\", \"size\": " +
+                size("data/texture1.bmp") +
+                "},\n"
+                "  {\"name\": \"data/sceneseq0.txt\", \"size\": " +
+                size("data/sceneseq2.txt") +
+                "},\n"
+                "  {\"name\": \"data/scenetiming0.txt\", \"size\": " +
+                size("data/scenetiming2.txt") +
+                "},\n"
+                "  {\"name\": \"data/b.ogg\", \"size\": " +
+                size("data/b.ogg") +
+                "}\n"
+                "]}\n");
+  EXPECT_THAT(run.Report, AllOf(HasSubstr("as the site's sequence 0"),
+                                HasSubstr("python3 -m http.server -d " + (dir.path() / "site").string())));
+  EXPECT_THAT(Beside(dir.path()), ElementsAre("player", "show", "site"));
+}
+
+TEST(Manifest, NamesAreJsonStrings) {
+  EXPECT_EQ(ManifestText(0, {{"data/a \"b\"\\c\n.ogg", 3}}),
+            "{\"format\": 1, \"sequence\": 0, \"files\": [\n"
+            "  {\"name\": \"data/a \\\"b\\\"\\\\c\\u000a.ogg\", \"size\": 3}\n]}\n");
+}
+
+TEST_F(ShowFolder, ASecondRunReplacesTheSiteItWroteBefore) {
+  ASSERT_EQ(Run(2, dir.path() / "site").Error, "");
+  dir.Write("site/show/data/stale.txt", "from before");
+  const PublishOutcome again = Run(0, dir.path() / "site/");
+  ASSERT_EQ(again.Error, "");
+  EXPECT_FALSE(fs::exists(dir.path() / "site/show/data/stale.txt"));
+  EXPECT_FALSE(fs::exists(dir.path() / "site/show/data/b.ogg"));
+  EXPECT_EQ(dir.Read("site/show/data/sceneseq0.txt"), Sequence("data/a.ogg"));
+  EXPECT_THAT(Beside(dir.path()), ElementsAre("player", "show", "site"));
+}
+
+TEST_F(ShowFolder, AnEmptyFolderIsFilledAndAnyOtherFolderIsLeftAsItWas) {
+  fs::create_directories(dir.path() / "empty");
+  EXPECT_EQ(Run(0, dir.path() / "empty").Error, "");
+  EXPECT_TRUE(fs::exists(dir.path() / "empty/show/manifest.json"));
+
+  dir.Write("mine/notes.txt", "keep me");
+  EXPECT_THAT(Run(0, dir.path() / "mine").Error, HasSubstr("is not empty and is not a site rv3 --web wrote"));
+  EXPECT_THAT(Listing(dir.path() / "mine"), ElementsAre("notes.txt"));
+  dir.Write("file", "a file");
+  EXPECT_THAT(Run(0, dir.path() / "file").Error, HasSubstr("exists and is not a folder"));
+  EXPECT_EQ(dir.Read("file"), "a file");
+}
+
+TEST_F(ShowFolder, ASiteInsideThePlayersFolderIsRefused) {
+  EXPECT_THAT(Run(0, player / "site").Error, HasSubstr("is inside the web player's folder"));
+  EXPECT_THAT(Run(0, player).Error, HasSubstr("is inside the web player's folder"));
+  EXPECT_FALSE(fs::exists(player / "site"));
+}
+
+TEST_F(ShowFolder, AnUnwritablePlaceLeavesNothing) {
+  dir.Write("file", "a file");
+  const std::vector<std::string> before = Beside(dir.path());
+  for (const fs::path& out : {dir.path() / "file" / "site", dir.path() / "no" / "such" / "site"}) {
+    const PublishOutcome run = Run(0, out);
+    EXPECT_THAT(run.Error, HasSubstr("cannot write in " + out.parent_path().string())) << out;
+  }
+  EXPECT_EQ(Beside(dir.path()), before);
+}
+
+TEST_F(ShowFolder, AFileThatCannotBeCopiedLeavesNoHalfSite) {
+  // The music is a folder now: chosen as a name, it fails to copy.
+  std::vector<ShowFile> files = ChooseShowFiles(show, 0).Files;
+  files.push_back({"data", "data/folder.ogg"});
+  const std::vector<std::string> before = Beside(dir.path());
+  const SiteWritten written = WriteSite({player, show, files, dir.path() / "site"});
+  EXPECT_THAT(written.Error, HasSubstr("cannot copy " + (show / "data").string()));
+  EXPECT_EQ(Beside(dir.path()), before);
+}
+
+TEST_F(ShowFolder, WithoutAPlayerEveryPlaceLookedInIsNamed) {
+  fs::remove(player / "rv3.wasm");
+  const PublishOutcome run =
+      Publish({0, (dir.path() / "site").string()}, show, {player, dir.path() / "none"});
+  EXPECT_EQ(run.Error, "no prebuilt web player (index.html, rv3.js, rv3.wasm) in " + player.string() + ", " +
+                           (dir.path() / "none").string() +
+                           "; in a source checkout, build it with: bash scripts/build_web.sh");
+  EXPECT_FALSE(fs::exists(dir.path() / "site"));
+}
+
+TEST(WebCommandLine, TakesASequenceAndAFolder) {
+  const CommandLine ok = ParseCommandLine({"--web", "3", "site"});
+  EXPECT_EQ(ok.Kind, Command::Web);
+  EXPECT_EQ(ok.Error, "");
+  EXPECT_EQ(ok.Web.Seq, 3);
+  EXPECT_EQ(ok.Web.Folder, "site");
+  for (const auto& [args, error] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--web", "0"}, "--web needs N OUT_DIR"},
+           {{"--web", "x", "site"}, "--web: N must be a sequence number 0 to 254"},
+           {{"--web", "255", "site"}, "--web: N must be a sequence number 0 to 254"},
+           {{"--web", "0", "site", "--size", "640x480"}, "--web takes N OUT_DIR and nothing more"},
+           {{"--start", "--web", "0", "site"}, "--web must be the first argument"}})
+    EXPECT_EQ(ParseCommandLine(args).Error, error) << args.size();
+}
+
+}  // namespace
+}  // namespace rv3::testing

@@ -1,0 +1,333 @@
+// The web player in a real browser: Debian's Chromium, headless, WebGL2 on
+// SwiftShader, driven through puppeteer-core over a folder served on
+// 127.0.0.1. One check per run, named on the command line:
+//   node browser_test.js CHECK --source DIR --rv3 BINARY --player DIR --out DIR
+// The pictures and the page's console log of a run are kept in --out.
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const kWidth = 640;
+const kHeight = 480;
+// A moment of the bundled show with the object, particles and overlays in
+// the picture.
+const kStillTime = 20000;
+// The mean difference per colour channel (of 255) that still counts as the
+// same picture: the rasterisers differ in edges and rounding, a wrong frame
+// differs by far more (see still_frame).
+const kStillBound = 8;
+const kNativeMessageTitle = 'Demo fuckup message...: ';
+
+function options(argv) {
+  const out = { check: argv[0] };
+  for (let i = 1; i + 1 < argv.length; i += 2) out[argv[i].replace(/^--/, '')] = argv[i + 1];
+  for (const key of ['check', 'source', 'rv3', 'player', 'out', 'chromium'])
+    if (!out[key]) throw new Error(`missing --${key}`);
+  for (const key of ['source', 'rv3', 'player', 'out']) out[key] = path.resolve(out[key]);
+  return out;
+}
+
+function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+// python3 -m http.server on a free port of 127.0.0.1, as the README tells
+// an author to try a site.
+function serve(folder) {
+  return new Promise((resolve, reject) => {
+    const server = childProcess.spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                                  '-d', folder], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let said = '';
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const port = /port (\d+)/.exec(said);
+      if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill() });
+    });
+    server.stderr.on('data', () => {});  // the request log
+    server.on('exit', (code) => reject(new Error(`http.server ended (${code}): ${said}`)));
+  });
+}
+
+async function openBrowser(o) {
+  return puppeteer.launch({
+    executablePath: o.chromium,
+    headless: true,
+    defaultViewport: { width: kWidth, height: kHeight },
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+           `--window-size=${kWidth},${kHeight}`],
+  });
+}
+
+// Opens the page and keeps its console in `log`.
+async function openPage(browser, url, log) {
+  const page = await browser.newPage();
+  page.on('console', (m) => log.push(`console.${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => log.push(`request failed: ${r.url()} ${r.failure().errorText}`));
+  await page.goto(url, { waitUntil: 'load' });
+  return page;
+}
+
+function player(page) {
+  return page.evaluate(() => {
+    const p = window.rv3Player;
+    if (!p) return null;
+    return { state: p.state, title: p.title, frames: p.frames, runningTime: p.runningTime, message: p.message,
+             firstFrameMs: p.firstFrameMs, audioState: p.audioState(), musicPosition: p.musicPosition() };
+  });
+}
+
+// Waits until `test` holds for the player's fields; fails with the last
+// fields seen.
+async function waitFor(page, what, test, ms) {
+  const end = Date.now() + ms;
+  let seen = null;
+  while (Date.now() < end) {
+    seen = await player(page);
+    if (seen && test(seen)) return seen;
+    await sleep(100);
+  }
+  throw new Error(`waited ${ms} ms for ${what}; the player: ${JSON.stringify(seen)}`);
+}
+
+// The viewer's click on the start screen: a mouse click on its play
+// button (else the middle of the page), as a person's, so that the browser
+// counts it as the gesture that lets sound play.
+async function clickOnStartScreen(page) {
+  const button = await page.$('#play');
+  if (button) await button.click();
+  else await page.mouse.click(kWidth / 2, kHeight / 2);
+}
+
+async function clickToPlay(page) {
+  await waitFor(page, 'the start screen (state ready)', (p) => p.state === 'ready', 60000);
+  await clickOnStartScreen(page);
+  return waitFor(page, 'the first frame', (p) => p.frames > 0, 20000);
+}
+
+function sequenceTitle(file) {
+  return fs.readFileSync(file, 'latin1').split('\n').find((line) => !line.startsWith('//')).trimEnd();
+}
+
+function copyFolder(from, to) {
+  fs.cpSync(from, to, { recursive: true });
+}
+
+// The show's frames grow after the click, and the title is the sequence's.
+async function playsAndDraws(page, title) {
+  await waitFor(page, 'the title', (p) => p.state === 'ready' && p.title !== '', 60000);
+  const first = await clickToPlay(page);
+  if (first.title.trimEnd() !== title) throw new Error(`the page's title is '${first.title}', not '${title}'`);
+  const later = await waitFor(page, 'frames to grow', (p) => p.frames >= first.frames + 30, 20000);
+  if (later.runningTime <= first.runningTime) throw new Error(`the running time stands: ${JSON.stringify(later)}`);
+  return later;
+}
+
+// Compares two PNG pictures in the page (the browser decodes them): the
+// mean absolute difference per channel over the whole picture, and a
+// picture of the difference.
+async function comparePictures(page, pngA, pngB) {
+  return page.evaluate(async (a, b, w, h) => {
+    const pixels = async (data) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + data;
+      await image.decode();
+      const canvas = new OffscreenCanvas(w, h);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0, w, h);
+      return context.getImageData(0, 0, w, h).data;
+    };
+    const pa = await pixels(a), pb = await pixels(b);
+    const diff = new OffscreenCanvas(w, h);
+    const out = diff.getContext('2d').createImageData(w, h);
+    const sum = [0, 0, 0];
+    for (let i = 0; i < pa.length; i += 4) {
+      for (let c = 0; c < 3; ++c) {
+        const d = Math.abs(pa[i + c] - pb[i + c]);
+        sum[c] += d;
+        out.data[i + c] = Math.min(255, d * 4);
+      }
+      out.data[i + 3] = 255;
+    }
+    diff.getContext('2d').putImageData(out, 0, 0);
+    const blob = await diff.convertToBlob({ type: 'image/png' });
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    let binary = '';
+    for (const byte of bytes) binary += String.fromCharCode(byte);
+    return { mean: sum.map((s) => s / (w * h)), diff: btoa(binary) };
+  }, pngA.toString('base64'), pngB.toString('base64'), kWidth, kHeight);
+}
+
+function runRv3(o, args, cwd) {
+  return childProcess.spawnSync(o.rv3, args, {
+    cwd, encoding: 'utf8',
+    env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'disk', SDL_DISKAUDIOFILE: '/dev/null',
+           RV3_BATCH: '1' },
+  });
+}
+
+const checks = {
+  // The bundled show of build-web/ loads, shows its title and draws frames
+  // after a click on the start screen.
+  async bundled_show(o, browser, log) {
+    const site = await serve(o.player);
+    try {
+      const page = await openPage(browser, site.url, log);
+      const p = await playsAndDraws(page, sequenceTitle(path.join(o.player, 'show/data/sceneseq0.txt')));
+      console.log(`bundled show: ${p.frames} frames, running time ${p.runningTime} ms, ` +
+                  `first frame ${p.firstFrameMs} ms after the click`);
+    } finally {
+      site.stop();
+    }
+  },
+
+  // The frame at a fixed time looks like rv3 --render-frame's of the same
+  // time at the same size.
+  async still_frame(o, browser, log) {
+    const native = path.join(o.out, 'native.png');
+    const rendered = runRv3(o, ['--render-frame', '0', String(kStillTime), native, '--size', `${kWidth}x${kHeight}`,
+                                '--data', path.join(o.player, 'show')], o.out);
+    if (rendered.status !== 0) throw new Error(`rv3 --render-frame failed: ${rendered.stderr || rendered.error}`);
+    const site = await serve(o.player);
+    try {
+      const page = await openPage(browser, `${site.url}?t=${kStillTime}&still=1`, log);
+      await clickToPlay(page);
+      await sleep(1000);  // the held frame, drawn again a few times
+      const canvas = await page.$('canvas');
+      const browserPng = await canvas.screenshot({ type: 'png' });
+      fs.writeFileSync(path.join(o.out, 'browser.png'), browserPng);
+      const compared = await comparePictures(page, browserPng, fs.readFileSync(native));
+      fs.writeFileSync(path.join(o.out, 'difference.png'), Buffer.from(compared.diff, 'base64'));
+      const mean = compared.mean.map((m) => m.toFixed(2)).join(', ');
+      console.log(`still frame at ${kStillTime} ms: mean difference per channel (r, g, b) ${mean} of 255; ` +
+                  `pictures in ${o.out}`);
+      if (compared.mean.some((m) => m >= kStillBound))
+        throw new Error(`the browser's frame differs from the native one by ${mean} (bound ${kStillBound})`);
+      // A black or blank canvas would pass against a black native frame:
+      // the frame must hold a picture.
+      const blank = await comparePictures(page, browserPng, await blankPng(page));
+      if (blank.mean.every((m) => m < 2 * kStillBound)) throw new Error('the frame is nearly black');
+    } finally {
+      site.stop();
+    }
+  },
+
+  // The music plays through Web Audio: the context runs and the position
+  // the engine reads advances with the clock.
+  async music(o, browser, log) {
+    const site = await serve(o.player);
+    try {
+      const page = await openPage(browser, site.url, log);
+      await clickToPlay(page);
+      const a = await waitFor(page, 'the music to run', (p) => p.audioState === 'running' && p.musicPosition > 0,
+                              10000);
+      const started = Date.now();
+      await sleep(2000);
+      const b = await player(page);
+      const advanced = b.musicPosition - a.musicPosition, elapsed = Date.now() - started;
+      console.log(`music: audio context ${b.audioState}, position ${a.musicPosition} -> ${b.musicPosition} ms ` +
+                  `in ${elapsed} ms`);
+      if (b.audioState !== 'running') throw new Error(`the audio context is ${b.audioState}`);
+      if (advanced < elapsed / 2 || advanced > elapsed * 2)
+        throw new Error(`the music's position moved ${advanced} ms in ${elapsed} ms`);
+    } finally {
+      site.stop();
+    }
+  },
+
+  // A data file that does not read: the page shows the native program's
+  // message, word for word.
+  async broken_show(o, browser, log) {
+    const site = path.join(o.out, 'site');
+    fs.rmSync(site, { recursive: true, force: true });
+    copyFolder(o.player, site);
+    const sequence = path.join(site, 'show/data/sceneseq0.txt');
+    const lines = fs.readFileSync(sequence, 'latin1').split('\n');
+    const length = lines.findIndex((line, i) => i > 0 && /^\d+\r?$/.test(line));
+    lines[length] = lines[length].replace(/^(\d)\d/, '$1o');  // same size: the manifest stays right
+    fs.writeFileSync(sequence, lines.join('\n'), 'latin1');
+    const rendered = runRv3(o, ['--render-frame', '0', '0', path.join(o.out, 'none.png'),
+                                '--data', path.join(site, 'show')], o.out);
+    const said = (rendered.stderr || '').split('\n').find((line) => line.startsWith(kNativeMessageTitle));
+    if (rendered.status !== 1 || !said)
+      throw new Error(`rv3 did not stop on the broken file: ${rendered.stderr || rendered.error}`);
+    const message = said.slice(kNativeMessageTitle.length);
+    const server = await serve(site);
+    try {
+      const page = await openPage(browser, server.url, log);
+      const p = await waitFor(page, 'the failure', (q) => q.state === 'failed' || q.state === 'ready', 60000);
+      if (p.state === 'ready') await clickOnStartScreen(page);
+      const failed = await waitFor(page, 'the failure', (q) => q.state === 'failed', 20000);
+      const shown = await page.evaluate(() => document.body.innerText);
+      console.log(`broken show: the page says '${failed.message}'`);
+      if (failed.message !== message)
+        throw new Error(`the page's message is '${failed.message}', the native program's '${message}'`);
+      if (!shown.includes(message)) throw new Error(`the message is not on the page: '${shown}'`);
+    } finally {
+      server.stop();
+    }
+  },
+
+  // A site written by rv3 --web plays: sequence 1 of the source's show,
+  // published as the site's sequence 0, with its own music.
+  async published_site(o, browser, log) {
+    const site = path.join(o.out, 'site');
+    fs.rmSync(site, { recursive: true, force: true });
+    const written = runRv3(o, ['--web', '1', site, '--data', o.source], o.out);
+    if (written.status !== 0) throw new Error(`rv3 --web failed: ${written.stderr || written.error}`);
+    const server = await serve(site);
+    try {
+      const page = await openPage(browser, server.url, log);
+      await playsAndDraws(page, sequenceTitle(path.join(o.source, 'data/sceneseq1.txt')));
+      const p = await waitFor(page, 'the music to run', (q) => q.audioState === 'running', 10000);
+      console.log(`published site: ${p.frames} frames of '${p.title}', audio ${p.audioState}`);
+    } finally {
+      server.stop();
+    }
+  },
+};
+
+// A black picture of the page's size, as PNG.
+async function blankPng(page) {
+  const data = await page.evaluate(async (w, h) => {
+    const canvas = new OffscreenCanvas(w, h);
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, w, h);
+    const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+    let binary = '';
+    for (const byte of bytes) binary += String.fromCharCode(byte);
+    return btoa(binary);
+  }, kWidth, kHeight);
+  return Buffer.from(data, 'base64');
+}
+
+async function main() {
+  const o = options(process.argv.slice(2));
+  if (!checks[o.check]) throw new Error(`no check '${o.check}'; the checks: ${Object.keys(checks).join(', ')}`);
+  fs.mkdirSync(o.out, { recursive: true });
+  const log = [];
+  const browser = await openBrowser(o);
+  try {
+    await checks[o.check](o, browser, log);
+  } catch (e) {
+    console.log(log.join('\n'));
+    throw e;
+  } finally {
+    fs.writeFileSync(path.join(o.out, 'console.txt'), log.join('\n') + '\n');
+    await browser.close();
+  }
+}
+
+module.exports = { serve, openBrowser, openPage, player, waitFor, clickToPlay, sleep, kWidth, kHeight };
+
+if (require.main === module) {
+  main().catch((e) => {
+    console.error(`FAILED: ${e.message}`);
+    process.exit(1);
+  });
+}

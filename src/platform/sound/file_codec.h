@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace rv3::sound {
@@ -17,5 +18,8 @@ void CloseFileCodec(FileCodec* codec);
 // Up to `frames` frames of every channel, interleaved, into `out`; returns how
 // many it read, 0 at the end of the file.
 size_t ReadFileCodec(FileCodec* codec, float* out, size_t frames);
+// Moves to `frame` of the file; false when the file cannot go there (past
+// its end, for one).
+bool SeekFileCodec(FileCodec* codec, uint64_t frame);
 
 }  // namespace rv3::sound

@@ -36,4 +36,8 @@ size_t ReadFileCodec(FileCodec* codec, float* out, size_t frames) {
   return got > 0 ? static_cast<size_t>(got) : 0;
 }
 
+bool SeekFileCodec(FileCodec* codec, uint64_t frame) {
+  return sf_seek(codec->file, static_cast<sf_count_t>(frame), SEEK_SET) >= 0;
+}
+
 }  // namespace rv3::sound

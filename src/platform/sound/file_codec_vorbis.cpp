@@ -46,4 +46,8 @@ size_t ReadFileCodec(FileCodec* codec, float* out, size_t frames) {
   return total;
 }
 
+bool SeekFileCodec(FileCodec* codec, uint64_t frame) {
+  return stb_vorbis_seek(codec->file, static_cast<unsigned int>(frame)) != 0;
+}
+
 }  // namespace rv3::sound

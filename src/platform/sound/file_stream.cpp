@@ -57,7 +57,7 @@ bool FileStream::Rewind() {
 bool FileStream::Seek(uint64_t frame) {
   if (!Rewind()) return false;
   if (frame == 0) return true;
-  if (sf_seek(decoder_->file, static_cast<sf_count_t>(frame), SEEK_SET) < 0) decoder_->fileEnded = true;
+  if (!SeekFileCodec(decoder_->file, frame)) decoder_->fileEnded = true;
   return true;
 }
 

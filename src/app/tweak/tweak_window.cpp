@@ -369,8 +369,10 @@ void SdlTweakWindow::Draw() {
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                    ImGuiWindowFlags_NoBringToFrontOnFocus);
   const float timelineHeight = timeline_ ? kTimelineHeight : 0;
+  // Scrolls when the controls are taller than the room above the timeline
+  // (the beat grid's box and the data folder's), rather than cutting them off.
   ImGui::BeginChild("##controls", ImVec2(0, ImGui::GetContentRegionAvail().y - timelineHeight), false,
-                    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NavFlattened);
+                    ImGuiWindowFlags_NavFlattened);
   ImGui::PushFont(treeFont_);
   DrawTree();
   ImGui::PopFont();
@@ -657,7 +659,7 @@ void SdlTweakWindow::DrawFiles() {
 void SdlTweakWindow::DrawDataFiles() {
   if (!reload_) return;
   const float width = ImGui::GetContentRegionAvail().x;
-  BeginGroupBox("data folder", width, ImGui::GetContentRegionAvail().y);
+  BeginGroupBox("data folder", width, std::max(ImGui::GetContentRegionAvail().y, GroupHeight(0, 4)));
   ImGui::PushTextWrapPos(0);
   if (form2_.OfferedVersion) {
     ImGui::TextUnformatted(

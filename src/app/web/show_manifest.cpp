@@ -11,13 +11,19 @@ namespace {
 
 // A JSON value with the line it starts on.
 struct Json {
+  struct Member;  // completed below: a vector may hold a type not yet complete, a pair may not
   enum class Kind { Null, Bool, Number, String, Array, Object } kind = Kind::Null;
   int line = 1;
   bool boolean = false;
   double number = 0;
   std::string text;  // a string's value, or a number as written
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;
+  std::vector<Member> members;
+};
+
+struct Json::Member {
+  std::string name;
+  Json value;
 };
 
 struct JsonError {
@@ -80,7 +86,7 @@ class JsonReader {
         if (i_ >= s_.size() || s_[i_] != '"') Fail("a member name in double quotes expected");
         std::string key = String();
         Expect(':', "after a member name");
-        v.members.emplace_back(std::move(key), Value(depth + 1));
+        v.members.push_back({std::move(key), Value(depth + 1)});
       } while (Take(','));
       Expect('}', "at the end of an object");
     } else if (c == '[') {

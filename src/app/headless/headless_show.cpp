@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "launcher/launcher_actions.h"
+#include "platform/gfx/desktop_format_direct3d.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "scene/data_file_names.h"
 
@@ -91,30 +92,16 @@ class CapturingDevice final : public IDirect3DDevice8 {
 // The Direct3D object with a desktop of the asked colour depth (a windowed
 // device takes the desktop's format for its back buffer), whose devices
 // capture their frames.
-class HeadlessDirect3D final : public IDirect3D8 {
+class HeadlessDirect3D final : public DesktopFormatDirect3D {
  public:
   HeadlessDirect3D(IDirect3D8* inner, D3DFORMAT format, std::function<void(IDirect3DDevice8*)> created,
                    std::function<void(IDirect3DDevice8&)> onPresent)
-      : inner_(ComPtr<IDirect3D8>::Attach(inner)),
-        format_(format),
+      : DesktopFormatDirect3D(inner, format),
         created_(std::move(created)),
         onPresent_(std::move(onPresent)) {}
-  UINT GetAdapterCount() override { return inner_->GetAdapterCount(); }
-  HRESULT GetAdapterIdentifier(UINT a, DWORD f, D3DADAPTER_IDENTIFIER8* id) override {
-    return inner_->GetAdapterIdentifier(a, f, id);
-  }
-  UINT GetAdapterModeCount(UINT a) override { return inner_->GetAdapterModeCount(a); }
-  HRESULT EnumAdapterModes(UINT a, UINT m, D3DDISPLAYMODE* mode) override {
-    return inner_->EnumAdapterModes(a, m, mode);
-  }
-  HRESULT GetAdapterDisplayMode(UINT a, D3DDISPLAYMODE* mode) override {
-    HRESULT hr = inner_->GetAdapterDisplayMode(a, mode);
-    if (SUCCEEDED(hr)) mode->Format = format_;
-    return hr;
-  }
   HRESULT CreateDevice(UINT a, D3DDEVTYPE t, HWND w, DWORD b, D3DPRESENT_PARAMETERS* p,
                        IDirect3DDevice8** d) override {
-    HRESULT hr = inner_->CreateDevice(a, t, w, b, p, d);
+    HRESULT hr = DesktopFormatDirect3D::CreateDevice(a, t, w, b, p, d);
     if (SUCCEEDED(hr) && d && *d) {
       created_(*d);
       *d = new CapturingDevice(*d, onPresent_);
@@ -124,8 +111,6 @@ class HeadlessDirect3D final : public IDirect3D8 {
 
  private:
   ~HeadlessDirect3D() override = default;
-  ComPtr<IDirect3D8> inner_;
-  D3DFORMAT format_;
   std::function<void(IDirect3DDevice8*)> created_;
   std::function<void(IDirect3DDevice8&)> onPresent_;
 };

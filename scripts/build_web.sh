@@ -23,6 +23,7 @@ cmake --build build-web-cmake -j2 --target rv3_web
 
 # The folder is put together beside build-web/ and then takes its place.
 next=$(mktemp -d build-web.next.XXXXXX)
+chmod 755 "$next"  # mktemp makes it private; a web server must read it
 trap 'rm -rf "$next"' EXIT
 cp web/index.html "$next/"
 cp build-web-cmake/rv3.js build-web-cmake/rv3.wasm "$next/"

@@ -5,6 +5,8 @@
 # after the other over the same stretch of the show; and the time from the
 # click on the start screen to the first frame, served on 127.0.0.1.
 #   scripts/web_figures.sh [SECONDS]     (15 by default)
+# RV3_CHROMIUM_ARGS adds switches to Chromium's command line, for example
+# "--disable-frame-rate-limit --disable-gpu-vsync" to lift its 60 Hz cap.
 # Needs build/rv3 (or $RV3_BINARY), build-web/ (scripts/build_web.sh) and
 # what scripts/setup.sh --web and --screenshots install.
 set -euo pipefail

@@ -1,34 +1,13 @@
 # Sourced by scripts/build_web.sh: SDL2 for WebAssembly, built from the
-# source of Debian's libsdl2 package (apt-get source through a private apt
-# set-up of its own, so that the machine's sources and lists stay as they are)
-# into a cache outside the checkout, once per SDL version. Emscripten's own
-# SDL port would download at build time; this needs only Debian's mirror for
-# the first build, and nothing afterwards. Sets $sdl2_prefix (include/SDL2,
+# source of Debian's libsdl2 package into a cache outside the checkout, once
+# per SDL version. Emscripten's own SDL port would download at build time;
+# this needs only Debian's mirror for the first build, and nothing afterwards. Sets $sdl2_prefix (include/SDL2,
 # lib/libSDL2.a).
 
-sdl2_cache=${XDG_CACHE_HOME:-$HOME/.cache}/rv3
+source "$(dirname "${BASH_SOURCE[0]}")/debian_source.sh"
 sdl2_version=$(dpkg-query -W -f='${Version}' libsdl2-dev 2>/dev/null || true)
 sdl2_version=${sdl2_version:-2.26.5+dfsg-1}
-sdl2_prefix=$sdl2_cache/web-sdl2-${sdl2_version//[^A-Za-z0-9.+-]/_}
-
-web_sdl2_fetch() {  # $1: an empty folder to unpack the source into
-  local apt=$sdl2_cache/apt
-  mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$apt/cache"
-  cat >"$apt/sources.list" <<EOF
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-EOF
-  cat >"$apt/apt.conf" <<EOF
-Dir::Etc::SourceList "$apt/sources.list";
-Dir::Etc::SourceParts "/nonexistent";
-Dir::State::Lists "$apt/lists";
-Dir::Cache "$apt/cache";
-Dir::Cache::archives "$apt/archives";
-APT::Sandbox::User "$(id -un)";
-EOF
-  APT_CONFIG=$apt/apt.conf apt-get -qq update
-  (cd "$1" && APT_CONFIG=$apt/apt.conf apt-get -qq source --download-only "libsdl2=$sdl2_version" >/dev/null)
-  (cd "$1" && dpkg-source -q -x ./*.dsc sdl2 >/dev/null)
-}
+sdl2_prefix=$rv3_cache/web-sdl2-${sdl2_version//[^A-Za-z0-9.+-]/_}
 
 # The sources of SDL's core and of its Emscripten, dummy and disk backends, as
 # Emscripten's own port builds them; the configuration is SDL's own
@@ -50,7 +29,7 @@ web_sdl2_build() {
   echo "building SDL2 $sdl2_version for WebAssembly into $sdl2_prefix (once)"
   local work
   work=$(mktemp -d)
-  web_sdl2_fetch "$work"
+  debian_source_fetch "libsdl2=$sdl2_version" "$work" sdl2
   local src=$work/sdl2/src objects=$work/objects
   mkdir -p "$objects"
   web_sdl2_sources "$src" | sed "s|^$src/||" |
@@ -59,7 +38,7 @@ web_sdl2_build() {
   mkdir -p "$work/prefix/lib" "$work/prefix/include"
   emar rcs "$work/prefix/lib/libSDL2.a" "$objects"/*.o
   cp -r "$work/sdl2/include" "$work/prefix/include/SDL2"
-  mkdir -p "$sdl2_cache"
+  mkdir -p "$rv3_cache"
   rm -rf "$sdl2_prefix"
   mv "$work/prefix" "$sdl2_prefix"
   rm -rf "$work"

@@ -58,7 +58,7 @@ async function openBrowser(o) {
     headless: true,
     defaultViewport: { width: kWidth, height: kHeight },
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-           `--window-size=${kWidth},${kHeight}`],
+           `--window-size=${kWidth},${kHeight}`, ...(o.extraArgs || [])],
   });
 }
 

@@ -28,7 +28,13 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// One per thread; the browser's player has a single thread, and WebAssembly
+// keeps thread-local data only in builds with threads.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+std::string lastFileProblem;
+#else
 thread_local std::string lastFileProblem;
+#endif
 
 // The header's reason, else the decoder's.
 std::string FileProblem(const char* fileName) {

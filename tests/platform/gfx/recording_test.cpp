@@ -53,8 +53,9 @@ TEST_F(RecordingTest, BackBufferLockShowsClearedPixelsInDirect3DLayout) {
     D3DFORMAT format;
     UINT bytes;
     uint32_t red;
+    uint32_t blue;
   };
-  for (Case c : {Case{D3DFMT_R5G6B5, 2, 0xF800}, Case{D3DFMT_X8R8G8B8, 4, 0xFFFF0000}}) {
+  for (Case c : {Case{D3DFMT_R5G6B5, 2, 0xF800, 0x001F}, Case{D3DFMT_X8R8G8B8, 4, 0xFFFF0000, 0xFF0000FF}}) {
     auto dev = MakeDevice(Params(8, 4, c.format, false));
     ASSERT_TRUE(dev);
     dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFF0000, 1.0f, 0);
@@ -75,6 +76,19 @@ TEST_F(RecordingTest, BackBufferLockShowsClearedPixelsInDirect3DLayout) {
               static_cast<ptrdiff_t>(1 * 8 * c.bytes + 2 * c.bytes));
     bb->UnlockRect();
     EXPECT_EQ(SurfaceContents(bb.Get()).size(), 8u * 4u * c.bytes);
+
+    // A clear of part of the target: every pixel inside it, none outside.
+    D3DRECT inside{2, 1, 7, 3};
+    dev->Clear(1, &inside, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    std::vector<uint8_t> pixels = SurfaceContents(bb.Get());
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, pixels.data() + (y * 8 + x) * c.bytes, c.bytes);
+        bool cleared = x >= 2 && x < 7 && y >= 1 && y < 3;
+        EXPECT_EQ(pixel, cleared ? c.blue : c.red) << "pixel " << x << "," << y;
+      }
+    }
   }
 }
 

@@ -78,9 +78,14 @@ void PixelStore::Fill(const RECT& rect, D3DCOLOR color) {
   uint32_t packed = PackColor(color, format);
   uint8_t pixel[4];
   for (UINT i = 0; i < 4; ++i) pixel[i] = static_cast<uint8_t>(packed >> (8 * i));
-  for (int32_t y = top; y < bottom; ++y)
-    for (int32_t x = left; x < right; ++x)
-      std::memcpy(bytes.data() + static_cast<size_t>(y) * Pitch() + static_cast<size_t>(x) * bpp, pixel, bpp);
+  if (left >= right || top >= bottom) return;
+  // One row pixel by pixel, then the other rows copied from it: a clear is
+  // the bulk of a frame on this device, and whole rows copy fast everywhere.
+  uint8_t* first = bytes.data() + static_cast<size_t>(top) * Pitch() + static_cast<size_t>(left) * bpp;
+  size_t row_bytes = static_cast<size_t>(right - left) * bpp;
+  for (size_t offset = 0; offset < row_bytes; offset += bpp) std::memcpy(first + offset, pixel, bpp);
+  for (int32_t y = top + 1; y < bottom; ++y)
+    std::memcpy(first + static_cast<size_t>(y - top) * Pitch(), first, row_bytes);
 }
 
 // ---- surfaces ----

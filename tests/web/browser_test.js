@@ -16,6 +16,9 @@ const kHeight = 480;
 // A moment of the bundled show with the object, particles and overlays in
 // the picture.
 const kStillTime = 20000;
+// A moment when presets 17 and 18 (a triangle strip, and a fan with shells)
+// fill most of the picture.
+const kFillModeTime = 54000;
 // The mean difference per colour channel (of 255) that still counts as the
 // same picture: the rasterisers differ in edges and rounding, a wrong frame
 // differs by far more (see still_frame).
@@ -188,31 +191,22 @@ const checks = {
   // The frame at a fixed time looks like rv3 --render-frame's of the same
   // time at the same size.
   async still_frame(o, browser, log) {
-    const native = path.join(o.out, 'native.png');
-    const rendered = runRv3(o, ['--render-frame', '0', String(kStillTime), native, '--size', `${kWidth}x${kHeight}`,
-                                '--data', path.join(o.player, 'show')], o.out);
-    if (rendered.status !== 0) throw new Error(`rv3 --render-frame failed: ${rendered.stderr || rendered.error}`);
-    const site = await serve(o.player);
-    try {
-      const page = await openPage(browser, `${site.url}?t=${kStillTime}&still=1`, log);
-      await clickToPlay(page);
-      await sleep(1000);  // the held frame, drawn again a few times
-      const canvas = await page.$('canvas');
-      const browserPng = await canvas.screenshot({ type: 'png' });
-      fs.writeFileSync(path.join(o.out, 'browser.png'), browserPng);
-      const compared = await comparePictures(page, browserPng, fs.readFileSync(native));
-      fs.writeFileSync(path.join(o.out, 'difference.png'), Buffer.from(compared.diff, 'base64'));
-      const mean = compared.mean.map((m) => m.toFixed(2)).join(', ');
-      console.log(`still frame at ${kStillTime} ms: mean difference per channel (r, g, b) ${mean} of 255; ` +
-                  `pictures in ${o.out}`);
-      if (compared.mean.some((m) => m >= kStillBound))
-        throw new Error(`the browser's frame differs from the native one by ${mean} (bound ${kStillBound})`);
-      // A black or blank canvas would pass against a black native frame:
-      // the frame must hold a picture.
-      const blank = await comparePictures(page, browserPng, await blankPng(page));
-      if (blank.mean.every((m) => m < 2 * kStillBound)) throw new Error('the frame is nearly black');
-    } finally {
-      site.stop();
+    await compareStillFrame(o, browser, log, o.player, kStillTime, 'still frame');
+  },
+
+  // WebGL2 has no polygon fill modes: the player draws a wireframe's edges as
+  // lines and a point fill's vertices as points. Two presets of the bundled
+  // show with triangles (a strip and a fan with shells) switched to each
+  // fill mode draw as the native program draws them.
+  async fill_modes(o, browser, log) {
+    const solid = path.join(o.out, 'solid-native.png');
+    renderFrame(o, o.player, kFillModeTime, solid);
+    for (const [mode, name] of [[2, 'wireframe'], [1, 'points']]) {
+      const site = path.join(o.out, name);
+      fs.rmSync(site, { recursive: true, force: true });
+      copyFolder(o.player, site);
+      for (const preset of [17, 18]) setFillMode(path.join(site, `show/data/scene${preset}.txt`), mode);
+      await compareStillFrame(o, browser, log, site, kFillModeTime, name, solid);
     }
   },
 
@@ -290,6 +284,60 @@ const checks = {
     }
   },
 };
+
+// rv3 --render-frame of the show in `site` at `time`, at the page's size.
+function renderFrame(o, site, time, png) {
+  const rendered = runRv3(o, ['--render-frame', '0', String(time), png, '--size', `${kWidth}x${kHeight}`,
+                              '--data', path.join(site, 'show')], o.out);
+  if (rendered.status !== 0) throw new Error(`rv3 --render-frame failed: ${rendered.stderr || rendered.error}`);
+}
+
+// Serves `site`, plays it held at `time` and compares the canvas with the
+// native rv3 --render-frame of the same show and time; the pictures and their
+// difference are kept in --out under `name`. The frame must also differ
+// clearly from the picture `unlike` (a PNG file; a black picture by
+// default), so that a blank canvas cannot pass against a dark frame.
+async function compareStillFrame(o, browser, log, site, time, name, unlike) {
+  const file = name.replace(/ /g, '_');
+  const native = path.join(o.out, `${file}-native.png`);
+  renderFrame(o, site, time, native);
+  const server = await serve(site);
+  try {
+    const page = await openPage(browser, `${server.url}?t=${time}&still=1`, log);
+    await clickToPlay(page);
+    await sleep(1000);  // the held frame, drawn again a few times
+    const canvas = await page.$('canvas');
+    const browserPng = await canvas.screenshot({ type: 'png' });
+    fs.writeFileSync(path.join(o.out, `${file}-browser.png`), browserPng);
+    const compared = await comparePictures(page, browserPng, fs.readFileSync(native));
+    fs.writeFileSync(path.join(o.out, `${file}-difference.png`), Buffer.from(compared.diff, 'base64'));
+    const mean = compared.mean.map((m) => m.toFixed(2)).join(', ');
+    console.log(`${name} at ${time} ms: mean difference per channel (r, g, b) ${mean} of 255; ` +
+                `pictures in ${o.out}`);
+    if (compared.mean.some((m) => m >= kStillBound))
+      throw new Error(`${name}: the browser's frame differs from the native one by ${mean} (bound ${kStillBound})`);
+    const other = await comparePictures(page, browserPng, unlike ? fs.readFileSync(unlike) : await blankPng(page));
+    const apart = other.mean.map((m) => m.toFixed(2)).join(', ');
+    console.log(`${name}: mean difference from ${unlike ? path.basename(unlike) : 'a black picture'} ${apart}`);
+    if (other.mean.every((m) => m < 2 * kStillBound))
+      throw new Error(`${name}: the frame is nearly ${unlike ? path.basename(unlike) : 'black'} (${apart})`);
+    await page.close();
+  } finally {
+    server.stop();
+  }
+}
+
+// Sets the base value of a preset file's fill mode (parameter 60: 1 points,
+// 2 wireframe, 3 solid), keeping the file's size for the manifest.
+function setFillMode(file, mode) {
+  const lines = fs.readFileSync(file, 'latin1').split('\r\n');
+  const values = lines.map((line, i) => i).filter((i) => !lines[i].startsWith('//'));
+  const name = values[60 * 6], base = values[60 * 6 + 1];
+  if (!/fill mode/.test(lines[name]) || !/^[123]$/.test(lines[base]))
+    throw new Error(`${file}: no fill mode where expected ('${lines[name]}', '${lines[base]}')`);
+  lines[base] = String(mode);
+  fs.writeFileSync(file, lines.join('\r\n'), 'latin1');
+}
 
 // A black picture of the page's size, as PNG.
 async function blankPng(page) {

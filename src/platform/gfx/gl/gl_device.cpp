@@ -11,6 +11,7 @@
 
 #include "platform/gfx/d3d8_defaults.h"
 #include "platform/gfx/gl/gl_present_area.h"
+#include "platform/gfx/gl/gl_triangle_edges.h"
 
 namespace rv3::gfx::gl {
 
@@ -266,6 +267,7 @@ GlDevice::~GlDevice() {
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &uniform_buffer_);
   glDeleteSamplers(1, &sampler_);
+  glDeleteBuffers(1, &edge_buffer_);
 }
 
 bool GlDevice::Init() {
@@ -773,7 +775,7 @@ void GlDevice::ApplyFixedState() {
                    : rs_[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
                                                               : GL_FILL;
 #if RV3_GL_ES
-  gl_.polygonMode = polygon;  // ES fills every polygon
+  gl_.polygonMode = polygon;  // ES has no fill modes: DrawPrimitive draws edges or points
 #else
   if (polygon != gl_.polygonMode) glPolygonMode(GL_FRONT_AND_BACK, gl_.polygonMode = polygon);
 #endif
@@ -998,9 +1000,26 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT pr
   ApplyStream();
   ApplySampler();
   if (!ApplyProgram(type)) return E_FAIL;
-  glDrawArrays(PrimitiveMode(type), static_cast<GLint>(startVertex),
-               static_cast<GLsizei>(VerticesFor(type, count)));
+  const bool triangles = type >= D3DPT_TRIANGLELIST;
+  if (kGlEs && triangles && gl_.polygonMode == GL_LINE) {
+    DrawTriangleEdges(type, startVertex, count);
+  } else {
+    // ES has no point fill mode either: the triangles' vertices as points.
+    GLenum mode = kGlEs && triangles && gl_.polygonMode == GL_POINT ? GL_POINTS : PrimitiveMode(type);
+    glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(VerticesFor(type, count)));
+  }
   return D3D_OK;
+}
+
+// A wireframe where the GL has no polygon fill modes: every triangle's edges
+// as lines, through an index buffer kept for the next one.
+void GlDevice::DrawTriangleEdges(D3DPRIMITIVETYPE type, UINT startVertex, UINT triangles) {
+  std::vector<uint32_t> edges = TriangleEdges(type, startVertex, triangles);
+  if (edge_buffer_ == 0) glGenBuffers(1, &edge_buffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, edge_buffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(edges.size() * sizeof(uint32_t)),
+               edges.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_LINES, static_cast<GLsizei>(edges.size()), GL_UNSIGNED_INT, nullptr);
 }
 
 }  // namespace rv3::gfx::gl

@@ -91,6 +91,7 @@ class GlDevice final : public IDirect3DDevice8 {
   void ApplyFixedState();
   void ApplyUniforms();
   void ApplyStream();
+  void DrawTriangleEdges(D3DPRIMITIVETYPE type, UINT startVertex, UINT triangles);
   void ApplySampler();
   bool ApplyProgram(D3DPRIMITIVETYPE type);
 
@@ -109,6 +110,7 @@ class GlDevice final : public IDirect3DDevice8 {
   GLuint vao_ = 0;
   GLuint uniform_buffer_ = 0;
   GLuint sampler_ = 0;
+  GLuint edge_buffer_ = 0;  // a wireframe's lines where ES has no fill modes
   float max_point_size_ = 1.0f;
   ShaderCache shaders_;
   GlStateCache gl_;

@@ -2,6 +2,7 @@
 // controls, turns Enter into "Start", and the title face is found through
 // fontconfig.
 #include "app/launcher/launcher_view.h"
+#include "app/launcher/font_lookup.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

@@ -15,7 +15,8 @@ std::map<std::string, DataFolderWatch::Stamp> DataFolderWatch::Scan() const {
   std::error_code ec;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
     Stamp stamp;
-    if (ReadFileStamp(it->path(), stamp)) files.emplace(folder_ + "/" + it->path().filename().string(), stamp);
+    if (ReadFileStamp(it->path(), stamp))
+      files.emplace(folder_ + "/" + it->path().filename().string(), stamp);
   }
   return files;
 }

@@ -1,12 +1,12 @@
 // fsync of a written file and of the folder that holds it (see disk_sync.h).
-#include "scene/disk_sync.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+
+#include "scene/disk_sync.h"
 
 namespace rv3 {
 

@@ -10,7 +10,8 @@ bool ReadFileStamp(const std::filesystem::path& path, FileStamp& stamp) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
   if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return false;
-  const int64_t ticks = (int64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+  const int64_t ticks =
+      (int64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
   stamp = {ticks / 10'000'000, (ticks % 10'000'000) * 100,
            (int64_t(data.nFileSizeHigh) << 32) | int64_t(data.nFileSizeLow)};
   return true;

@@ -13,7 +13,8 @@ FileHold HoldFileForProcess(const std::filesystem::path& file) {
   // Opened without truncating: a file another run holds stays as it is.
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return FileHold::kCannotOpen;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return FileHold::kHeld;  // fd stays open: the claim lasts the process
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    return FileHold::kHeld;  // fd stays open: the claim lasts the process
   ::close(fd);
   return FileHold::kHeldElsewhere;
 }

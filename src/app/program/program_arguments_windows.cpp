@@ -1,8 +1,7 @@
 // The arguments from Windows' wide command line, turned into UTF-8 (main's
 // argv holds them in the ANSI code page, which loses other characters).
-#include <windows.h>
-
 #include <shellapi.h>
+#include <windows.h>
 
 #include "app/program/program_arguments.h"
 

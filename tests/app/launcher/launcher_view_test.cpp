@@ -2,7 +2,6 @@
 // controls, turns Enter into "Start", and the title face is found through
 // fontconfig.
 #include "app/launcher/launcher_view.h"
-#include "app/launcher/font_lookup.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -11,6 +10,7 @@
 #include <memory>
 
 #include "app/host/sdl_host.h"
+#include "app/launcher/font_lookup.h"
 #include "engine/form1.h"
 #include "platform/gfx/recording/recording.h"
 #include "support/fake_host.h"

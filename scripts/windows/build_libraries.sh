@@ -97,20 +97,39 @@ source_versions() {
     awk '/^Version:/ {print $2}' | sort -u | sort -rV
 }
 
-# Brings the sources of package $1, version $2, into $3 (a new folder), with
-# debian/copyright. False when the archive does not have every file of it.
+# Brings the sources of package $1, version $2, into $3 (a new folder). When
+# the archive lacks some of the package's files (the mirror may not have a
+# security revision's Debian tarball or signature), the original tarball
+# alone will do; then the upstream licence stands in for debian/copyright.
+# False when not even that could be had.
 fetch_source() {
-  local pkg=$1 version=$2 dest=$3 work
+  local pkg=$1 version=$2 dest=$3 work tree orig
   work=$(mktemp -d "$cache/fetch.XXXXXX")
   if (cd "$work" && APT_CONFIG=$apt_dir/apt.conf apt-get source -qq "$pkg=$version" >fetch.log 2>&1); then
-    local tree
     tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-    mv "$tree" "$dest"
-    rm -rf "$work"
-    return 0
+  else
+    orig=$(find "$work" -maxdepth 1 -name '*.orig.tar.*' ! -name '*.asc' | head -n 1)
+    if [ -n "$orig" ]; then
+      mkdir "$work/orig"
+      tar -xf "$orig" -C "$work/orig"
+      tree=$(find "$work/orig" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    fi
   fi
-  tail -n 3 "$work/fetch.log" >&2 || true
+  if [ -z "${tree:-}" ]; then
+    tail -n 3 "$work/fetch.log" >&2 || true
+    rm -rf "$work"
+    return 1
+  fi
+  mv "$tree" "$dest"
   rm -rf "$work"
+}
+
+# The licence text of a source tree: Debian's copyright file, or upstream's.
+licence_of() {
+  local f
+  for f in debian/copyright COPYING LICENSE LICENSE.txt LICENSE.md COPYING.txt; do
+    [ -f "$1/$f" ] && { echo "$1/$f"; return; }
+  done
   return 1
 }
 
@@ -133,7 +152,7 @@ library() {
       mkdir -p "$cache/sources"
       log "$name $v: fetching the source package $pkg"
       if fetch_source "$pkg" "$v" "$src"; then break; fi
-      log "$name $v: not all of its files are in the archive; trying an older version"
+      log "$name $v: not in the archive; trying an older version"
       version=""
     done
   fi
@@ -152,7 +171,7 @@ library() {
     log "$name $version: building"
     (cd "$src" && "build_$name" "$src" "$prefix") >"$cache/$name.log" 2>&1 ||
       { tail -n 40 "$cache/$name.log"; log "$name: the build failed (log: $cache/$name.log)"; exit 1; }
-    cp "$src/debian/copyright" "$prefix/share/licences/$name.txt"
+    cp "$(licence_of "$src")" "$prefix/share/licences/$name.txt"
     echo "$version" >"$prefix/.built-$recipe"
     rm -rf "$src"
     log "$name $version: built in $((SECONDS - started)) s"

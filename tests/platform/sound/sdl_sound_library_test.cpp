@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "support/env_var.h"
 #include "support/sound_files.h"
 #include "support/temp_dir.h"
 
@@ -35,8 +36,8 @@ constexpr size_t kLeadMargin = 8192;
 class SdlSoundTest : public ::testing::Test {
  protected:
   SdlSoundTest() {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    ::rv3::testing::SetEnv("SDL_AUDIODRIVER", "disk", true);
+    ::rv3::testing::SetEnv("SDL_DISKAUDIOFILE", output.c_str(), true);
   }
 
   // A stereo file at the output rate; returns its path.
@@ -396,12 +397,12 @@ TEST_F(SdlSoundTest, UnsafeCallOrdersAreHarmless) {
 }
 
 TEST_F(SdlSoundTest, InitFailsWithoutAnAudioDevice) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ::rv3::testing::SetEnv("SDL_AUDIODRIVER", "no-such-driver", true);
   EXPECT_FALSE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
   EXPECT_FALSE(lib->BASS_Update());
   EXPECT_FALSE(lib->BASS_Stop());
   EXPECT_FALSE(lib->BASS_Free());
-  setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::rv3::testing::SetEnv("SDL_AUDIODRIVER", "disk", true);
   EXPECT_FALSE(lib->BASS_Init(7, kRate, kFlags, nullptr)) << "an output that is not there";
   EXPECT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr)) << "a failed init leaves nothing behind";
 }

@@ -62,11 +62,12 @@ fi
 # scripts/build_windows.sh cross-builds with mingw-w64's posix-thread GCC; the
 # libraries come from Debian's source packages (dpkg-source unpacks them) and
 # build with meson, nasm and autotools; scripts/test_windows.sh runs the
-# result under Wine on a virtual X display, and the zip is packed with zip.
+# result under Wine on a virtual X display (screenshots with xwd), compares
+# its videos with the ffmpeg tool, and the zip is packed with zip.
 if [ "${1:-}" = "--windows" ]; then
   packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
     libz-mingw-w64-dev dpkg-dev meson ninja-build nasm autoconf automake libtool
-    wine wine64 xvfb x11-apps zip unzip)
+    wine wine64 xvfb x11-apps zip unzip ffmpeg)
 fi
 
 sudo_cmd=()

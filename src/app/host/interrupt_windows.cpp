@@ -12,7 +12,7 @@ namespace {
 
 std::atomic<bool> interrupted{false};
 
-BOOL WINAPI OnConsoleControl(DWORD event) {
+BOOL WINAPI OnCtrlC(DWORD event) {
   if (event != CTRL_C_EVENT) return FALSE;  // the next handler's
   interrupted = true;
   return TRUE;
@@ -20,7 +20,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 
 }  // namespace
 
-void WatchInterrupt() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
+void WatchInterrupt() { SetConsoleCtrlHandler(OnCtrlC, TRUE); }
 
 bool Interrupted() { return interrupted; }
 

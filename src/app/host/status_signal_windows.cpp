@@ -14,7 +14,7 @@ namespace {
 
 std::atomic<bool> statusRequested{false};
 
-BOOL WINAPI OnConsoleControl(DWORD event) {
+BOOL WINAPI OnCtrlBreak(DWORD event) {
   if (event != CTRL_BREAK_EVENT) return FALSE;  // the next handler's
   statusRequested = true;
   return TRUE;
@@ -22,7 +22,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 
 }  // namespace
 
-void InstallStatusSignal() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
+void InstallStatusSignal() { SetConsoleCtrlHandler(OnCtrlBreak, TRUE); }
 
 bool TakeStatusRequest() { return statusRequested.exchange(false); }
 

@@ -29,6 +29,8 @@ add_library(rv3_imgui_core STATIC ${RV3_IMGUI_SOURCE}/imgui.cpp ${RV3_IMGUI_SOUR
 target_include_directories(rv3_imgui_core PUBLIC ${RV3_IMGUI_SOURCE})
 target_compile_options(rv3_imgui_core PRIVATE -w)
 add_library(PkgConfig::IMGUI ALIAS rv3_imgui_core)
+set(IMGUI_BACKENDS ${RV3_IMGUI_SOURCE}/backends CACHE PATH "")
+set(IMGUI_BACKEND_HEADERS ${RV3_IMGUI_SOURCE}/backends CACHE PATH "")
 
 # --version names the libraries linked in that report no version at run
 # time, as the build found them.

@@ -1,7 +1,8 @@
 // The arguments from Windows' wide command line, turned into UTF-8 (main's
 // argv holds them in the ANSI code page, which loses other characters).
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
 #include "app/program/program_arguments.h"
 

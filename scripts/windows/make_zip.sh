@@ -11,8 +11,9 @@ rm -rf "$build/zip" "$build/rv3-windows.zip"
 mkdir -p "$stage/fonts" "$stage/licences"
 x86_64-w64-mingw32-strip -o "$stage/rv3.exe" "$build/rv3.exe"
 cp -r data "$stage/data"
-# The launcher's faces where Windows lacks Verdana and Times New Roman.
-cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+# The launcher's and the tweak window's faces where Windows lacks Verdana,
+# Times New Roman and Lucida Console.
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf \
   /usr/share/fonts/truetype/liberation/LiberationSerif-BoldItalic.ttf "$stage/fonts/"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$stage/licences/fonts-dejavu.txt"
 cp /usr/share/doc/fonts-liberation/copyright "$stage/licences/fonts-liberation.txt"

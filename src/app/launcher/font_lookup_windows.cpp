@@ -3,6 +3,7 @@
 // the fonts folder beside rv3.exe.
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
@@ -14,7 +15,8 @@ namespace fs = std::filesystem;
 
 // A family's files: regular, bold, italic, bold italic; the system's names,
 // then the shipped stand-ins (DejaVu Sans for Verdana, Liberation Serif for
-// Times New Roman), which have the same widths.
+// Times New Roman, DejaVu Sans Mono for Lucida Console), which have the same
+// widths or near them.
 struct FontFamily {
   std::string_view name;
   std::string_view system[4];
@@ -28,6 +30,14 @@ constexpr FontFamily kFamilies[] = {
      {"times.ttf", "timesbd.ttf", "timesi.ttf", "timesbi.ttf"},
      {"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf", "LiberationSerif-Italic.ttf",
       "LiberationSerif-BoldItalic.ttf"}},
+    {"Lucida Console",
+     {"lucon.ttf", "lucon.ttf", "lucon.ttf", "lucon.ttf"},
+     {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
+      "DejaVuSansMono-BoldOblique.ttf"}},
+    {"monospace",
+     {"consola.ttf", "consolab.ttf", "consolai.ttf", "consolaz.ttf"},
+     {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
+      "DejaVuSansMono-BoldOblique.ttf"}},
 };
 
 fs::path ProgramFolder() {
@@ -50,17 +60,23 @@ std::string Utf8(const fs::path& path) {
 }  // namespace
 
 std::string FindFontFile(const std::string& pattern) {
-  const std::string_view family = std::string_view(pattern).substr(0, pattern.find(':'));
+  // "Family one,Family two:bold:italic": the families in order of choice.
+  const std::string families = pattern.substr(0, pattern.find(':'));
   const bool bold = pattern.find(":bold") != std::string::npos;
   const bool italic = pattern.find(":italic") != std::string::npos;
   const int cut = (bold ? 1 : 0) + (italic ? 2 : 0);
-  for (const FontFamily& f : kFamilies) {
-    if (f.name != family) continue;
-    std::error_code ec;
-    const fs::path system = SystemFontFolder() / f.system[cut];
-    if (fs::is_regular_file(system, ec)) return Utf8(system);
-    const fs::path shipped = ProgramFolder() / "fonts" / f.shipped[cut];
-    if (fs::is_regular_file(shipped, ec)) return Utf8(shipped);
+  for (size_t start = 0; start <= families.size();) {
+    const size_t end = std::min(families.find(',', start), families.size());
+    const std::string_view family = std::string_view(families).substr(start, end - start);
+    start = end + 1;
+    for (const FontFamily& f : kFamilies) {
+      if (f.name != family) continue;
+      std::error_code ec;
+      const fs::path system = SystemFontFolder() / f.system[cut];
+      if (fs::is_regular_file(system, ec)) return Utf8(system);
+      const fs::path shipped = ProgramFolder() / "fonts" / f.shipped[cut];
+      if (fs::is_regular_file(shipped, ec)) return Utf8(shipped);
+    }
   }
   return {};
 }

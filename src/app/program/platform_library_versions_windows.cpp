@@ -18,7 +18,7 @@ std::string PlatformLibraryVersions() {
   std::istringstream pairs(RV3_STATIC_LIBRARIES);
   for (std::string pair; std::getline(pairs, pair, ',');)
     if (!pair.empty()) lines += "  " + pair + " (when built)\n";
-  lines += "  fonts: DejaVu Sans, Liberation Serif (shipped in fonts/)\n";
+  lines += "  fonts: DejaVu Sans, DejaVu Sans Mono, Liberation Serif (shipped in fonts/)\n";
   return lines;
 }
 

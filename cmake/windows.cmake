@@ -6,6 +6,8 @@
 # rv3's own main is the entry, in the console subsystem: no SDL2main, no
 # -mwindows (a GUI program has no standard output for --help and --version).
 add_compile_definitions(SDL_MAIN_HANDLED)
+# M_PI and its kin, which glibc's <cmath> gives and mingw-w64's only on request.
+add_compile_definitions(_USE_MATH_DEFINES)
 foreach(lib SDL2 EPOXY SNDFILE AUBIO PNG FFMPEG)
   set(flags ${${lib}_STATIC_LDFLAGS})
   list(REMOVE_ITEM flags -lSDL2main -mwindows -lmingw32)

@@ -9,13 +9,8 @@
 
 namespace rv3 {
 
-namespace {
-
-int ErrorCode() { return errno != 0 ? errno : EIO; }
-
-}  // namespace
-
 int ReplaceFileWhole(const std::string& path, std::string_view text) {
+  const auto ErrorCode = [] { return errno != 0 ? errno : EIO; };
   const std::string temporary = path + ".saving";
   int code = 0;
   {

@@ -16,8 +16,10 @@ jobs=${RV3_JOBS:-$(nproc)}
 host=x86_64-w64-mingw32
 here=$(cd "$(dirname "$0")" && pwd)
 toolchain=$here/../../cmake/mingw-w64-x86_64.cmake
-# Raised when a recipe below changes, so that the cached builds are redone.
+# Raised when the recipes below change, so that the cached builds are
+# redone; a library whose own recipe changed has its number in recipes.
 recipe=1
+declare -A recipes=([sndfile]=2)
 
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
@@ -142,10 +144,11 @@ pc_dirs=(/usr/$host/lib/pkgconfig)
 # building it with build_NAME SOURCE-TREE PREFIX when it is not there yet.
 library() {
   local name=$1 pkg=$2 version="" v done_file
+  local built=.built-${recipes[$name]:-$recipe}
   apt_update
   if [ "$apt_ready" = yes ]; then
     for v in $(source_versions "$pkg"); do
-      if [ -f "$cache/$name-${v//:/_}/.built-$recipe" ]; then version=$v; break; fi
+      if [ -f "$cache/$name-${v//:/_}/$built" ]; then version=$v; break; fi
       version=$v
       local src=$cache/sources/$name-${v//:/_}
       rm -rf "$src"
@@ -158,13 +161,13 @@ library() {
   fi
   if [ -z "$version" ]; then
     # No lists or no fetchable version: the newest build already cached.
-    done_file=$(ls -d "$cache/$name"-*/.built-$recipe 2>/dev/null | sort -V | tail -n 1 || true)
+    done_file=$(ls -d "$cache/$name"-*/$built 2>/dev/null | sort -V | tail -n 1 || true)
     [ -n "$done_file" ] || { log "$name: no source package and nothing cached"; exit 1; }
     prefix=$(dirname "$done_file")
   else
     prefix=$cache/$name-${version//:/_}
   fi
-  if [ ! -f "$prefix/.built-$recipe" ]; then
+  if [ ! -f "$prefix/$built" ]; then
     local src=$cache/sources/$name-${version//:/_} started=$SECONDS
     rm -rf "$prefix" "$src/_build"
     mkdir -p "$prefix/share/licences"
@@ -172,7 +175,7 @@ library() {
     (cd "$src" && "build_$name" "$src" "$prefix") >"$cache/$name.log" 2>&1 ||
       { tail -n 40 "$cache/$name.log"; log "$name: the build failed (log: $cache/$name.log)"; exit 1; }
     cp "$(licence_of "$src")" "$prefix/share/licences/$name.txt"
-    echo "$version" >"$prefix/.built-$recipe"
+    echo "$version" >"$prefix/$built"
     rm -rf "$src"
     log "$name $version: built in $((SECONDS - started)) s"
   else
@@ -249,9 +252,15 @@ build_opus() {
     --disable-stack-protector
 }
 
+# MP3 music: mpg123 decodes, LAME encodes (the tests write MP3 files).
+build_mpg123() { configure_static "$2" --with-default-audio=dummy --with-audio=dummy --disable-modules; }
+
+build_lame() { configure_static "$2" --disable-frontend --disable-decoder --disable-gtktest; }
+
 build_sndfile() {
   cmake_static "$1" "$2" -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF \
-    -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DINSTALL_MANPAGES=OFF -DCMAKE_C_FLAGS="-DFLAC__NO_DLL"
+    -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=ON -DINSTALL_MANPAGES=OFF \
+    -DCMAKE_C_FLAGS="-DFLAC__NO_DLL -DMPG123_STATIC"
 }
 
 build_png() {
@@ -345,6 +354,8 @@ library ogg libogg
 library vorbis libvorbis
 library flac flac
 library opus opus
+library mpg123 mpg123
+library lame lame
 library sndfile libsndfile
 library png libpng1.6
 library aubio aubio

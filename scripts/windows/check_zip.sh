@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The zip as an author gets it: unpacked into an empty folder and run in a
 # fresh Wine prefix on the display in DISPLAY. rv3.exe --version names every
-# library; the launcher and then the show (--start) each open a window, of
-# which a screenshot is kept beside the zip (windows-launcher.png,
-# windows-show.png) and must not be blank.
+# library; the launcher, the show (--start) and tweak mode (-d) each open a
+# window, of which a screenshot is kept beside the zip (windows-launcher.png,
+# windows-show.png, windows-tweak.png) and must not be blank; a short export
+# writes a video.
 #   check_zip.sh ZIP
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -50,3 +51,13 @@ wait || true
 screenshot 20 "$shots/windows-show.png"
 wineserver -k 2>/dev/null || true
 wait || true
+"$here/wine_run.sh" rv3.exe -d >"$work/tweak.log" 2>&1 &
+screenshot 20 "$shots/windows-tweak.png"
+wineserver -k 2>/dev/null || true
+wait || true
+grep -q "music beat grid" debug.txt || { echo "tweak mode did not log the music's beat grid:"; cat debug.txt; exit 1; }
+
+RV3_BATCH=1 "$here/wine_run.sh" rv3.exe --export 0 show.mp4 --size 320x240 --fps 10 --to 1000 >"$work/export.log" 2>&1 ||
+  { cat "$work/export.log"; exit 1; }
+[ -s show.mp4 ] || { echo "the export wrote no video"; exit 1; }
+echo "export: show.mp4, $(stat -c %s show.mp4) bytes"

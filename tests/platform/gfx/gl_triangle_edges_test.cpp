@@ -21,7 +21,8 @@ TEST(TriangleEdges, EachTriangleGivesItsThreeEdgesInVertexOrder) {
       {D3DPT_POINTLIST, 0, 4, {}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TriangleEdges(c.type, c.first, c.triangles), c.edges) << "type " << c.type << " first " << c.first;
+    EXPECT_EQ(TriangleEdges(c.type, c.first, c.triangles), c.edges)
+        << "type " << c.type << " first " << c.first;
 }
 
 }  // namespace

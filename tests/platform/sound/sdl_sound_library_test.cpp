@@ -37,7 +37,7 @@ class SdlSoundTest : public ::testing::Test {
  protected:
   SdlSoundTest() {
     ::rv3::testing::SetEnv("SDL_AUDIODRIVER", "disk", true);
-    ::rv3::testing::SetEnv("SDL_DISKAUDIOFILE", output.c_str(), true);
+    ::rv3::testing::SetEnv("SDL_DISKAUDIOFILE", output.string().c_str(), true);
   }
 
   // A stereo file at the output rate; returns its path.
@@ -89,7 +89,7 @@ TEST_F(SdlSoundTest, OutputIsTheFileFromItsFirstSample) {
 
     lib->BASS_SetBufferLength(0.5f);
     ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-    const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+    const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
     ASSERT_NE(h, 0u);
     EXPECT_TRUE(lib->BASS_StreamPreBuf(h));
     EXPECT_TRUE(lib->BASS_StreamPlay(h, true, 0));
@@ -111,7 +111,7 @@ TEST_F(SdlSoundTest, NothingIsQueuedWithoutUpdate) {
 
   lib->BASS_SetBufferLength(3.0f);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_NE(h, 0u);
   lib->BASS_StreamPreBuf(h);
   ASSERT_TRUE(lib->BASS_Start());
@@ -133,7 +133,7 @@ TEST_F(SdlSoundTest, UpdateQueuesTheBufferLength) {
   const auto reference = DecodeSoundFile(path);
   lib->BASS_SetBufferLength(0.25f);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Update());
   ASSERT_TRUE(lib->BASS_Start());
@@ -151,7 +151,7 @@ TEST_F(SdlSoundTest, UpdateQueuesTheBufferLength) {
 TEST_F(SdlSoundTest, AnOutputThatDisappearsMakesTheUpdateFail) {
   const auto path = WriteMusic("music.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1.0);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Start());
   ASSERT_TRUE(lib->BASS_Update());
@@ -179,7 +179,7 @@ TEST_F(SdlSoundTest, SetPositionPlaysOnFromThatTime) {
   const std::vector<float> fromHalfASecond(reference.samples.begin() + 2 * at, reference.samples.end());
   lib->BASS_SetBufferLength(0.25f);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Update());
   ASSERT_TRUE(lib->BASS_ChannelSetPosition(h, 500));
@@ -202,7 +202,7 @@ TEST_F(SdlSoundTest, FlushRestartsFromTheFirstSample) {
   const auto reference = DecodeSoundFile(path);
   lib->BASS_SetBufferLength(3.0f);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Update());
   ASSERT_TRUE(lib->BASS_Start());
@@ -238,7 +238,7 @@ TEST_F(SdlSoundTest, PauseLosesNoSample) {
   const auto reference = DecodeSoundFile(path);
   lib->BASS_SetBufferLength(1.0f);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Update());
   ASSERT_TRUE(lib->BASS_Start());
@@ -274,7 +274,7 @@ TEST_F(SdlSoundTest, EndOfFileThenRestart) {
   const size_t length = reference.Frames();
   lib->BASS_SetBufferLength(0.5f);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Update());
   ASSERT_TRUE(lib->BASS_Start());
@@ -307,7 +307,7 @@ TEST_F(SdlSoundTest, MonoAtAnotherRateIsConverted) {
 
   lib->BASS_SetBufferLength(1.0f);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_NE(h, 0u);
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Update());
@@ -342,7 +342,7 @@ TEST_F(SdlSoundTest, UnsafeCallOrdersAreHarmless) {
   EXPECT_FALSE(lib->BASS_Pause());
   EXPECT_FALSE(lib->BASS_Stop());
   EXPECT_FALSE(lib->BASS_Free());
-  EXPECT_EQ(lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0), 0u);
+  EXPECT_EQ(lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0), 0u);
   EXPECT_FALSE(lib->BASS_StreamPreBuf(1));
   EXPECT_FALSE(lib->BASS_StreamPlay(1, true, 0));
   EXPECT_FALSE(lib->BASS_SetBufferLength(0.0f));
@@ -354,15 +354,15 @@ TEST_F(SdlSoundTest, UnsafeCallOrdersAreHarmless) {
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags | BASS_DEVICE_LEAVEVOL, nullptr));
   EXPECT_FALSE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
   EXPECT_TRUE(lib->BASS_Update());  // nothing to play yet
-  EXPECT_EQ(lib->BASS_StreamCreateFile(false, (dir.path() / "missing.ogg").c_str(), 0, 0, 0), 0u);
+  EXPECT_EQ(lib->BASS_StreamCreateFile(false, (dir.path() / "missing.ogg").string().c_str(), 0, 0, 0), 0u);
   EXPECT_EQ(lib->BASS_StreamCreateFile(false, nullptr, 0, 0, 0), 0u);
   const auto notMusic = dir.Write("notes.txt", "not a sound file\n");
-  EXPECT_EQ(lib->BASS_StreamCreateFile(false, notMusic.c_str(), 0, 0, 0), 0u);
+  EXPECT_EQ(lib->BASS_StreamCreateFile(false, notMusic.string().c_str(), 0, 0, 0), 0u);
   EXPECT_FALSE(lib->BASS_StreamPreBuf(0));
   EXPECT_FALSE(lib->BASS_StreamPlay(0, true, 0));
   EXPECT_FALSE(lib->BASS_StreamPlay(12345, false, 0));
-  const HSTREAM a = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
-  const HSTREAM b = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM a = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
+  const HSTREAM b = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   EXPECT_NE(a, 0u);
   EXPECT_NE(b, 0u);
   EXPECT_NE(a, b);
@@ -389,7 +389,7 @@ TEST_F(SdlSoundTest, UnsafeCallOrdersAreHarmless) {
 
   // And it opens again; dropping the library while it plays closes it.
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM c = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM c = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   EXPECT_TRUE(lib->BASS_StreamPlay(c, true, 0));
   EXPECT_TRUE(lib->BASS_Update());
   EXPECT_TRUE(lib->BASS_Start());

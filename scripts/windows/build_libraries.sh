@@ -19,7 +19,7 @@ toolchain=$here/../../cmake/mingw-w64-x86_64.cmake
 # Raised when the recipes below change, so that the cached builds are
 # redone; a library whose own recipe changed has its number in recipes.
 recipe=1
-declare -A recipes=([sndfile]=2)
+declare -A recipes=([sndfile]=3)
 
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
@@ -261,6 +261,10 @@ build_sndfile() {
   cmake_static "$1" "$2" -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF \
     -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=ON -DINSTALL_MANPAGES=OFF \
     -DCMAKE_C_FLAGS="-DFLAC__NO_DLL -DMPG123_STATIC"
+  # LAME has no pkg-config file: the static link needs its folder named.
+  local lame
+  for lame in "${prefixes[@]}"; do [[ $lame == */lame-* ]] && break; done
+  sed -i "s|^Libs.private: -lmp3lame|Libs.private: -L$lame/lib -lmp3lame|" "$2/lib/pkgconfig/sndfile.pc"
 }
 
 build_png() {

@@ -108,14 +108,14 @@ std::string MoveIntoPlace(const fs::path& site, const fs::path& out) {
   std::string error;
   const fs::path old = MakeFolderBeside(out, ".old", error);
   if (old.empty()) return error;
-  fs::rename(out, old, ec);  // a folder may replace an empty one
-  if (ec) {
-    fs::remove(old, ec);
-    return Problem("cannot move aside", out, ec);
-  }
+  // The new name was reserved by making the folder; Windows renames a folder
+  // only to a name that is free, so it goes again just before the rename.
+  std::error_code ignored;
+  fs::remove(old, ignored);
+  fs::rename(out, old, ec);
+  if (ec) return Problem("cannot move aside", out, ec);
   fs::rename(site, out, ec);
   if (ec) {
-    std::error_code ignored;
     fs::rename(old, out, ignored);
     return Problem("cannot rename the new site to", out, ec);
   }

@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 native=$(realpath "$1")
 windows=$(realpath "$2")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${RV3_KEEP:-}" ] || rm -rf "$work"' EXIT
 mkdir -p "$work/native" "$work/windows"
 cp -r "$here/../../data" "$work/native/data"
 cp -r "$here/../../data" "$work/windows/data"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing rv3 needs.
 # Safe to run again: apt-get skips what is already there. With --screenshots,
-# --package, --review (make_contact_sheet.sh), --music (make_music.py) or
-# --web (build_web.sh and the browser tests), also what those scripts need.
+# --package, --review (make_contact_sheet.sh), --music (make_music.py),
+# --web (build_web.sh and the browser tests) or --windows (build_windows.sh,
+# test_windows.sh), also what those scripts need.
 set -euo pipefail
 
 packages=(
@@ -56,6 +57,17 @@ if [ "${1:-}" = "--web" ]; then
   packages+=(emscripten libstb-dev dpkg-dev chromium nodejs)
   # A node that brings its own npm (NodeSource's) conflicts with Debian's npm.
   command -v npm >/dev/null || packages+=(npm)
+fi
+
+# scripts/build_windows.sh cross-builds with mingw-w64's posix-thread GCC; the
+# libraries come from Debian's source packages (dpkg-source unpacks them) and
+# build with meson, nasm and autotools; scripts/test_windows.sh runs the
+# result under Wine on a virtual X display (screenshots with xwd), compares
+# its videos with the ffmpeg tool, and the zip is packed with zip.
+if [ "${1:-}" = "--windows" ]; then
+  packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
+    libz-mingw-w64-dev dpkg-dev meson ninja-build nasm autoconf automake libtool
+    wine wine64 xvfb x11-apps zip unzip ffmpeg)
 fi
 
 sudo_cmd=()

@@ -24,6 +24,7 @@
 #include "app/launcher/launcher_view.h"
 #include "app/program/command_line.h"
 #include "app/program/data_folders.h"
+#include "app/program/program_arguments.h"
 #include "app/program/version_text.h"
 #include "app/publish/publish_command.h"
 #include "app/tweak/tweak_window.h"
@@ -122,7 +123,7 @@ bool EnterFolders(std::optional<std::string> dataOption, const char* author = nu
 
 int main(int argc, char** argv) {
   using namespace rv3;
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = ProgramArguments(argc, argv);
   std::string dataError;
   std::optional<std::string> dataOption = TakeDataOption(args, dataError);
   CommandLine line = ParseCommandLine(args);

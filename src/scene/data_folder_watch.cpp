@@ -1,8 +1,6 @@
 // Polling the data folder's modification times: no inotify, one listing and
-// one stat per file a few times a second (the bundled show has 20 files).
+// one look at each file's stamp a few times a second (the bundled show has 20 files).
 #include "scene/data_folder_watch.h"
-
-#include <sys/stat.h>
 
 #include <system_error>
 
@@ -12,26 +10,13 @@ namespace fs = std::filesystem;
 DataFolderWatch::DataFolderWatch(std::string folder, uint32_t now, uint32_t intervalMs)
     : folder_(std::move(folder)), intervalMs_(intervalMs), lastCheck_(now), seen_(Scan()) {}
 
-namespace {
-
-// Time and size of a regular file in one look; false for anything else, or a
-// file gone since the listing.
-template <typename Stamp>
-bool StampOf(const fs::path& path, Stamp& stamp) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  stamp = {int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec), int64_t(st.st_size)};
-  return true;
-}
-
-}  // namespace
-
 std::map<std::string, DataFolderWatch::Stamp> DataFolderWatch::Scan() const {
   std::map<std::string, Stamp> files;
   std::error_code ec;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
     Stamp stamp;
-    if (StampOf(it->path(), stamp)) files.emplace(folder_ + "/" + it->path().filename().string(), stamp);
+    if (ReadFileStamp(it->path(), stamp))
+      files.emplace(folder_ + "/" + it->path().filename().string(), stamp);
   }
   return files;
 }
@@ -64,7 +49,7 @@ void DataFolderWatch::Acknowledge(const fs::path& path) {
     return;
   const std::string name = folder_ + "/" + path.filename().string();
   Stamp stamp;
-  if (StampOf(path, stamp))
+  if (ReadFileStamp(path, stamp))
     seen_[name] = stamp;
   else
     seen_.erase(name);

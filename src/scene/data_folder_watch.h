@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/file_stamp.h"
+
 namespace rv3 {
 
 class DataFolderWatch {
@@ -31,11 +33,7 @@ class DataFolderWatch {
   uint32_t IntervalMs() const { return intervalMs_; }
 
  private:
-  struct Stamp {
-    int64_t seconds = 0, nanoseconds = 0;  // modification time
-    int64_t size = 0;
-    bool operator==(const Stamp&) const = default;
-  };
+  using Stamp = FileStamp;
   std::map<std::string, Stamp> Scan() const;
 
   std::string folder_;

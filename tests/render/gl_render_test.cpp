@@ -12,6 +12,7 @@
 #include "geometry/vertex_formats.h"
 #include "platform/gfx/d3dx.h"
 #include "platform/gfx/gl/gl_direct3d.h"
+#include "support/env_var.h"
 #include "support/fake_host.h"
 
 namespace rv3 {
@@ -28,7 +29,7 @@ struct Rgb {
 class GlRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::rv3::testing::SetEnv("SDL_VIDEODRIVER", "offscreen", false);
     form.Device.D3D = ComPtr<IDirect3D8>::Attach(CreateOpenGLDirect3D8());
     ASSERT_TRUE(form.Device.D3D) << SDL_GetError();
     window = SDL_CreateWindow("render test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

@@ -11,6 +11,7 @@
 #include "scene/sequence_file.h"
 #include "scene/timing_file.h"
 #include "support/scene_data.h"
+#include "support/system_errors.h"
 
 namespace rv3 {
 namespace {
@@ -277,7 +278,8 @@ TEST(LoadSceneSeq, AnUnreadableFileIsAFatalStopWithItsErrorCode) {
   std::filesystem::create_directories("data/sceneseq0.txt");
   EXPECT_THROW(env.form->LoadSceneSeq("data/sceneseq0"), FatalStopped);
   ASSERT_EQ(env.host.messages.size(), 1u);
-  EXPECT_EQ(env.host.messages[0].text, "Load Error: Scene Seqence file fukked" + std::to_string(EISDIR));
+  EXPECT_EQ(env.host.messages[0].text,
+            "Load Error: Scene Seqence file fukked" + std::to_string(testing::kOpenedAFolderAsAFile));
 }
 
 // ---- timing events ----
@@ -394,7 +396,8 @@ TEST(LoadTimingEvents, AnUnreadableFileIsAFatalStopWithItsErrorCode) {
   std::filesystem::create_directories("data/scenetiming0.txt");
   EXPECT_THROW(env.form->LoadTimingEvents("data/scenetiming0"), FatalStopped);
   ASSERT_EQ(env.host.messages.size(), 1u);
-  EXPECT_EQ(env.host.messages[0].text, "Load Error: Scene timing file fukked" + std::to_string(EISDIR));
+  EXPECT_EQ(env.host.messages[0].text,
+            "Load Error: Scene timing file fukked" + std::to_string(testing::kOpenedAFolderAsAFile));
 }
 
 }  // namespace

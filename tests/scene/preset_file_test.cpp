@@ -10,10 +10,12 @@
 
 #include "core/errors.h"
 #include "support/scene_data.h"
+#include "support/system_errors.h"
 
 namespace rv3 {
 namespace {
 
+using testing::kOpenedAFolderAsAFile;
 using testing::Lines;
 using testing::PresetBlocks;
 
@@ -234,7 +236,7 @@ TEST(PresetWriter, ReportsTheErrorCodeOfAFileThatCannotBeCreated) {
   TScene1ParamIArray preset;
   EXPECT_EQ(WriteScenePresetFile((dir.path() / "missing" / "x.txt").string(), preset), ENOENT);
   EXPECT_EQ(ReadScenePresetFile((dir.path() / "missing.txt").string(), preset), ENOENT);
-  EXPECT_EQ(ReadScenePresetFile(dir.path().string(), preset), EISDIR);
+  EXPECT_EQ(ReadScenePresetFile(dir.path().string(), preset), kOpenedAFolderAsAFile);
 }
 
 TEST(LoadScenePresets, FirstMissingNumberEndsTheSetAndTheLogSaysSo) {
@@ -279,7 +281,8 @@ TEST(LoadScenePresets, AnUnreadableFileIsAFatalStopWithItsErrorCode) {
   std::filesystem::create_directories("data/scene0.txt");
   EXPECT_THROW(env.form->LoadScenePresets("data/scene"), FatalStopped);
   ASSERT_EQ(env.host.messages.size(), 1u);
-  EXPECT_EQ(env.host.messages[0].text, "Load Error: Scene(0) fukked; Error Code:" + std::to_string(EISDIR));
+  EXPECT_EQ(env.host.messages[0].text,
+            "Load Error: Scene(0) fukked; Error Code:" + std::to_string(kOpenedAFolderAsAFile));
 }
 
 TEST(LoadScenePresets, StopsAt255Presets) {

@@ -16,6 +16,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/gl/gl_direct3d.h"
+#include "support/env_var.h"
 
 namespace rv3::gfx::gltest {
 
@@ -56,7 +57,7 @@ class GlDeviceFixture {
   // Opens a device of w x h in the given back-buffer format; false (with a
   // message) when no GL 3.3 context is available.
   bool Open(D3DFORMAT format, UINT w = 16, UINT h = 16) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::rv3::testing::SetEnv("SDL_VIDEODRIVER", "offscreen", false);
     format_ = format;
     d3d_ = ComPtr<IDirect3D8>::Attach(CreateOpenGLDirect3D8());
     if (!d3d_) return false;

@@ -40,7 +40,7 @@ inline bool WriteSoundFile(const std::filesystem::path& path, int format, int ra
   info.samplerate = rate;
   info.channels = channels;
   info.format = format;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  SNDFILE* f = sf_open(path.string().c_str(), SFM_WRITE, &info);
   if (!f) return false;
   const sf_count_t frames = static_cast<sf_count_t>(samples.size() / channels);
   const bool ok = sf_writef_float(f, samples.data(), frames) == frames;
@@ -56,7 +56,7 @@ struct Decoded {
 inline Decoded DecodeSoundFile(const std::filesystem::path& path) {
   Decoded d;
   SF_INFO info{};
-  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  SNDFILE* f = sf_open(path.string().c_str(), SFM_READ, &info);
   if (!f) return d;
   d.rate = info.samplerate;
   d.channels = info.channels;

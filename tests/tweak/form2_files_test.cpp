@@ -1,8 +1,6 @@
 // Preset list, "reset", "save", "load", "search" and the running-time jump, on
 // real files in a temporary folder.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,47 +9,11 @@
 
 #include "scene/preset_file.h"
 #include "support/show_fixture.h"
-#include "support/temp_dir.h"
-#include "support/tweak_fixture.h"
-
-// The C library's fsync and rename, wrapped so that a test can see which
-// files reach the disk, and in what order, while a save runs.
-namespace {
-std::vector<std::string>* g_diskEvents = nullptr;
-
-std::string PathOfDescriptor(int fd) {
-  std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
-}
-}  // namespace
-
-extern "C" int fsync(int fd) {
-  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-  if (g_diskEvents) g_diskEvents->push_back("fsync " + PathOfDescriptor(fd));
-  return real(fd);
-}
-
-extern "C" int rename(const char* from, const char* to) noexcept {
-  static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
-  if (g_diskEvents) g_diskEvents->push_back(std::string("rename ") + from + " -> " + to);
-  return real(from, to);
-}
+#include "support/system_errors.h"
+#include "support/tweak_files_fixture.h"
 
 namespace rv3::testing {
 namespace {
-
-class FilesTest : public TweakTest {
- protected:
-  FilesTest() {
-    tweakHost.currentFolder = dir.path().string();
-    for (int n = 0; n < 3; ++n)
-      dir.Write("data/scene" + std::to_string(n) + ".txt", FormatScenePreset(form1.Show.ScenePresets[n]));
-    Create();
-  }
-  std::string DataFolder() const { return dir.path().string() + "/data/"; }
-
-  TempDir dir{true};
-};
 
 TEST_F(FilesTest, ChoosingAPresetReplacesTheWorkingPresetAndRefreshesTheTree) {
   Select(5);
@@ -131,25 +93,6 @@ TEST_F(FilesTest, SaveRefreshThatMeetsABadPresetFileKeepsTheLoadedSet) {
   EXPECT_FALSE(form1.ShutdownDone);
 }
 
-// A power cut at any moment leaves the old file or the new one: the new text
-// is on the disk before it replaces the old file, and the folder's entry is
-// flushed after the rename.
-TEST_F(FilesTest, ASaveReachesTheDiskBeforeItReplacesTheOldFileAndTheFolderAfter) {
-  form2.UserToggleCheck(form2.Scene1PresetRefresh);
-  Param(5).BaseVal = 3;
-  std::vector<std::string> events;
-  g_diskEvents = &events;
-  form2.UserClick(form2.save);
-  g_diskEvents = nullptr;
-  const std::string folder = std::filesystem::canonical(DataFolder()).string();
-  const std::string file = DataFolder() + "scene0.txt";
-  ASSERT_EQ(events.size(), 3u);
-  EXPECT_EQ(events[0], "fsync " + folder + "/scene0.txt.saving");
-  EXPECT_EQ(events[1], "rename " + file + ".saving -> " + file);
-  EXPECT_EQ(events[2], "fsync " + folder);
-  EXPECT_EQ(dir.Read("data/scene0.txt"), FormatScenePreset(form1.Show.ScenePreset));
-}
-
 TEST_F(FilesTest, AFailedSaveReportsTheCodeAndLeavesTheOldFileWhole) {
   form2.UserToggleCheck(form2.Scene1PresetRefresh);
   const std::string old = dir.Read("data/scene0.txt");
@@ -158,7 +101,7 @@ TEST_F(FilesTest, AFailedSaveReportsTheCodeAndLeavesTheOldFileWhole) {
   Param(5).BaseVal = 3;
   form2.UserClick(form2.save);
   ASSERT_EQ(tweakHost.messages.size(), 1u);
-  EXPECT_EQ(tweakHost.messages[0], "Save Error: 21");  // EISDIR
+  EXPECT_EQ(tweakHost.messages[0], "Save Error: " + std::to_string(kOpenedAFolderAsAFile));
   EXPECT_EQ(dir.Read("data/scene0.txt"), old);
 
   tweakHost.messages.clear();

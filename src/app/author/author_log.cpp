@@ -1,10 +1,7 @@
-// Claiming an author command's log: an exclusive advisory lock on the open
-// file marks it as held; the lock goes with the process, also when it is killed.
+// The names of an author command's logs, and claiming the first free one;
+// holding a file is the system's business (author_log_posix.cpp,
+// author_log_windows.cpp).
 #include "app/author/author_log.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace rv3 {
 
@@ -21,11 +18,14 @@ std::filesystem::path AuthorLogName(const std::filesystem::path& sessionLog, con
 std::filesystem::path ClaimAuthorLog(const std::filesystem::path& sessionLog, const std::string& command) {
   for (int n = 1; n <= kMaxParallelRuns; ++n) {
     const std::filesystem::path name = AuthorLogName(sessionLog, command, n);
-    // Opened without truncating: a file another run holds stays as it is.
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return name;  // fd stays open: the claim lasts the process
-    ::close(fd);
+    switch (HoldFileForProcess(name)) {
+      case FileHold::kHeld:
+        return name;
+      case FileHold::kCannotOpen:
+        return {};
+      case FileHold::kHeldElsewhere:
+        break;
+    }
   }
   return {};
 }

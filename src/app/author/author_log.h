@@ -19,4 +19,9 @@ std::filesystem::path AuthorLogName(const std::filesystem::path& sessionLog, con
 // opened (the command then runs without a log).
 std::filesystem::path ClaimAuthorLog(const std::filesystem::path& sessionLog, const std::string& command);
 
+enum class FileHold { kHeld, kHeldElsewhere, kCannotOpen };
+// Opens `file` (creating it, keeping what it holds) and marks it as held by
+// this process until the process ends, unless another process holds it.
+FileHold HoldFileForProcess(const std::filesystem::path& file);
+
 }  // namespace rv3

@@ -8,6 +8,7 @@
 
 #include "app/export/media_writer.h"
 #include "app/headless/png_file.h"
+#include "core/utf8_path.h"
 
 namespace rv3 {
 namespace {
@@ -29,11 +30,11 @@ class PngSequenceWriter final : public MediaWriter {
       width_ = frame.width;
       height_ = frame.height;
     }
-    const fs::path target = FrameFileName(pattern_, index_++);
+    const fs::path target = PathFromUtf8(FrameFileName(pattern_, index_++));
     const fs::path staged = staging_ / target.filename();
     std::string error;
-    if (!WritePng(staged.string(), rgb_, width_, height_, error))
-      throw std::runtime_error("cannot write " + target.string());
+    if (!WritePng(Utf8Of(staged), rgb_, width_, height_, error))
+      throw std::runtime_error("cannot write " + Utf8Of(target));
     std::error_code ec;
     size_ += fs::file_size(staged, ec);
     written_.push_back({staged, target});
@@ -45,7 +46,7 @@ class PngSequenceWriter final : public MediaWriter {
     for (const auto& [staged, target] : written_) {
       std::error_code ec;
       fs::rename(staged, target, ec);
-      if (ec) throw std::runtime_error("cannot write " + target.string() + ": " + ec.message());
+      if (ec) throw std::runtime_error("cannot write " + Utf8Of(target) + ": " + ec.message());
     }
   }
 
@@ -65,13 +66,13 @@ class PngSequenceWriter final : public MediaWriter {
 
 std::unique_ptr<MediaWriter> OpenPngSequence(const std::string& pattern, const MediaSettings&,
                                              std::string& error) {
-  fs::path folder = fs::path(FrameFileName(pattern, 0)).parent_path();
+  fs::path folder = PathFromUtf8(FrameFileName(pattern, 0)).parent_path();
   if (folder.empty()) folder = ".";
   const fs::path staging = folder / (".rv3-export-" + std::to_string(getpid()) + ".partial");
   std::error_code ec;
   if (!fs::create_directory(staging, ec)) {
     error =
-        "cannot write " + pattern + ": " + (ec ? ec.message() : "the folder " + staging.string() + " exists");
+        "cannot write " + pattern + ": " + (ec ? ec.message() : "the folder " + Utf8Of(staging) + " exists");
     return nullptr;
   }
   return std::make_unique<PngSequenceWriter>(pattern, staging);

@@ -4,8 +4,9 @@
 
 namespace rv3 {
 
-// Lowers the calling thread's scheduling priority; threads it starts from
-// then on inherit the lower priority. Where the system refuses, the thread
+// Lowers the calling thread's scheduling priority; on Linux threads it starts
+// from then on inherit the lower priority (Windows starts every thread at
+// normal priority). Where the system refuses, the thread
 // keeps its priority.
 void LowerThisThreadsPriority();
 

@@ -21,6 +21,7 @@ extern "C" {
 
 #include "app/export/media_writer.h"
 #include "app/export/thread_priority.h"
+#include "core/utf8_path.h"
 
 namespace rv3 {
 namespace {
@@ -99,7 +100,8 @@ class VideoFileWriter final : public MediaWriter {
       error = "cannot export to " + file_ + ": a video's width and height must be even (yuv420p)";
       return false;
     }
-    if (avformat_alloc_output_context2(&format_, nullptr, f.muxer, partial_.c_str()) < 0 || !format_) {
+    if (avformat_alloc_output_context2(&format_, nullptr, f.muxer, Utf8Of(partial_).c_str()) < 0 ||
+        !format_) {
       error = "cannot export to " + file_ + ": the libraries have no " + f.muxer + " muxer";
       return false;
     }
@@ -117,7 +119,7 @@ class VideoFileWriter final : public MediaWriter {
     }
     if (!OpenVideo(video, kind, s, s.quality.value_or(f.defaultQuality), error)) return false;
     if (audio && !OpenAudio(audio, s.audioRate, error)) return false;
-    int r = avio_open(&format_->pb, partial_.c_str(), AVIO_FLAG_WRITE);
+    int r = avio_open(&format_->pb, Utf8Of(partial_).c_str(), AVIO_FLAG_WRITE);
     if (r < 0) {
       error = "cannot write " + file_ + ": " + ErrorText(r);
       return false;
@@ -174,10 +176,10 @@ class VideoFileWriter final : public MediaWriter {
     Check(av_write_trailer(format_));
     Check(avio_closep(&format_->pb));
     std::error_code ec;
-    fs::rename(partial_, file_, ec);
+    fs::rename(partial_, PathFromUtf8(file_), ec);
     if (ec) throw std::runtime_error("cannot write " + file_ + ": " + ec.message());
     finished_ = true;
-    size_ = fs::file_size(file_, ec);
+    size_ = fs::file_size(PathFromUtf8(file_), ec);
   }
 
   unsigned long long Size() const override {
@@ -359,11 +361,11 @@ std::unique_ptr<MediaWriter> OpenVideoFile(const std::string& file, OutputKind k
   // The libraries' own chatter would bury the progress line; their errors
   // reach the user as this writer's messages.
   av_log_set_level(AV_LOG_QUIET);
-  const fs::path out(file);
+  const fs::path out = PathFromUtf8(file);
   // Hidden, beside OUT, so that the rename stays within one file system.
   std::string name = ".";
-  name.append(out.filename().string()).append(".rv3-").append(std::to_string(getpid())).append(".partial");
-  const fs::path partial = out.parent_path() / name;
+  name.append(Utf8Of(out.filename())).append(".rv3-").append(std::to_string(getpid())).append(".partial");
+  const fs::path partial = out.parent_path() / PathFromUtf8(name);
   auto writer = std::make_unique<VideoFileWriter>(file, partial);
   if (!writer->Open(kind, settings, error)) return nullptr;
   return writer;

@@ -8,7 +8,8 @@ namespace rv3 {
 inline constexpr int kInterruptedStatus = 130;  // 128 + SIGINT
 
 // Notes SIGINT from now on, in place of SDL's own quit request; a SIGINT
-// that the program was started to ignore stays ignored.
+// that the program was started to ignore stays ignored. On Windows, Ctrl+C
+// in the console (interrupt_windows.cpp).
 void WatchInterrupt();
 // True once SIGINT has arrived since WatchInterrupt.
 bool Interrupted();

@@ -4,12 +4,12 @@
 #include "app/launcher/launcher_view.h"
 
 #include <epoxy/gl.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <utility>
 
+#include "app/launcher/font_lookup.h"
 #include "engine/form1.h"
 #include "imgui.h"
 #include "imgui_impl_opengl3.h"
@@ -60,28 +60,6 @@ void ApplyLauncherStyle() {
 }
 
 }  // namespace
-
-std::string FindFontFile(const std::string& pattern) {
-  // A configuration of our own, released after the lookup: no fontconfig
-  // state outlives the launcher.
-  std::string file;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return file;
-  if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()))) {
-    FcConfigSubstitute(config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(config, pat, &result)) {
-      FcChar8* path = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-        file = reinterpret_cast<const char*>(path);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-  }
-  FcConfigDestroy(config);
-  return file;
-}
 
 LauncherView::LauncherView(SDL_Window* window, TForm1& form) : window_(window), form_(form) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -57,8 +57,4 @@ class LauncherView {
   LauncherFocus focus_;
 };
 
-// A font file that fontconfig picks for a pattern such as
-// "Times New Roman:bold:italic"; empty when there is none.
-std::string FindFontFile(const std::string& pattern);
-
 }  // namespace rv3

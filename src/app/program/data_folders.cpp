@@ -1,14 +1,11 @@
-// Choosing the data and log folders, and entering them.
+// Choosing the data and log folders, and entering them. Where this process
+// looks for them is the system's business (process_folder_search_posix.cpp,
+// process_folder_search_windows.cpp).
 #include "app/program/data_folders.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "scene/data_file_names.h"
-
-#ifndef RV3_INSTALL_DATADIR
-#define RV3_INSTALL_DATADIR "/usr/local/share/rv3"
-#endif
 
 namespace rv3 {
 namespace fs = std::filesystem;
@@ -25,11 +22,6 @@ fs::path StateFolder(const FolderSearch& search) {
   if (!search.StateHome.empty() && fs::path(search.StateHome).is_absolute())
     return fs::path(search.StateHome) / "rv3";
   return fs::path(search.Home) / ".local" / "state" / "rv3";
-}
-
-std::string Environment(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
 }
 
 }  // namespace
@@ -71,19 +63,6 @@ DataFolders ChooseDataFolders(const FolderSearch& search) {
     return chosen;
   }
   return chosen;  // no show anywhere: the start reports the missing files from here
-}
-
-FolderSearch ProcessFolderSearch(std::optional<std::string> dataOption) {
-  FolderSearch search;
-  std::error_code ec;
-  search.Working = fs::current_path(ec);
-  search.DataOption = std::move(dataOption);
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) search.BundledShow.push_back(program.parent_path().parent_path() / "share" / "rv3");
-  search.BundledShow.emplace_back(RV3_INSTALL_DATADIR);
-  search.StateHome = Environment("XDG_STATE_HOME");
-  search.Home = Environment("HOME");
-  return search;
 }
 
 std::string EnterDataFolders(const DataFolders& folders) {

@@ -22,8 +22,8 @@ struct FolderSearch {
   std::filesystem::path Working;                   // the folder rv3 was started in
   std::optional<std::string> DataOption;           // --data DIR
   std::vector<std::filesystem::path> BundledShow;  // candidates for the installed show, in order
-  std::string StateHome;                           // $XDG_STATE_HOME, may be empty
-  std::string Home;                                // $HOME
+  std::string StateHome;                           // $XDG_STATE_HOME (%LOCALAPPDATA%), may be empty
+  std::string Home;                                // $HOME (%USERPROFILE%)
 };
 
 // Takes "--data DIR" out of `args`, wherever it stands, so that the rest of
@@ -34,7 +34,8 @@ std::optional<std::string> TakeDataOption(std::vector<std::string>& args, std::s
 DataFolders ChooseDataFolders(const FolderSearch& search);
 
 // The search of this process: its working folder, the environment, and the
-// installed show beside the executable (../share/rv3) or at the install prefix.
+// installed show beside the executable (../share/rv3) or at the install prefix
+// (on Windows: the folder of rv3.exe).
 FolderSearch ProcessFolderSearch(std::optional<std::string> dataOption);
 
 // Creates the log's folder and makes Root the working folder; returns what

@@ -2,9 +2,9 @@
 #include "app/program/version_text.h"
 
 #include <SDL.h>
-#include <fontconfig/fontconfig.h>
 #include <png.h>
 
+#include "app/program/platform_library_versions.h"
 #include "imgui.h"
 #include "platform/sound/file_stream.h"
 
@@ -13,24 +13,20 @@
 #endif
 
 namespace rv3 {
-namespace {
 
 std::string Dotted(int major, int minor, int patch) {
   return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
 }
 
-}  // namespace
-
 std::string VersionText() {
   SDL_version linked{};
   SDL_GetVersion(&linked);
-  const int fc = FcGetVersion();  // major * 10000 + minor * 100 + revision
   std::string text = std::string("rv3 ") + kProgramVersion + "\n";
   text += "  SDL " + Dotted(linked.major, linked.minor, linked.patch) + "\n";
   text += std::string("  Dear ImGui ") + ImGui::GetVersion() + "\n";
   text += "  " + sound::DecoderLibraryVersion() + "\n";
   text += std::string("  libpng ") + png_get_libpng_ver(nullptr) + "\n";
-  text += "  fontconfig " + Dotted(fc / 10000, fc / 100 % 100, fc % 100) + "\n";
+  text += PlatformLibraryVersions();
   text += "  libepoxy " RV3_EPOXY_VERSION " (when built)\n";
   return text;
 }

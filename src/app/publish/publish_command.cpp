@@ -23,12 +23,19 @@ namespace {
 // A name as a shell reads it back: quoted when it holds anything but plain
 // characters.
 std::string ShellWord(const std::string& text) {
+#ifdef _WIN32
+  // Windows' shells: backslashes and drive colons as they are, double quotes
+  // around a word with spaces or the shells' own characters.
+  if (!text.empty() && text.find_first_of(" \t&|<>^%\"'();") == std::string::npos) return text;
+  return "\"" + text + "\"";
+#else
   if (!text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
                                               "._-/+,:@%") == std::string::npos)
     return text;
   std::string quoted = "'";
   for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
+#endif
 }
 
 std::string Megabytes(uintmax_t bytes) {

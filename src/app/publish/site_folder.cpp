@@ -1,12 +1,10 @@
 // Writing the site into a temporary folder and renaming it into place.
 #include "app/publish/site_folder.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <system_error>
 
 namespace rv3 {
@@ -19,20 +17,20 @@ std::string Problem(const std::string& what, const fs::path& path, const std::er
 }
 
 // A new empty folder beside `place`, its name starting with "." + place's
-// name and `tag`; empty when it cannot be made.
+// name and `tag`, readable by a web server; empty when it cannot be made.
 fs::path MakeFolderBeside(const fs::path& place, const std::string& tag, std::string& error) {
-  std::string pattern = (place.parent_path() / ("." + place.filename().string() + tag + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) {
-    error = "cannot write in " + place.parent_path().string() + ": " + std::strerror(errno);
-    return {};
-  }
-  // mkdtemp makes the folder private; a site is read by the web server.
-  using fs::perms;
+  std::random_device random;
   std::error_code ec;
-  fs::permissions(
-      pattern,
-      perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec, ec);
-  return pattern;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "-%08x", static_cast<unsigned>(random()));
+    const fs::path folder = place.parent_path() / ("." + place.filename().string() + tag + suffix);
+    if (fs::create_directory(folder, ec)) return folder;
+    if (ec) break;  // not a name taken by another folder: a folder that cannot be written
+  }
+  error = "cannot write in " + place.parent_path().string() + ": " +
+          (ec ? ec.message() : std::string("no free temporary name"));
+  return {};
 }
 
 std::string CheckExistingOut(const fs::path& out) {
@@ -110,14 +108,14 @@ std::string MoveIntoPlace(const fs::path& site, const fs::path& out) {
   std::string error;
   const fs::path old = MakeFolderBeside(out, ".old", error);
   if (old.empty()) return error;
-  fs::rename(out, old, ec);  // a folder may replace an empty one
-  if (ec) {
-    fs::remove(old, ec);
-    return Problem("cannot move aside", out, ec);
-  }
+  // The new name was reserved by making the folder; Windows renames a folder
+  // only to a name that is free, so it goes again just before the rename.
+  std::error_code ignored;
+  fs::remove(old, ignored);
+  fs::rename(out, old, ec);
+  if (ec) return Problem("cannot move aside", out, ec);
   fs::rename(site, out, ec);
   if (ec) {
-    std::error_code ignored;
     fs::rename(old, out, ignored);
     return Problem("cannot rename the new site to", out, ec);
   }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/launcher/font_lookup.h"
 #include "app/launcher/launcher_view.h"
 #include "app/tweak/tweak_sdl_window.h"
 #include "app/tweak/window_placement.h"

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/host/sdl_host.h"
+#include "app/launcher/font_lookup.h"
 #include "engine/form1.h"
 #include "platform/gfx/recording/recording.h"
 #include "support/fake_host.h"

@@ -70,8 +70,9 @@ TEST_F(ChooseFolders, DataOptionTakesThePlaceOfTheWorkingFolder) {
   const DataFolders f = ChooseDataFolders(s);
   EXPECT_EQ(f.Root, dir.path() / "shows" / "mine");
   EXPECT_EQ(f.LogFile, dir.path() / "shows" / "mine" / "debug.txt");
-  EXPECT_THAT(FolderLogLines(f), ElementsAre("data folder: " + (dir.path() / "shows/mine/data").string(),
-                                             "log file: " + (dir.path() / "shows/mine/debug.txt").string()));
+  EXPECT_THAT(FolderLogLines(f),
+              ElementsAre("data folder: " + (dir.path() / "shows" / "mine" / "data").string(),
+                          "log file: " + (dir.path() / "shows" / "mine" / "debug.txt").string()));
 }
 
 TEST_F(ChooseFolders, WithoutDataTheInstalledShowPlaysAndLogsInTheStateFolder) {
@@ -81,7 +82,7 @@ TEST_F(ChooseFolders, WithoutDataTheInstalledShowPlaysAndLogsInTheStateFolder) {
   EXPECT_EQ(f.Root, dir.path() / "share" / "rv3");
   EXPECT_EQ(f.LogFile, dir.path() / "home" / ".local" / "state" / "rv3" / "debug.txt");
   EXPECT_EQ(FolderLogLines(f).front(),
-            "data folder: " + (dir.path() / "share/rv3/data").string() + " (the installed show)");
+            "data folder: " + (dir.path() / "share" / "rv3" / "data").string() + " (the installed show)");
 
   s.StateHome = (dir.path() / "state").string();
   EXPECT_EQ(ChooseDataFolders(s).LogFile, dir.path() / "state" / "rv3" / "debug.txt");

@@ -36,13 +36,13 @@ class ShowFolder : public ::testing::Test {
          {"data/sceneparamborders.txt", "data/scene0.txt", "data/scene1.txt", "data/scene2.txt",
           "data/scene4.txt", "data/texture0.bmp", "data/texture1.bmp", "data/texture3.bmp",
           "data/scenetiming0.txt", "data/scenetiming2.txt", "data/a.ogg", "data/b.ogg", "data/sceneseq1.txt"})
-      dir.Write(fs::path("show") / name, name);
+      dir.Write(std::string("show/") + name, name);
     dir.Write("show/data/sceneseq0.txt", Sequence("data/a.ogg"));
     dir.Write("show/data/sceneseq2.txt", Sequence("data/b.ogg"));
     player = dir.path() / "player";
     for (const char* name : {"index.html", "rv3.js", "rv3.wasm", "extra/font.txt", "show/manifest.json",
                              "show/data/sceneseq0.txt"})
-      dir.Write(fs::path("player") / name, std::string("player ") + name);
+      dir.Write(std::string("player/") + name, std::string("player ") + name);
   }
   std::vector<std::string> Listing(const fs::path& folder) {
     std::vector<std::string> names;

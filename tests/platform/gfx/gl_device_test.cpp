@@ -12,7 +12,7 @@ namespace {
 using ::testing::Values;
 
 TEST(GlDirect3D, AdaptersAreDisplaysWithEveryModeInBothFormats) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ::rv3::testing::SetEnv("SDL_VIDEODRIVER", "offscreen", false);
   auto d3d = ComPtr<IDirect3D8>::Attach(CreateOpenGLDirect3D8());
   ASSERT_TRUE(d3d);
   ASSERT_EQ(d3d->GetAdapterCount(), static_cast<UINT>(SDL_GetNumVideoDisplays()));
@@ -43,7 +43,7 @@ TEST(GlDirect3D, AdaptersAreDisplaysWithEveryModeInBothFormats) {
 }
 
 TEST(GlDirect3D, CreateDeviceRefusesAWindowWithoutOpenGL) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ::rv3::testing::SetEnv("SDL_VIDEODRIVER", "offscreen", false);
   auto d3d = ComPtr<IDirect3D8>::Attach(CreateOpenGLDirect3D8());
   ASSERT_TRUE(d3d);
   SDL_Window* w = SDL_CreateWindow("plain", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
@@ -59,7 +59,7 @@ TEST(GlDirect3D, CreateDeviceRefusesAWindowWithoutOpenGL) {
 }
 
 TEST(GlDirect3D, HardwareFirstThenAnyContext) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ::rv3::testing::SetEnv("SDL_VIDEODRIVER", "offscreen", false);
   auto d3d = ComPtr<IDirect3D8>::Attach(CreateOpenGLDirect3D8());
   ASSERT_TRUE(d3d);
   SDL_Window* w = SDL_CreateWindow("hw", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

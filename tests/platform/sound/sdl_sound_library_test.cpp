@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "support/env_var.h"
 #include "support/sound_files.h"
 #include "support/temp_dir.h"
 
@@ -35,8 +36,8 @@ constexpr size_t kLeadMargin = 8192;
 class SdlSoundTest : public ::testing::Test {
  protected:
   SdlSoundTest() {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    ::rv3::testing::SetEnv("SDL_AUDIODRIVER", "disk", true);
+    ::rv3::testing::SetEnv("SDL_DISKAUDIOFILE", output.string().c_str(), true);
   }
 
   // A stereo file at the output rate; returns its path.
@@ -88,7 +89,7 @@ TEST_F(SdlSoundTest, OutputIsTheFileFromItsFirstSample) {
 
     lib->BASS_SetBufferLength(0.5f);
     ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-    const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+    const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
     ASSERT_NE(h, 0u);
     EXPECT_TRUE(lib->BASS_StreamPreBuf(h));
     EXPECT_TRUE(lib->BASS_StreamPlay(h, true, 0));
@@ -110,7 +111,7 @@ TEST_F(SdlSoundTest, NothingIsQueuedWithoutUpdate) {
 
   lib->BASS_SetBufferLength(3.0f);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_NE(h, 0u);
   lib->BASS_StreamPreBuf(h);
   ASSERT_TRUE(lib->BASS_Start());
@@ -132,7 +133,7 @@ TEST_F(SdlSoundTest, UpdateQueuesTheBufferLength) {
   const auto reference = DecodeSoundFile(path);
   lib->BASS_SetBufferLength(0.25f);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Update());
   ASSERT_TRUE(lib->BASS_Start());
@@ -150,7 +151,7 @@ TEST_F(SdlSoundTest, UpdateQueuesTheBufferLength) {
 TEST_F(SdlSoundTest, AnOutputThatDisappearsMakesTheUpdateFail) {
   const auto path = WriteMusic("music.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1.0);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Start());
   ASSERT_TRUE(lib->BASS_Update());
@@ -178,7 +179,7 @@ TEST_F(SdlSoundTest, SetPositionPlaysOnFromThatTime) {
   const std::vector<float> fromHalfASecond(reference.samples.begin() + 2 * at, reference.samples.end());
   lib->BASS_SetBufferLength(0.25f);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Update());
   ASSERT_TRUE(lib->BASS_ChannelSetPosition(h, 500));
@@ -201,7 +202,7 @@ TEST_F(SdlSoundTest, FlushRestartsFromTheFirstSample) {
   const auto reference = DecodeSoundFile(path);
   lib->BASS_SetBufferLength(3.0f);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Update());
   ASSERT_TRUE(lib->BASS_Start());
@@ -237,7 +238,7 @@ TEST_F(SdlSoundTest, PauseLosesNoSample) {
   const auto reference = DecodeSoundFile(path);
   lib->BASS_SetBufferLength(1.0f);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Update());
   ASSERT_TRUE(lib->BASS_Start());
@@ -273,7 +274,7 @@ TEST_F(SdlSoundTest, EndOfFileThenRestart) {
   const size_t length = reference.Frames();
   lib->BASS_SetBufferLength(0.5f);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Update());
   ASSERT_TRUE(lib->BASS_Start());
@@ -306,7 +307,7 @@ TEST_F(SdlSoundTest, MonoAtAnotherRateIsConverted) {
 
   lib->BASS_SetBufferLength(1.0f);
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM h = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   ASSERT_NE(h, 0u);
   ASSERT_TRUE(lib->BASS_StreamPlay(h, true, 0));
   ASSERT_TRUE(lib->BASS_Update());
@@ -341,7 +342,7 @@ TEST_F(SdlSoundTest, UnsafeCallOrdersAreHarmless) {
   EXPECT_FALSE(lib->BASS_Pause());
   EXPECT_FALSE(lib->BASS_Stop());
   EXPECT_FALSE(lib->BASS_Free());
-  EXPECT_EQ(lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0), 0u);
+  EXPECT_EQ(lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0), 0u);
   EXPECT_FALSE(lib->BASS_StreamPreBuf(1));
   EXPECT_FALSE(lib->BASS_StreamPlay(1, true, 0));
   EXPECT_FALSE(lib->BASS_SetBufferLength(0.0f));
@@ -353,15 +354,15 @@ TEST_F(SdlSoundTest, UnsafeCallOrdersAreHarmless) {
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags | BASS_DEVICE_LEAVEVOL, nullptr));
   EXPECT_FALSE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
   EXPECT_TRUE(lib->BASS_Update());  // nothing to play yet
-  EXPECT_EQ(lib->BASS_StreamCreateFile(false, (dir.path() / "missing.ogg").c_str(), 0, 0, 0), 0u);
+  EXPECT_EQ(lib->BASS_StreamCreateFile(false, (dir.path() / "missing.ogg").string().c_str(), 0, 0, 0), 0u);
   EXPECT_EQ(lib->BASS_StreamCreateFile(false, nullptr, 0, 0, 0), 0u);
   const auto notMusic = dir.Write("notes.txt", "not a sound file\n");
-  EXPECT_EQ(lib->BASS_StreamCreateFile(false, notMusic.c_str(), 0, 0, 0), 0u);
+  EXPECT_EQ(lib->BASS_StreamCreateFile(false, notMusic.string().c_str(), 0, 0, 0), 0u);
   EXPECT_FALSE(lib->BASS_StreamPreBuf(0));
   EXPECT_FALSE(lib->BASS_StreamPlay(0, true, 0));
   EXPECT_FALSE(lib->BASS_StreamPlay(12345, false, 0));
-  const HSTREAM a = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
-  const HSTREAM b = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM a = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
+  const HSTREAM b = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   EXPECT_NE(a, 0u);
   EXPECT_NE(b, 0u);
   EXPECT_NE(a, b);
@@ -388,7 +389,7 @@ TEST_F(SdlSoundTest, UnsafeCallOrdersAreHarmless) {
 
   // And it opens again; dropping the library while it plays closes it.
   ASSERT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
-  const HSTREAM c = lib->BASS_StreamCreateFile(false, path.c_str(), 0, 0, 0);
+  const HSTREAM c = lib->BASS_StreamCreateFile(false, path.string().c_str(), 0, 0, 0);
   EXPECT_TRUE(lib->BASS_StreamPlay(c, true, 0));
   EXPECT_TRUE(lib->BASS_Update());
   EXPECT_TRUE(lib->BASS_Start());
@@ -396,12 +397,12 @@ TEST_F(SdlSoundTest, UnsafeCallOrdersAreHarmless) {
 }
 
 TEST_F(SdlSoundTest, InitFailsWithoutAnAudioDevice) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ::rv3::testing::SetEnv("SDL_AUDIODRIVER", "no-such-driver", true);
   EXPECT_FALSE(lib->BASS_Init(-1, kRate, kFlags, nullptr));
   EXPECT_FALSE(lib->BASS_Update());
   EXPECT_FALSE(lib->BASS_Stop());
   EXPECT_FALSE(lib->BASS_Free());
-  setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::rv3::testing::SetEnv("SDL_AUDIODRIVER", "disk", true);
   EXPECT_FALSE(lib->BASS_Init(7, kRate, kFlags, nullptr)) << "an output that is not there";
   EXPECT_TRUE(lib->BASS_Init(-1, kRate, kFlags, nullptr)) << "a failed init leaves nothing behind";
 }

@@ -1,8 +1,8 @@
 // The SIGINT handler only notes the signal (nothing else is safe inside a
 // handler); the application's loop looks at the note between frames.
-#include "app/host/interrupt.h"
-
 #include <csignal>
+
+#include "app/host/interrupt.h"
 
 namespace rv3 {
 namespace {

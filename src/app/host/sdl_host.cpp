@@ -91,13 +91,17 @@ int SdlHost::ClientHeight() {
   return h;
 }
 
+// A window that is never shown has no frame on any desktop: headless renders
+// draw the same picture whatever the system's window decorations.
 int SdlHost::OuterWidth() {
+  if (settings_.hidden) return ClientWidth();
   int left = 0, right = 0;
   if (window_) SDL_GetWindowBordersSize(window_, nullptr, &left, nullptr, &right);
   return ClientWidth() + left + right;
 }
 
 int SdlHost::OuterHeight() {
+  if (settings_.hidden) return ClientHeight();
   int top = 0, bottom = 0;
   if (window_) SDL_GetWindowBordersSize(window_, &top, nullptr, &bottom, nullptr);
   return ClientHeight() + top + bottom;

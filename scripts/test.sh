@@ -5,7 +5,10 @@
 # root and run from there; the web player (build-web/), which the package
 # carries; then one clang build with AddressSanitizer and
 # UndefinedBehaviorSanitizer that runs every test (the browser tests play the
-# web player in Chromium) and every fuzz target for a while on its corpus.
+# web player in Chromium) and every fuzz target for a while on its corpus;
+# last the Windows program, cross-built with mingw-w64, its tests under Wine,
+# its frames against the native program's and its zip
+# (scripts/test_windows.sh).
 # No display or sound card is needed: the test programs run SDL with its
 # offscreen video and disk audio drivers. Both builds are configured from
 # CMakePresets.json (presets normal and sanitizer); both are unity builds (a
@@ -51,3 +54,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1
 (cd build-san && ctest --output-on-failure -j"$jobs")
 bash scripts/fuzz.sh build-san 20
+
+echo "== Windows: the cross build, its tests under Wine, the zip"
+bash scripts/test_windows.sh

@@ -37,7 +37,8 @@ wineserver -p 2>/dev/null || true
 
 echo "== tests under Wine"
 tests_started=$SECONDS
-(cd build-win && ctest -j"$(nproc)" --output-on-failure --timeout 300)
+# Twice as many as there are cores: most of a test's time is Wine starting it.
+(cd build-win && ctest -j"$(($(nproc) * 2))" --output-on-failure --timeout 300)
 echo "== tests under Wine: $((SECONDS - tests_started)) s"
 
 echo "== rv3.exe against the native rv3"

@@ -46,15 +46,15 @@ export SDL_AUDIODRIVER=dummy  # Wine finds no sound device here
 "$here/wine_run.sh" rv3.exe >"$work/launcher.log" 2>&1 &
 screenshot 15 "$shots/windows-launcher.png"
 wineserver -k 2>/dev/null || true
-wait || true
+wait 2>/dev/null || true
 "$here/wine_run.sh" rv3.exe --start --windowed 640x480 >"$work/show.log" 2>&1 &
 screenshot 20 "$shots/windows-show.png"
 wineserver -k 2>/dev/null || true
-wait || true
+wait 2>/dev/null || true
 "$here/wine_run.sh" rv3.exe -d >"$work/tweak.log" 2>&1 &
 screenshot 20 "$shots/windows-tweak.png"
 wineserver -k 2>/dev/null || true
-wait || true
+wait 2>/dev/null || true
 grep -q "music beat grid" debug.txt || { echo "tweak mode did not log the music's beat grid:"; cat debug.txt; exit 1; }
 
 RV3_BATCH=1 "$here/wine_run.sh" rv3.exe --export 0 show.mp4 --size 320x240 --fps 10 --to 1000 >"$work/export.log" 2>&1 ||

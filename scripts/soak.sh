@@ -10,6 +10,7 @@
 # scripts/lib/build_rv3.sh does), or $RV3_BINARY.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/status_line.sh
 minutes=${1:?usage: scripts/soak.sh MINUTES [SEQUENCE]}
 seq=${2:-0}
 interval=${SOAK_INTERVAL:-$([ "$minutes" -le 2 ] && echo 3 || echo 5)}
@@ -33,18 +34,6 @@ trap cleanup EXIT
   exec "$rv3" --start --seq "$seq" --windowed 640x480 --music on --loop --batch 2>"$work/stderr") &
 pid=$!
 
-# The figures the program reports on SIGUSR1: running time and live objects.
-status_of() {
-  local before
-  before=$(grep -c '^rv3 status:' "$work/stderr" || true)
-  kill -USR1 "$pid"
-  for _ in $(seq 50); do
-    [ "$(grep -c '^rv3 status:' "$work/stderr" || true)" -gt "$before" ] && break
-    sleep 0.1
-  done
-  grep '^rv3 status:' "$work/stderr" | tail -n 1
-}
-
 printf '%8s %6s %10s %8s %6s %8s %9s %5s\n' time loop "rss (kB)" objects files threads "log (B)" check
 end=$(($(date +%s) + minutes * 60))
 start=$(date +%s)
@@ -55,7 +44,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "soak: rv3 ended by itself:"; tail -n 20 "$work/stderr"; exit 1
   fi
-  status=$(status_of)
+  status=$(status_line "$pid" "$work/stderr")  # running time and live objects
   running=$(sed -n 's/.*running time \([0-9]*\) ms.*/\1/p' <<<"$status")
   objects=$(sed -n 's/.*live device objects \([0-9]*\).*/\1/p' <<<"$status")
   rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")

@@ -11,6 +11,7 @@
 # what scripts/setup.sh --web and --screenshots install.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/status_line.sh
 root=$PWD
 seconds=${1:-15}
 rv3=${RV3_BINARY:-$PWD/build/rv3}
@@ -33,28 +34,12 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
   SDL_DISKAUDIOFILE=/dev/null exec "$rv3" --data "$root/build-web/show" --start --windowed 640x480 --batch \
   2>"$work/stderr") &
 pid=$!
-status() {
-  local before
-  before=$(grep -c '^rv3 status:' "$work/stderr" || true)
-  kill -USR1 "$pid"
-  for _ in $(seq 50); do
-    [ "$(grep -c '^rv3 status:' "$work/stderr" || true)" -gt "$before" ] && break
-    sleep 0.1
-  done
-  grep '^rv3 status:' "$work/stderr" | tail -n 1
-}
-# SIGUSR1 ends a program that has not set its handler yet: wait for it.
-catches_usr1() {
-  local mask
-  mask=$(sed -n 's/^SigCgt:\s*//p' "/proc/$pid/status" 2>/dev/null) || return 1
-  [ -n "$mask" ] && (((0x$mask >> 9) & 1))
-}
-for _ in $(seq 300); do catches_usr1 && break; sleep 0.1; done
-catches_usr1 || { echo "web_figures: rv3 did not start:" >&2; cat "$work/stderr" >&2; exit 1; }
+for _ in $(seq 300); do catches_status_request "$pid" && break; sleep 0.1; done
+catches_status_request "$pid" || { echo "web_figures: rv3 did not start:" >&2; cat "$work/stderr" >&2; exit 1; }
 sleep 3
-a=$(status)
+a=$(status_line "$pid" "$work/stderr")
 sleep "$seconds"
-b=$(status)
+b=$(status_line "$pid" "$work/stderr")
 field() { sed -n "s/.*$1 \([0-9]*\).*/\1/p" <<<"$2"; }
 frames=$(($(field frames "$b") - $(field frames "$a")))
 ms=$(($(field "running time" "$b") - $(field "running time" "$a")))

@@ -24,10 +24,10 @@ const rv3::sound::MonoSamples& Music() {
   return music;
 }
 
-void BM_DetectBeatGridInFile(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(rv3::beats::DetectBeatGridInFile(MusicFile()));
+void BM_DetectBarGridInFile(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(rv3::beats::DetectBarGridInFile(MusicFile()));
 }
-BENCHMARK(BM_DetectBeatGridInFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetectBarGridInFile)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeMonoSamples(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(rv3::sound::DecodeMonoSamples(MusicFile()));

@@ -41,7 +41,7 @@ struct PanelBench {
       form1.Show.TimingEvents.push_back({uint32_t(i) * (kMusicMs / kMaxTimingEvents), {{"flash", 1, 2}}});
     form2.FormCreate();
     TimelineBeats beats;
-    beats.Grid = {128, 60000.0 / 128, 230, true};
+    beats.Grid = {128, 230, true};
     music.PublishBeats(beats);
     auto peaks = std::make_shared<WaveformPeaks>();
     peaks->MsPerColumn = 10;

@@ -36,9 +36,9 @@ std::string FormatBeatsFile(const BeatsFileValues& v) {
   const auto line = [&s](const std::string& text) { s += text + "\r\n"; };
   line("// rv3 beat grid of the sequence's music, set by the author; it wins over the detected one");
   line("// tempo (beats per minute)");
-  line(FixedText(v.Bpm, 12, 4));
+  line(FixedText(v.Grid.bpm, 12, 4));
   line("// time of the first beat (ms)");
-  line(FixedText(v.FirstBeatMs, 12, 3));
+  line(FixedText(v.Grid.firstBeatMs, 12, 3));
   line("// beats per bar");
   line(std::to_string(v.BeatsPerBar));
   line("// beat that starts a bar (0 is the first beat)");
@@ -50,16 +50,18 @@ BeatsFileValues ParseBeatsFile(const std::string& text, const std::string& fileN
   LineReader reader(text, fileName);
   BeatsFileValues v;
   const NumberLine bpm = ReadNumber(reader);
-  if (!(bpm.value >= kSlowestSetBpm && bpm.value <= kFastestSetBpm))
-    reader.Fail(bpm.line, "is not a tempo from 20 to 400 beats per minute");
-  v.Bpm = bpm.value;
-  const double beatMs = 60000.0 / v.Bpm;
+  if (!beats::TempoAllowed(bpm.value))
+    reader.Fail(bpm.line, "is not a tempo from " + std::to_string(beats::kSlowestBpm) + " to " +
+                              std::to_string(beats::kFastestBpm) + " beats per minute");
+  v.Grid.bpm = bpm.value;
+  const double beatMs = v.Grid.BeatMs();
   const NumberLine first = ReadNumber(reader);
   if (!(first.value >= 0.0 && first.value < beatMs))
     reader.Fail(first.line,
                 "is not within the first beat (0 to " + FixedText(beatMs, 12, 3) + " ms at this tempo)");
-  v.FirstBeatMs = first.value;
-  v.BeatsPerBar = reader.ToInt(reader.SkipCommentHeader(), 1, kMostBeatsPerBar);
+  v.Grid.firstBeatMs = first.value;
+  v.Grid.found = true;
+  v.BeatsPerBar = reader.ToInt(reader.SkipCommentHeader(), 1, beats::kMostBeatsPerBar);
   v.BarStartBeat = reader.ToInt(reader.SkipCommentHeader(), 0, v.BeatsPerBar - 1);
   return v;
 }

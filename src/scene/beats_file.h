@@ -7,19 +7,13 @@
 
 #include <string>
 
+#include "platform/beats/beat_grid.h"
+
 namespace rv3 {
 
-// The tempi an author may set, in beats per minute, and the longest bar.
-inline constexpr double kSlowestSetBpm = 20.0;
-inline constexpr double kFastestSetBpm = 400.0;
-inline constexpr int kMostBeatsPerBar = 16;
-
-struct BeatsFileValues {
-  double Bpm = 0.0;
-  double FirstBeatMs = 0.0;  // in [0, one beat)
-  int BeatsPerBar = 4;       // 1 to 16
-  int BarStartBeat = 0;      // 0 to BeatsPerBar - 1
-};
+// The file holds one grid with its bars; Grid.found is true for every grid
+// read from it.
+using BeatsFileValues = beats::BarGrid;
 
 // The file's text for these values.
 std::string FormatBeatsFile(const BeatsFileValues& values);

@@ -13,29 +13,22 @@ double InsideFirstBeat(double ms, double beatMs) {
   return r < 0.0 ? r + beatMs : r;
 }
 
-beats::BeatGrid Grid(double beatMs, double firstBeatMs) {
-  beats::BeatGrid grid;
-  grid.beatMs = beatMs;
-  grid.bpm = 60000.0 / beatMs;
-  grid.firstBeatMs = InsideFirstBeat(firstBeatMs, beatMs);
-  grid.found = true;
-  return grid;
+beats::BeatGrid Grid(double bpm, double firstBeatMs) {
+  return {bpm, InsideFirstBeat(firstBeatMs, beats::BeatMsAt(bpm)), true};
 }
-
-bool TempoAllowed(double bpm) { return bpm >= kSlowestSetBpm && bpm <= kFastestSetBpm; }
 
 }  // namespace
 
 TimelineBeats WithTempo(TimelineBeats beats, double bpm) {
-  if (!TempoAllowed(bpm)) return beats;
-  beats.Grid = Grid(60000.0 / bpm, beats.Grid.found ? beats.Grid.firstBeatMs : 0.0);
+  if (!beats::TempoAllowed(bpm)) return beats;
+  beats.Grid = Grid(bpm, beats.Grid.found ? beats.Grid.firstBeatMs : 0.0);
   beats.Corrected = true;
   return beats;
 }
 
 TimelineBeats Nudged(TimelineBeats beats, double ms) {
-  if (!beats.Grid.found || !(beats.Grid.beatMs > 0.0)) return beats;
-  beats.Grid = Grid(beats.Grid.beatMs, beats.Grid.firstBeatMs + ms);
+  if (!beats.Grid.found || !(beats.Grid.BeatMs() > 0.0)) return beats;
+  beats.Grid = Grid(beats.Grid.bpm, beats.Grid.firstBeatMs + ms);
   beats.Corrected = true;
   return beats;
 }
@@ -70,8 +63,8 @@ std::optional<beats::BeatGrid> GridFromTaps(const std::vector<double>& tapsMs) {
     variance += dk * dk;
   }
   const double beatMs = covariance / variance;
-  if (!(beatMs > 0.0) || !TempoAllowed(60000.0 / beatMs)) return std::nullopt;
-  return Grid(beatMs, meanT - beatMs * meanK);
+  if (!(beatMs > 0.0) || !beats::TempoAllowed(beats::BpmOfBeatMs(beatMs))) return std::nullopt;
+  return Grid(beats::BpmOfBeatMs(beatMs), meanT - beatMs * meanK);
 }
 
 }  // namespace rv3

@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "scene/beats_file.h"
 #include "tweak/music_analysis.h"
 
 namespace rv3 {
@@ -16,7 +15,7 @@ inline constexpr double kTapSeriesGapMs = 2000.0;
 
 // The grid at another tempo, its first beat kept where it was (brought back
 // inside the new beat length). Nothing changes for a tempo outside
-// [kSlowestSetBpm, kFastestSetBpm].
+// [beats::kSlowestBpm, beats::kFastestBpm].
 TimelineBeats WithTempo(TimelineBeats beats, double bpm);
 // The grid moved later by `ms` (earlier when negative); the first beat stays
 // inside [0, beat length).

@@ -8,16 +8,13 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/beats/beat_grid_fit.h"
+#include "platform/beats/beat_grid.h"
 
 namespace rv3 {
 
-struct TimelineBeats {
-  beats::BeatGrid Grid;  // Grid.found is false while the tempo is unknown
-  int BeatsPerBar = 4;
-  // Which beat of the grid, counted from Grid.firstBeatMs, starts a bar:
-  // 0 to BeatsPerBar - 1.
-  int BarStartBeat = 0;
+// The grid and bars in effect (Grid.found is false while the tempo is
+// unknown), and where they come from.
+struct TimelineBeats : beats::BarGrid {
   bool Corrected = false;  // the author's correction rather than the detection
 };
 

@@ -11,6 +11,7 @@
 #include "scene/number_text.h"
 #include "scene/text_lines.h"
 #include "tweak/beat_correction.h"
+#include "tweak/music_worker.h"
 
 namespace rv3 {
 
@@ -18,27 +19,17 @@ namespace {
 
 constexpr uint32_t kLookInterval = 1000;  // ms between two looks at the files
 
-TimelineBeats FromFile(const BeatsFileValues& v) {
-  TimelineBeats beats;
-  beats.Grid.bpm = v.Bpm;
-  beats.Grid.beatMs = 60000.0 / v.Bpm;
-  beats.Grid.firstBeatMs = v.FirstBeatMs;
-  beats.Grid.found = true;
-  beats.BeatsPerBar = v.BeatsPerBar;
-  beats.BarStartBeat = v.BarStartBeat;
-  beats.Corrected = true;
-  return beats;
-}
-
-BeatsFileValues ToFile(const TimelineBeats& beats) {
-  return {beats.Grid.bpm, beats.Grid.firstBeatMs, beats.BeatsPerBar, beats.BarStartBeat};
-}
-
 std::string Decimal(double value, int decimals) { return FixedText(value, 12, decimals); }
 
 }  // namespace
 
-MusicBeats::MusicBeats(MusicAnalysis& analysis, EngineSink& log) : analysis_(analysis), log_(log) {}
+MusicBeats::MusicBeats(MusicAnalysis& analysis, EngineSink& log)
+    : MusicBeats(analysis, log, std::make_unique<MusicWorker>()) {}
+
+MusicBeats::MusicBeats(MusicAnalysis& analysis, EngineSink& log, std::unique_ptr<MusicAnalysisRunner> runner)
+    : analysis_(analysis), log_(log), runner_(std::move(runner)) {}
+
+MusicBeats::~MusicBeats() { runner_->Cancel(); }
 
 void MusicBeats::Poll(uint32_t now, const std::string& musicFile, const std::string& beatsFile) {
   TakeFinishedAnalysis();
@@ -55,12 +46,17 @@ void MusicBeats::LookAtFiles(const std::string& musicFile, const std::string& be
   }
   wantedMusic_ = VersionOfFile(musicFile);
   if (!wantedMusic_ || wantedMusic_ == analysedMusic_) return;
-  if (worker_.Busy()) {
-    if (worker_.Started() != wantedMusic_) worker_.Cancel();  // started again once it has stopped
+  if (runner_->Busy()) {
+    if (startedMusic_ != wantedMusic_) runner_->Cancel();  // started again once it has stopped
     return;
   }
+  StartAnalysis();
+}
+
+void MusicBeats::StartAnalysis() {
   analysis_.PublishPeaks(nullptr);
-  worker_.Start(*wantedMusic_, analysis_);
+  startedMusic_ = wantedMusic_;
+  runner_->Start(*wantedMusic_, analysis_);
 }
 
 void MusicBeats::ReadBeatsFile() {
@@ -84,23 +80,20 @@ void MusicBeats::ReadBeatsFile() {
 }
 
 void MusicBeats::TakeFinishedAnalysis() {
-  if (!worker_.Busy()) return;
-  std::optional<MusicAnalysisResult> result = worker_.TakeResult();
-  if (worker_.Busy()) return;  // still working
+  if (!runner_->Busy()) return;
+  std::optional<MusicAnalysisResult> result = runner_->TakeResult();
+  if (runner_->Busy()) return;  // still working
   if (!result) {
     // Cancelled for a newer file: that one's turn now.
-    if (wantedMusic_ && wantedMusic_ != analysedMusic_) {
-      analysis_.PublishPeaks(nullptr);
-      worker_.Start(*wantedMusic_, analysis_);
-    }
+    if (wantedMusic_ && wantedMusic_ != analysedMusic_) StartAnalysis();
     return;
   }
   analysedMusic_ = result->Key;
-  detected_ = result->Grid;
+  detected_ = result->Bars;
   lastSeconds_ = result->Seconds;
   if (!result->Decoded)
     log_.LogNotice("music beat grid: " + result->Key.Path + " could not be decoded");
-  else if (!detected_.found)
+  else if (!detected_.Grid.found)
     log_.LogNotice("music beat grid: no regular beat found in " + result->Key.Path);
   if (result->Decoded)
     log_.LogLine("music analysed in " + Decimal(result->Seconds, 2) + " s: " + result->Key.Path);
@@ -108,10 +101,7 @@ void MusicBeats::TakeFinishedAnalysis() {
 }
 
 TimelineBeats MusicBeats::Current() const {
-  if (correction_) return FromFile(*correction_);
-  TimelineBeats beats;
-  beats.Grid = detected_;
-  return beats;
+  return TimelineBeats{correction_ ? *correction_ : detected_, correction_.has_value()};
 }
 
 void MusicBeats::PublishAndLog(const std::string& how) {
@@ -125,7 +115,7 @@ void MusicBeats::PublishAndLog(const std::string& how) {
 
 std::string MusicBeats::Correct(const TimelineBeats& corrected) {
   if (!corrected.Grid.found) return "";
-  const BeatsFileValues values = ToFile(corrected);
+  const BeatsFileValues values = corrected;
   correction_ = values;
   PublishAndLog("corrected");
   if (beatsFile_.empty()) return "";

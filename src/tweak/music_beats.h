@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,14 +16,20 @@
 #include "core/engine_sink.h"
 #include "scene/beats_file.h"
 #include "tweak/music_analysis.h"
-#include "tweak/music_worker.h"
+#include "tweak/music_analysis_runner.h"
 
 namespace rv3 {
 
 class MusicBeats {
  public:
   // Publishes to `analysis` and logs to `log`; both outlive this object.
+  // The music is analysed by a MusicWorker, or by `runner` when given.
   MusicBeats(MusicAnalysis& analysis, EngineSink& log);
+  MusicBeats(MusicAnalysis& analysis, EngineSink& log, std::unique_ptr<MusicAnalysisRunner> runner);
+  // Stops the analysis under way.
+  ~MusicBeats();
+  MusicBeats(const MusicBeats&) = delete;
+  MusicBeats& operator=(const MusicBeats&) = delete;
 
   // Called every turn of the main loop; never waits. At most once a second
   // (and at the first call) it looks at the music file and the beats file:
@@ -45,9 +52,9 @@ class MusicBeats {
   // The grid in effect: the correction when there is one, else the detection.
   TimelineBeats Current() const;
   // The detection's grid (found false while it runs or when it found none).
-  const beats::BeatGrid& Detected() const { return detected_; }
+  const beats::BeatGrid& Detected() const { return detected_.Grid; }
   // True while the music is being analysed.
-  bool Analysing() const { return worker_.Busy(); }
+  bool Analysing() const { return runner_->Busy(); }
   // How long the last finished analysis took, in seconds.
   double LastAnalysisSeconds() const { return lastSeconds_; }
   // Told of every file written (live reload takes it as the program's own).
@@ -57,15 +64,17 @@ class MusicBeats {
   void LookAtFiles(const std::string& musicFile, const std::string& beatsFile);
   void ReadBeatsFile();
   void TakeFinishedAnalysis();
+  void StartAnalysis();
   void PublishAndLog(const std::string& how);
   std::string Correct(const TimelineBeats& corrected);
 
   MusicAnalysis& analysis_;
   EngineSink& log_;
-  MusicWorker worker_;
+  std::unique_ptr<MusicAnalysisRunner> runner_;
   std::optional<FileVersion> wantedMusic_;    // the music file as it is on disk
+  std::optional<FileVersion> startedMusic_;   // the file the runner works or last worked on
   std::optional<FileVersion> analysedMusic_;  // the file the detection in hand belongs to
-  beats::BeatGrid detected_;
+  beats::BarGrid detected_;
   double lastSeconds_ = 0.0;
   std::string beatsFile_;
   std::optional<FileVersion> beatsFileKey_;  // the beats file as last read

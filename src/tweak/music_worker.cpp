@@ -4,23 +4,31 @@
 #include "tweak/music_worker.h"
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 
 #include "platform/beats/beat_detector.h"
-#include "platform/sound/mono_samples.h"
 #include "tweak/waveform_peaks.h"
 
 namespace rv3 {
 
 std::optional<FileVersion> VersionOfFile(const std::string& path) {
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return std::nullopt;
-  const auto changed = std::filesystem::last_write_time(path, ec);
-  if (ec) return std::nullopt;
-  return FileVersion{path, size, static_cast<int64_t>(changed.time_since_epoch().count())};
+  FileVersion version{path, {}};
+  if (!ReadFileStamp(path, version.Stamp)) return std::nullopt;
+  return version;
 }
+
+MusicAnalysisSteps RealMusicAnalysisSteps() {
+  MusicAnalysisSteps steps;
+  steps.Decode = [](const std::string& path, const std::atomic<bool>* cancel) {
+    return sound::DecodeMonoSamples(path, cancel);
+  };
+  steps.Detect = [](const std::vector<float>& mono, int sampleRate, const std::atomic<bool>* cancel) {
+    return beats::DetectBarGrid(mono, sampleRate, 4, cancel);
+  };
+  return steps;
+}
+
+MusicWorker::MusicWorker(MusicAnalysisSteps steps) : steps_(std::move(steps)) {}
 
 MusicWorker::~MusicWorker() {
   cancel_ = true;
@@ -31,16 +39,15 @@ void MusicWorker::Start(const FileVersion& key, MusicAnalysis& analysis) {
   if (Busy()) return;
   cancel_ = false;
   done_ = false;
-  started_ = key;
   thread_ = std::thread([this, key, &analysis] {
     const auto begin = std::chrono::steady_clock::now();
     MusicAnalysisResult result;
     result.Key = key;
-    if (auto mono = sound::DecodeMonoSamples(key.Path, &cancel_)) {
+    if (auto mono = steps_.Decode(key.Path, &cancel_)) {
       result.Decoded = true;
       analysis.PublishPeaks(
           std::make_shared<const WaveformPeaks>(ComputeWaveformPeaks(mono->samples, mono->rate)));
-      if (!cancel_) result.Grid = beats::DetectBeatGrid(mono->samples, mono->rate, &cancel_);
+      if (!cancel_) result.Bars = steps_.Detect(mono->samples, mono->rate, &cancel_);
     }
     result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     result_ = std::move(result);
@@ -50,7 +57,12 @@ void MusicWorker::Start(const FileVersion& key, MusicAnalysis& analysis) {
 
 std::optional<MusicAnalysisResult> MusicWorker::TakeResult() {
   if (!thread_.joinable() || !done_.load(std::memory_order_acquire)) return std::nullopt;
-  thread_.join();  // the thread has finished its work: this returns at once
+  return Finish();
+}
+
+std::optional<MusicAnalysisResult> MusicWorker::Finish() {
+  if (!thread_.joinable()) return std::nullopt;
+  thread_.join();
   if (cancel_) return std::nullopt;
   return std::move(result_);
 }

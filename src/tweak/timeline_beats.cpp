@@ -25,25 +25,25 @@ Lines LinesOf(const TimelineBeats& beats, StepUnit unit) {
   if (unit == StepUnit::Frame) return {kTimelineFrameMs, 0};
   if (!HasTempo(beats)) return {kStepWithoutTempoMs * (unit == StepUnit::Bar ? beats.BeatsPerBar : 1), 0};
   if (unit == StepUnit::Bar) return {BarMs(beats), BarOriginMs(beats)};
-  return {beats.Grid.beatMs, beats.Grid.firstBeatMs};
+  return {beats.Grid.BeatMs(), beats.Grid.firstBeatMs};
 }
 
 }  // namespace
 
-bool HasTempo(const TimelineBeats& beats) { return beats.Grid.found && beats.Grid.beatMs > 0; }
+bool HasTempo(const TimelineBeats& beats) { return beats.Grid.found && beats.Grid.BeatMs() > 0; }
 
-double BarMs(const TimelineBeats& beats) { return beats.Grid.beatMs * std::max(1, beats.BeatsPerBar); }
+double BarMs(const TimelineBeats& beats) { return beats.Grid.BeatMs() * std::max(1, beats.BeatsPerBar); }
 
 double BarOriginMs(const TimelineBeats& beats) {
-  return beats.Grid.firstBeatMs + beats.BarStartBeat * beats.Grid.beatMs;
+  return beats.Grid.firstBeatMs + beats.BarStartBeat * beats.Grid.BeatMs();
 }
 
 double BeatTime(const TimelineBeats& beats, int64_t n) {
-  return beats.Grid.firstBeatMs + double(n) * beats.Grid.beatMs;
+  return beats.Grid.firstBeatMs + double(n) * beats.Grid.BeatMs();
 }
 
 int64_t BeatAtOrBefore(const TimelineBeats& beats, double ms) {
-  return int64_t(std::floor((ms - beats.Grid.firstBeatMs) / beats.Grid.beatMs));
+  return int64_t(std::floor((ms - beats.Grid.firstBeatMs) / beats.Grid.BeatMs()));
 }
 
 bool BeatStartsBar(const TimelineBeats& beats, int64_t n) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "core/errors.h"
 #include "scene/data_file_names.h"
@@ -23,7 +24,7 @@ TEST(BeatsFile, IsNamedBesideItsSequence) {
 TEST(BeatsFile, WritesWholeAndReadsBackTheSameValues) {
   TempDir dir;
   const std::string file = (dir.path() / "sceneseq0.beats.txt").string();
-  const BeatsFileValues values{127.9375, 412.125, 3, 2};
+  const BeatsFileValues values{{127.9375, 412.125, true}, 3, 2};
   ASSERT_EQ(WriteBeatsFile(file, values), 0);
   std::string text;
   ASSERT_EQ(ReadTextFile(file, text), 0);
@@ -31,8 +32,9 @@ TEST(BeatsFile, WritesWholeAndReadsBackTheSameValues) {
   EXPECT_NE(text.find("\r\n127,9375\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\n412,125\r\n"), std::string::npos) << text;
   const BeatsFileValues back = ParseBeatsFile(text, file);
-  EXPECT_EQ(back.Bpm, values.Bpm);
-  EXPECT_EQ(back.FirstBeatMs, values.FirstBeatMs);
+  EXPECT_EQ(back.Grid.bpm, values.Grid.bpm);
+  EXPECT_EQ(back.Grid.firstBeatMs, values.Grid.firstBeatMs);
+  EXPECT_TRUE(back.Grid.found);
   EXPECT_EQ(back.BeatsPerBar, values.BeatsPerBar);
   EXPECT_EQ(back.BarStartBeat, values.BarStartBeat);
   EXPECT_FALSE(std::filesystem::exists(file + ".saving"));
@@ -41,16 +43,31 @@ TEST(BeatsFile, WritesWholeAndReadsBackTheSameValues) {
 TEST(BeatsFile, AFailedWriteLeavesTheOldFileAsItWas) {
   TempDir dir;
   const std::string file = (dir.path() / "sceneseq0.beats.txt").string();
-  ASSERT_EQ(WriteBeatsFile(file, {128.0, 0.0, 4, 0}), 0);
+  ASSERT_EQ(WriteBeatsFile(file, {{128.0, 0.0, true}, 4, 0}), 0);
   std::string before;
   ASSERT_EQ(ReadTextFile(file, before), 0);
   // The temporary file's place is taken by a folder: the write cannot start.
   std::filesystem::create_directory(file + ".saving");
-  EXPECT_NE(WriteBeatsFile(file, {90.0, 0.0, 4, 0}), 0);
+  EXPECT_NE(WriteBeatsFile(file, {{90.0, 0.0, true}, 4, 0}), 0);
   std::string after;
   ASSERT_EQ(ReadTextFile(file, after), 0);
   EXPECT_EQ(after, before);
-  EXPECT_NE(WriteBeatsFile((dir.path() / "no such folder" / "x.txt").string(), {90.0, 0.0, 4, 0}), 0);
+  EXPECT_NE(WriteBeatsFile((dir.path() / "no such folder" / "x.txt").string(), {{90.0, 0.0, true}, 4, 0}), 0);
+}
+
+// The tempi at both ends of the range are read as written.
+TEST(BeatsFile, ReadsTheSlowestAndFastestTempo) {
+  struct Tempo {
+    const char* text;
+    double bpm;
+  };
+  for (const Tempo& t :
+       {Tempo{"20", 20.0}, Tempo{"20,0000", 20.0}, Tempo{"400", 400.0}, Tempo{"399,9999", 399.9999}}) {
+    SCOPED_TRACE(t.text);
+    const BeatsFileValues v =
+        ParseBeatsFile(Lines({"// beats", t.text, "0", "4", "0"}), "sceneseq0.beats.txt");
+    EXPECT_DOUBLE_EQ(v.Grid.bpm, t.bpm);
+  }
 }
 
 struct BadLine {
@@ -58,6 +75,10 @@ struct BadLine {
   std::vector<std::string> lines;
   const char* message;
 };
+void PrintTo(const BadLine& b, std::ostream* os) {
+  *os << b.name << ":";
+  for (const std::string& line : b.lines) *os << " '" << line << "'";
+}
 
 class BeatsFileErrors : public ::testing::TestWithParam<BadLine> {};
 
@@ -83,6 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"TempoTooFast",
                 {"// beats", "500", "0", "4", "0"},
                 "data/sceneseq0.beats.txt, line 2: '500' is not a tempo from 20 to 400 beats per minute"},
+        BadLine{
+            "TempoJustTooFast",
+            {"// beats", "400,0001", "0", "4", "0"},
+            "data/sceneseq0.beats.txt, line 2: '400,0001' is not a tempo from 20 to 400 beats per minute"},
+        BadLine{"TempoTooSlow",
+                {"// beats", "10", "0", "4", "0"},
+                "data/sceneseq0.beats.txt, line 2: '10' is not a tempo from 20 to 400 beats per minute"},
+        BadLine{"TempoJustTooSlow",
+                {"// beats", "19,9999", "0", "4", "0"},
+                "data/sceneseq0.beats.txt, line 2: '19,9999' is not a tempo from 20 to 400 beats per minute"},
         BadLine{"FirstBeatPastOneBeat",
                 {"// beats", "128", "// first", "468,75", "4", "0"},
                 "data/sceneseq0.beats.txt, line 4: '468,75' is not within the first beat (0 to 468,750 ms at "

@@ -10,6 +10,9 @@
 
 namespace rv3::testing {
 
+// The rate the beat tests make their loops at: a CD's.
+inline constexpr int kDrumLoopRate = 44100;
+
 struct DrumLoop {
   double bpm = 120.0;
   double firstBeatSeconds = 0.0;

@@ -19,7 +19,7 @@ std::vector<double> Taps(int count, double firstMs, double beatMs, std::vector<d
 
 TimelineBeats Detected(double bpm, double firstBeatMs) {
   TimelineBeats beats;
-  beats.Grid = {bpm, 60000.0 / bpm, firstBeatMs, true};
+  beats.Grid = {bpm, firstBeatMs, true};
   return beats;
 }
 
@@ -28,7 +28,7 @@ TEST(TapTempo, EvenTapsGiveTheirTempoAndPhase) {
   const auto grid = GridFromTaps(Taps(4, 10250.0, 500.0));
   ASSERT_TRUE(grid);
   EXPECT_NEAR(grid->bpm, 120.0, 1e-9);
-  EXPECT_NEAR(grid->beatMs, 500.0, 1e-9);
+  EXPECT_NEAR(grid->BeatMs(), 500.0, 1e-9);
   EXPECT_NEAR(grid->firstBeatMs, 250.0, 1e-6);
   EXPECT_TRUE(grid->found);
 }
@@ -67,7 +67,7 @@ TEST(TempoCorrection, ATypedTempoKeepsTheFirstBeat) {
   const TimelineBeats typed = WithTempo(Detected(64.0, 700.0), 128.0);
   EXPECT_TRUE(typed.Corrected);
   EXPECT_DOUBLE_EQ(typed.Grid.bpm, 128.0);
-  EXPECT_DOUBLE_EQ(typed.Grid.beatMs, 468.75);
+  EXPECT_DOUBLE_EQ(typed.Grid.BeatMs(), 468.75);
   EXPECT_DOUBLE_EQ(typed.Grid.firstBeatMs, 700.0 - 468.75) << "brought inside the first beat";
   EXPECT_EQ(WithTempo(Detected(64.0, 700.0), 1000.0).Grid.bpm, 64.0) << "out of range";
   EXPECT_FALSE(WithTempo(Detected(64.0, 700.0), 1000.0).Corrected);

@@ -109,7 +109,7 @@ TEST_F(TimelineEditorTest, AJumpMovesTheClockAsTheScrollBarDoesAndTheBarFollows)
 
 TEST_F(TimelineEditorTest, StepsGoFromTheRunningTime) {
   TimelineBeats beats;
-  beats.Grid = {120, 500, 100, true};
+  beats.Grid = {120, 100, true};
   form1.Clock.runningTime = 1000;
   editor->Step(StepUnit::Beat, 1, beats);
   EXPECT_EQ(jumps.back(), 1100u);

@@ -28,7 +28,6 @@ TScene1SeqEntry Window(uint32_t start, uint32_t end) {
 TimelineBeats Grid120() {
   TimelineBeats b;
   b.Grid.bpm = 120;
-  b.Grid.beatMs = 500;
   b.Grid.firstBeatMs = 100;
   b.Grid.found = true;
   b.BeatsPerBar = 4;

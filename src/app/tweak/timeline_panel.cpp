@@ -235,7 +235,7 @@ void TimelinePanel::DrawWaveform(ImDrawList* draw, const Area& area) {
 
 void TimelinePanel::DrawGrid(ImDrawList* draw, const Area& area, const TimelineBeats& beats) {
   if (!HasTempo(beats)) return;
-  const double beatPixels = beats.Grid.beatMs / view_.MsPerPixel;
+  const double beatPixels = beats.Grid.BeatMs() / view_.MsPerPixel;
   const double barPixels = beatPixels * std::max(1, beats.BeatsPerBar);
   // Every beat, or bars only, or every k-th bar: never closer than kMinGridSpacing.
   const bool everyBeat = beatPixels >= kMinGridSpacing;

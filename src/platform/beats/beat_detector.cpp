@@ -2,12 +2,11 @@
 // aubio's objects are owned here for the length of one call.
 #include "platform/beats/beat_detector.h"
 
-#include <aubio/aubio.h>
-
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
+#include "platform/beats/aubio_objects.h"
+#include "platform/beats/bar_start.h"
 #include "platform/sound/mono_samples.h"
 
 namespace rv3::beats {
@@ -18,13 +17,6 @@ constexpr uint_t kHop = 256;
 // Windows before and after an onset over which its rise in level is measured.
 constexpr double kLevelBeforeFrom = -0.070, kLevelBeforeTo = -0.020;
 constexpr double kLevelAfterFrom = -0.010, kLevelAfterTo = 0.040;
-
-struct OnsetDeleter {
-  void operator()(aubio_onset_t* o) const { del_aubio_onset(o); }
-};
-struct VectorDeleter {
-  void operator()(fvec_t* v) const { del_fvec(v); }
-};
 
 double Rms(const std::vector<float>& mono, int rate, double from, double to) {
   const auto clampIndex = [&](double s) {
@@ -43,10 +35,9 @@ std::vector<Onset> DetectOnsets(const std::vector<float>& mono, int sampleRate,
                                 const std::atomic<bool>* cancel) {
   std::vector<Onset> onsets;
   if (sampleRate <= 0 || mono.size() < kWindow) return onsets;
-  std::unique_ptr<aubio_onset_t, OnsetDeleter> detector(
-      new_aubio_onset("specflux", kWindow, kHop, static_cast<uint_t>(sampleRate)));
-  std::unique_ptr<fvec_t, VectorDeleter> hop(new_fvec(kHop));
-  std::unique_ptr<fvec_t, VectorDeleter> found(new_fvec(1));
+  OnsetPtr detector(new_aubio_onset("specflux", kWindow, kHop, static_cast<uint_t>(sampleRate)));
+  VectorPtr hop(new_fvec(kHop));
+  VectorPtr found(new_fvec(1));
   if (!detector || !hop || !found) return onsets;
   aubio_onset_set_minioi_ms(detector.get(), 40.0f);
   constexpr size_t kHopsBetweenCancelChecks = 1024;
@@ -70,10 +61,21 @@ BeatGrid DetectBeatGrid(const std::vector<float>& mono, int sampleRate, const st
   return FitBeatGrid(onsets, static_cast<double>(mono.size()) / sampleRate);
 }
 
-BeatGrid DetectBeatGridInFile(const std::string& path) {
+BarGrid DetectBarGrid(const std::vector<float>& mono, int sampleRate, int beatsPerBar,
+                      const std::atomic<bool>* cancel) {
+  BarGrid bars;
+  bars.BeatsPerBar = beatsPerBar;
+  bars.Grid = DetectBeatGrid(mono, sampleRate, cancel);
+  if (!bars.Grid.found) return bars;
+  bars.BarStartBeat = FindBarStartBeat(mono, sampleRate, bars.Grid, beatsPerBar, cancel);
+  if (cancel && cancel->load()) return {};
+  return bars;
+}
+
+BarGrid DetectBarGridInFile(const std::string& path) {
   const auto mono = sound::DecodeMonoSamples(path);
   if (!mono) return {};
-  return DetectBeatGrid(mono->samples, mono->rate);
+  return DetectBarGrid(mono->samples, mono->rate);
 }
 
 }  // namespace rv3::beats

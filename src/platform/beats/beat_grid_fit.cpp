@@ -128,21 +128,15 @@ BeatGrid FitBeatGrid(const std::vector<Onset>& onsets, double durationSeconds) {
   if (onsets.size() < 4 || !(durationSeconds > 0.0)) return grid;
   Candidate best;
   for (double bpm = kMinBpm; bpm <= kMaxBpm; bpm += kBpmStep) {
-    const Candidate c = ScoreTempo(onsets, 60.0 / bpm, durationSeconds);
+    const Candidate c = ScoreTempo(onsets, BeatMsAt(bpm) / 1000.0, durationSeconds);
     if (c.score > best.score) best = c;
   }
   if (!(best.score > 0.0)) return grid;
   best = Refine(onsets, best);
-  grid.beatMs = best.period * 1000.0;
-  grid.bpm = 60.0 / best.period;
+  grid.bpm = BpmOfBeatMs(best.period * 1000.0);
   grid.firstBeatMs = best.phase * 1000.0;
   grid.found = true;
   return grid;
-}
-
-double NearestGridBeatMs(const BeatGrid& grid, double ms) {
-  if (!(grid.beatMs > 0.0)) return grid.firstBeatMs;
-  return grid.firstBeatMs + std::round((ms - grid.firstBeatMs) / grid.beatMs) * grid.beatMs;
 }
 
 }  // namespace rv3::beats

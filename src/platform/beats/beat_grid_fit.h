@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/beats/beat_grid.h"
+
 namespace rv3::beats {
 
 // One detected onset: when it starts and how strongly (any positive scale).
@@ -13,24 +15,13 @@ struct Onset {
   double strength = 0.0;
 };
 
-// A regular grid of beats: one every beatMs, one of them at firstBeatMs, which
-// lies in [0, beatMs). found is false when the onsets show no regular beat.
-struct BeatGrid {
-  double bpm = 0.0;
-  double beatMs = 0.0;
-  double firstBeatMs = 0.0;
-  bool found = false;
-};
-
 // The tempi the fit chooses among, in beats per minute. A tempo and its
 // double can both lie inside; the fit's score tells them apart.
 inline constexpr double kMinBpm = 60.0;
 inline constexpr double kMaxBpm = 200.0;
 
-// Fits the grid to onsets detected over a track of durationSeconds.
+// Fits the grid to onsets detected over a track of durationSeconds; found is
+// false when the onsets show no regular beat.
 BeatGrid FitBeatGrid(const std::vector<Onset>& onsets, double durationSeconds);
-
-// The grid beat nearest to a time, in milliseconds.
-double NearestGridBeatMs(const BeatGrid& grid, double ms);
 
 }  // namespace rv3::beats

@@ -16,8 +16,8 @@ namespace rv3::beats {
 namespace {
 
 using rv3::testing::DrumLoop;
+using rv3::testing::kDrumLoopRate;
 
-constexpr int kRate = 44100;
 constexpr double kTempoTolerance = 1.0;
 constexpr double kBeatToleranceMs = 20.0;
 
@@ -42,12 +42,11 @@ TEST_P(DrumLoopTempo, FindsTheTempoAndEveryBeat) {
   DrumLoop loop;
   loop.bpm = GetParam().bpm;
   loop.firstBeatSeconds = GetParam().firstBeatSeconds;
-  const BeatGrid grid = DetectBeatGrid(rv3::testing::MakeDrumLoop(loop, kRate), kRate);
+  const BeatGrid grid = DetectBeatGrid(rv3::testing::MakeDrumLoop(loop, kDrumLoopRate), kDrumLoopRate);
   ASSERT_TRUE(grid.found);
   EXPECT_NEAR(grid.bpm, loop.bpm, kTempoTolerance) << "half " << loop.bpm / 2 << ", double " << loop.bpm * 2;
-  EXPECT_NEAR(grid.beatMs, 60000.0 / grid.bpm, 1e-9);
   EXPECT_GE(grid.firstBeatMs, 0.0);
-  EXPECT_LT(grid.firstBeatMs, grid.beatMs);
+  EXPECT_LT(grid.firstBeatMs, grid.BeatMs());
   std::vector<double> beatsMs;
   for (int beat = 0; beat < loop.Beats(); ++beat) beatsMs.push_back(loop.BeatTime(beat) * 1000.0);
   EXPECT_LE(MaxBeatErrorMs(grid, beatsMs), kBeatToleranceMs)
@@ -64,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Tempi, DrumLoopTempo,
 // The bundled music is composed at 128 beats per minute from 0 ms (a bar of
 // 1875 ms): the grid holds on its beats through the whole show.
 TEST(BundledMusic, TempoAndGridMatchTheComposition) {
-  constexpr double kBpm = 128.0, kBeatMs = 60000.0 / kBpm, kSeconds = 90.0;
-  const BeatGrid grid = DetectBeatGridInFile(std::string(RV3_SOURCE_DIR) + "/data/music.ogg");
+  constexpr double kBpm = 128.0, kBeatMs = 1875.0 / 4, kSeconds = 90.0;
+  const BeatGrid grid = DetectBarGridInFile(std::string(RV3_SOURCE_DIR) + "/data/music.ogg").Grid;
   ASSERT_TRUE(grid.found);
   EXPECT_NEAR(grid.bpm, kBpm, 0.5);
   std::vector<double> beatsMs;
@@ -81,11 +80,11 @@ TEST(BeatDetector, CallsOnTwoThreadsAtOnceFindTheSameGrid) {
   loop.bpm = 140.0;
   loop.firstBeatSeconds = 0.3;
   loop.bars = 8;
-  const auto mono = rv3::testing::MakeDrumLoop(loop, kRate);
-  const BeatGrid alone = DetectBeatGrid(mono, kRate);
+  const auto mono = rv3::testing::MakeDrumLoop(loop, kDrumLoopRate);
+  const BeatGrid alone = DetectBeatGrid(mono, kDrumLoopRate);
   BeatGrid first, second;
-  std::thread a([&] { first = DetectBeatGrid(mono, kRate); });
-  std::thread b([&] { second = DetectBeatGrid(mono, kRate); });
+  std::thread a([&] { first = DetectBeatGrid(mono, kDrumLoopRate); });
+  std::thread b([&] { second = DetectBeatGrid(mono, kDrumLoopRate); });
   a.join();
   b.join();
   for (const BeatGrid& g : {first, second}) {
@@ -95,9 +94,23 @@ TEST(BeatDetector, CallsOnTwoThreadsAtOnceFindTheSameGrid) {
 }
 
 TEST(BeatDetector, NoGridInSilenceOrAMissingFile) {
-  EXPECT_FALSE(DetectBeatGrid(std::vector<float>(kRate * 5, 0.0f), kRate).found);
-  EXPECT_FALSE(DetectBeatGrid({}, kRate).found);
-  EXPECT_FALSE(DetectBeatGridInFile(std::string(RV3_SOURCE_DIR) + "/data/no_such_music.ogg").found);
+  EXPECT_FALSE(DetectBeatGrid(std::vector<float>(kDrumLoopRate * 5, 0.0f), kDrumLoopRate).found);
+  EXPECT_FALSE(DetectBeatGrid({}, kDrumLoopRate).found);
+  EXPECT_FALSE(DetectBarGridInFile(std::string(RV3_SOURCE_DIR) + "/data/no_such_music.ogg").Grid.found);
+}
+
+// A cancel set before the work begins is seen at its first step: no onsets,
+// no grid, no bars, though the loop holds a clear beat.
+TEST(BeatDetector, ACancelledDetectionFindsNothing) {
+  DrumLoop loop;
+  loop.bpm = 120.0;
+  loop.bars = 8;
+  const auto mono = rv3::testing::MakeDrumLoop(loop, kDrumLoopRate);
+  ASSERT_TRUE(DetectBarGrid(mono, kDrumLoopRate).Grid.found);
+  const std::atomic<bool> cancel{true};
+  EXPECT_TRUE(DetectOnsets(mono, kDrumLoopRate, &cancel).empty());
+  EXPECT_FALSE(DetectBeatGrid(mono, kDrumLoopRate, &cancel).found);
+  EXPECT_FALSE(DetectBarGrid(mono, kDrumLoopRate, 4, &cancel).Grid.found);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_P(FitBeatGridPatterns, FindsTheTempoAndPhase) {
   ASSERT_TRUE(grid.found);
   EXPECT_NEAR(grid.bpm, p.bpm, 0.05) << "half " << p.bpm / 2 << ", double " << p.bpm * 2;
   EXPECT_GE(grid.firstBeatMs, 0.0);
-  EXPECT_LT(grid.firstBeatMs, grid.beatMs);
+  EXPECT_LT(grid.firstBeatMs, grid.BeatMs());
   double worstMs = 0.0;
   for (int k = 0; k < kBeats; ++k) {
     const double ms = (p.firstBeatSeconds + k * 60.0 / p.bpm) * 1000.0;
@@ -92,15 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FitBeatGrid, TooFewOnsetsOrNoLengthGiveNoGrid) {
   EXPECT_FALSE(FitBeatGrid({{0.5, 1.0}, {1.0, 1.0}, {1.5, 1.0}}, 2.0).found);
   EXPECT_FALSE(FitBeatGrid({{0.5, 1.0}, {1.0, 1.0}, {1.5, 1.0}, {2.0, 1.0}}, 0.0).found);
-}
-
-TEST(NearestGridBeatMs, RoundsToTheClosestBeatEitherSideOfThePhase) {
-  BeatGrid grid;
-  grid.beatMs = 500.0;
-  grid.firstBeatMs = 120.0;
-  EXPECT_DOUBLE_EQ(NearestGridBeatMs(grid, 0.0), 120.0);
-  EXPECT_DOUBLE_EQ(NearestGridBeatMs(grid, 2400.0), 2620.0);
-  EXPECT_DOUBLE_EQ(NearestGridBeatMs(grid, -300.0), -380.0);
 }
 
 }  // namespace

@@ -10,7 +10,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "scene/beats_file.h"
 #include "scene/text_lines.h"

@@ -17,13 +17,8 @@ bash scripts/windows/build_libraries.sh
 source "$cache/env.sh"
 
 echo "== rv3.exe and its tests"
-launchers=()
-if command -v ccache >/dev/null; then
-  launchers=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DRV3_TESTS=ON -DRV3_BENCH=OFF -DRV3_IMGUI_SOURCE="$RV3_IMGUI_SOURCE" \
-  "${launchers[@]}" >/dev/null
+source scripts/lib/ccache.sh
+cmake --preset windows -DRV3_IMGUI_SOURCE="$RV3_IMGUI_SOURCE" >/dev/null
 cmake --build build-win -j"$jobs"
 
 echo "== the zip"

@@ -23,6 +23,7 @@ if [ -n "${RV3_PACKAGE_BUILD:-}" ]; then
     exit 1
   fi
 else
+  source scripts/lib/ccache.sh
   cmake --preset package -B "$build" >/dev/null
 fi
 cmake --build "$build" -j"$(nproc)" --target rv3 rv3_man

@@ -37,7 +37,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/root"
 for f in usr/bin/rv3 usr/share/rv3/data/sceneseq0.txt usr/share/applications/rv3.desktop \
-         usr/share/icons/hicolor/scalable/apps/rv3.svg usr/share/man/man1/rv3.1.gz \
+         usr/share/icons/hicolor/scalable/apps/rv3.svg usr/share/man/man1/rv3.1.gz usr/share/doc/rv3/copyright \
          usr/share/rv3/web/index.html usr/share/rv3/web/rv3.js usr/share/rv3/web/rv3.wasm; do
   test -s "$scratch/root/$f" || { echo "missing from the package: $f" >&2; exit 1; }
 done

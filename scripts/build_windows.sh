@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds rv3 for 64-bit Windows: build-win/rv3.exe, its test programs
-# and build-win/rv3-windows.zip (the program, the bundled show, its fonts, a
-# README and the libraries' licences). The libraries come from Debian's
-# source packages, built once into a cache folder outside the checkout
+# (the windows preset, a unity build) and build-win/rv3-windows.zip (the
+# program, the bundled show, its fonts, a README, rv3's licence and the
+# libraries' licences). The libraries come from Debian's source packages,
+# built once into a cache folder outside the checkout
 # (scripts/windows/build_libraries.sh); a second build reuses them.
 #   RV3_WINDOWS_CACHE  the cache folder (default ~/.cache/rv3/windows)
 #   RV3_JOBS           parallel compile jobs (default: the number of cores)

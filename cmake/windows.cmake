@@ -30,6 +30,7 @@ add_library(rv3_imgui_core STATIC ${RV3_IMGUI_SOURCE}/imgui.cpp ${RV3_IMGUI_SOUR
                                   ${RV3_IMGUI_SOURCE}/imgui_demo.cpp)
 target_include_directories(rv3_imgui_core PUBLIC ${RV3_IMGUI_SOURCE})
 target_compile_options(rv3_imgui_core PRIVATE -w)
+set_target_properties(rv3_imgui_core PROPERTIES UNITY_BUILD OFF)
 add_library(PkgConfig::IMGUI ALIAS rv3_imgui_core)
 set(IMGUI_BACKENDS ${RV3_IMGUI_SOURCE}/backends CACHE PATH "")
 set(IMGUI_BACKEND_HEADERS ${RV3_IMGUI_SOURCE}/backends CACHE PATH "")
@@ -48,8 +49,31 @@ add_compile_definitions(RV3_STATIC_LIBRARIES="${RV3_STATIC_LIBRARIES}")
 enable_language(RC)
 set(RV3_PROGRAM_RESOURCES ${PROJECT_SOURCE_DIR}/packaging/windows/rv3.rc)
 
-# GoogleTest from Debian's sources of it (libgtest-dev), built for Windows.
+# GoogleTest from Debian's sources of it (libgtest-dev), built for Windows,
+# file by file as its own build expects.
 function(rv3_windows_gtest)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(CMAKE_UNITY_BUILD OFF)
   add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endfunction()
+
+# The Windows build is a unity build (the windows preset), which roughly
+# halves its compile. A file that includes windows.h (the *_windows.cpp
+# ones) is compiled on its own, so that the header's macros (min, max,
+# CreateFont, DrawText...) never reach the files after it in a batch.
+function(rv3_windows_unity_apart dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    list(FILTER sources INCLUDE REGEX "_windows\\.cpp$")
+    list(TRANSFORM sources PREPEND ${source_dir}/ REGEX "^[^/]")
+    if(sources)
+      set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    rv3_windows_unity_apart(${subdir})
+  endforeach()
 endfunction()

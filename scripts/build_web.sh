@@ -13,12 +13,8 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 source scripts/lib/web_sdl2.sh
 web_sdl2_build
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-emcmake cmake -S . -B build-web-cmake -DCMAKE_BUILD_TYPE=Release -DRV3_WEB_SDL2_PREFIX="$sdl2_prefix" \
-  -DRV3_BENCH=OFF "${launcher[@]}" >/dev/null
+source scripts/lib/ccache.sh
+cmake --preset web -DRV3_WEB_SDL2_PREFIX="$sdl2_prefix" >/dev/null
 cmake --build build-web-cmake -j2 --target rv3_web
 
 # The folder is put together beside build-web/ and then takes its place.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds rv3 for 64-bit Windows: build-win/rv3.exe, its test programs
-# and build-win/rv3-windows.zip (the program, the bundled show, its fonts, a
-# README and the libraries' licences). The libraries come from Debian's
-# source packages, built once into a cache folder outside the checkout
+# (the windows preset, a unity build) and build-win/rv3-windows.zip (the
+# program, the bundled show, its fonts, a README, rv3's licence and the
+# libraries' licences). The libraries come from Debian's source packages,
+# built once into a cache folder outside the checkout
 # (scripts/windows/build_libraries.sh); a second build reuses them.
 #   RV3_WINDOWS_CACHE  the cache folder (default ~/.cache/rv3/windows)
 #   RV3_JOBS           parallel compile jobs (default: the number of cores)
@@ -17,13 +18,8 @@ bash scripts/windows/build_libraries.sh
 source "$cache/env.sh"
 
 echo "== rv3.exe and its tests"
-launchers=()
-if command -v ccache >/dev/null; then
-  launchers=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DRV3_TESTS=ON -DRV3_BENCH=OFF -DRV3_IMGUI_SOURCE="$RV3_IMGUI_SOURCE" \
-  "${launchers[@]}" >/dev/null
+source scripts/lib/ccache.sh
+cmake --preset windows -DRV3_IMGUI_SOURCE="$RV3_IMGUI_SOURCE" >/dev/null
 cmake --build build-win -j"$jobs"
 
 echo "== the zip"

@@ -23,6 +23,7 @@ if [ -n "${RV3_PACKAGE_BUILD:-}" ]; then
     exit 1
   fi
 else
+  source scripts/lib/ccache.sh
   cmake --preset package -B "$build" >/dev/null
 fi
 cmake --build "$build" -j"$(nproc)" --target rv3 rv3_man
@@ -36,7 +37,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/root"
 for f in usr/bin/rv3 usr/share/rv3/data/sceneseq0.txt usr/share/applications/rv3.desktop \
-         usr/share/icons/hicolor/scalable/apps/rv3.svg usr/share/man/man1/rv3.1.gz \
+         usr/share/icons/hicolor/scalable/apps/rv3.svg usr/share/man/man1/rv3.1.gz usr/share/doc/rv3/copyright \
          usr/share/rv3/web/index.html usr/share/rv3/web/rv3.js usr/share/rv3/web/rv3.wasm; do
   test -s "$scratch/root/$f" || { echo "missing from the package: $f" >&2; exit 1; }
 done

@@ -8,6 +8,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
+  # Every build script compiles through ccache (scripts/lib/ccache.sh): a
+  # build folder made anew and the web and Windows builds reuse earlier work.
+  ccache
   libsdl2-dev libepoxy-dev libsndfile1-dev libimgui-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # The beat tracker that finds the music's tempo and beat grid.

@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # Builds rv3 and runs every test: the source checks; a normal build of the
 # program and the benchmarks, which plays a minute of the looping show
-# watched for growth and becomes the Debian package, installed into a scratch
-# root and run from there; the web player (build-web/), which the package
-# carries; then one clang build with AddressSanitizer and
+# watched for growth; the web player (build-web/); the Debian package, which
+# carries it, from a build of its own installed into a scratch root and run
+# from there; then one clang build with AddressSanitizer and
 # UndefinedBehaviorSanitizer that runs every test (the browser tests play the
 # web player in Chromium) and every fuzz target for a while on its corpus;
 # last the Windows program, cross-built with mingw-w64, its tests under Wine,
 # its frames against the native program's and its zip
 # (scripts/test_windows.sh).
 # No display or sound card is needed: the test programs run SDL with its
-# offscreen video and disk audio drivers. Both builds are configured from
-# CMakePresets.json (presets normal and sanitizer); both are unity builds (a
-# few large translation units), which halves the compile.
+# offscreen video and disk audio drivers. The builds are configured from
+# CMakePresets.json: normal and sanitizer are unity builds (a few large
+# translation units), which halves the compile; package compiles file by
+# file, so that a file missing an include fails there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+source scripts/lib/ccache.sh
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 export RV3_BATCH=1
@@ -39,8 +41,10 @@ export RV3_WEB_TESTS_REQUIRED=1
 echo "== soak: one minute of the short bundled show, looping"
 bash scripts/soak.sh 1 1
 
-echo "== package: the .deb of the normal build, run from a scratch root"
-RV3_PACKAGE_BUILD=build bash scripts/package.sh
+# Its own build, compiled file by file rather than as a unity build, so that a
+# file that misses an include fails here.
+echo "== package: the .deb (build-package/), run from a scratch root"
+bash scripts/package.sh
 
 echo "== sanitizer build (clang): tests and fuzzers"
 cmake --preset sanitizer >/dev/null

@@ -3,8 +3,8 @@
 # Wine on a virtual X display: every Windows test program through ctest
 # (SDL's windows video driver, which has OpenGL there, and its dummy audio);
 # rv3.exe's frames and videos against the native build's
-# (scripts/windows/compare_with_native.sh; the native program is built in
-# build/ when it is not there); and the zip unpacked into a fresh Wine prefix
+# (scripts/windows/compare_with_native.sh; the native program is brought up
+# to date in build/ first); and the zip unpacked into a fresh Wine prefix
 # (scripts/windows/check_zip.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,11 +42,8 @@ tests_started=$SECONDS
 echo "== tests under Wine: $((SECONDS - tests_started)) s"
 
 echo "== rv3.exe against the native rv3"
-if [ ! -x build/rv3 ]; then
-  cmake --preset normal >/dev/null
-  cmake --build build -j"$(nproc)" --target rv3
-fi
-bash scripts/windows/compare_with_native.sh build/rv3 build-win/rv3.exe
+source scripts/lib/build_rv3.sh
+bash scripts/windows/compare_with_native.sh "$rv3" build-win/rv3.exe
 
 echo "== the zip in a fresh Wine prefix"
 bash scripts/windows/check_zip.sh build-win/rv3-windows.zip

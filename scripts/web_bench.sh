@@ -17,16 +17,13 @@ source scripts/lib/web_benchmark.sh
 web_sdl2_build
 web_benchmark_build
 
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+source scripts/lib/ccache.sh
 echo "== native bench_render (build/)"
 cmake --preset normal >/dev/null
 cmake --build build -j2 --target bench_render >/dev/null
 echo "== wasm bench_render (build-web-bench/)"
-emcmake cmake -S . -B build-web-bench -DCMAKE_BUILD_TYPE=Release -DRV3_WEB_SDL2_PREFIX="$sdl2_prefix" \
-  -DRV3_BENCH=ON -DRV3_WEB_BENCHMARK_PREFIX="$benchmark_prefix" "${launcher[@]}" >/dev/null
+cmake --preset web -B build-web-bench -DRV3_WEB_SDL2_PREFIX="$sdl2_prefix" \
+  -DRV3_BENCH=ON -DRV3_WEB_BENCHMARK_PREFIX="$benchmark_prefix" >/dev/null
 cmake --build build-web-bench -j2 --target bench_render >/dev/null
 
 out=$(mktemp -d)

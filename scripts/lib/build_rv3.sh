@@ -6,6 +6,7 @@
 # absolute path.
 build=${RV3_BUILD:-build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
+  source scripts/lib/ccache.sh
   cmake --preset normal -B "$build" >/dev/null
 fi
 cmake --build "$build" -j"$(nproc)" --target rv3

@@ -13,7 +13,8 @@ web_benchmark_build() {
   echo "building Google Benchmark $benchmark_version for WebAssembly into $benchmark_prefix (once)"
   local work
   work=$(mktemp -d)
-  debian_source_fetch "benchmark=$benchmark_version" "$work" benchmark
+  debian_source_update || { echo "cannot read Debian's source lists (see $debian_source_apt/update.log)" >&2; return 1; }
+  debian_source_fetch benchmark "$benchmark_version" "$work/benchmark"
   local src=$work/benchmark objects=$work/objects
   mkdir -p "$objects"
   # The library's own main is left out: each benchmark program has its own.

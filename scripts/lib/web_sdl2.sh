@@ -29,7 +29,8 @@ web_sdl2_build() {
   echo "building SDL2 $sdl2_version for WebAssembly into $sdl2_prefix (once)"
   local work
   work=$(mktemp -d)
-  debian_source_fetch "libsdl2=$sdl2_version" "$work" sdl2
+  debian_source_update || { echo "cannot read Debian's source lists (see $debian_source_apt/update.log)" >&2; return 1; }
+  debian_source_fetch libsdl2 "$sdl2_version" "$work/sdl2"
   local src=$work/sdl2/src objects=$work/objects
   mkdir -p "$objects"
   web_sdl2_sources "$src" | sed "s|^$src/||" |

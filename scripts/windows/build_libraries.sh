@@ -3,7 +3,9 @@
 # packages, with the mingw-w64 cross compiler. Each library goes into a folder
 # of its own in the cache, named by its Debian version, and is built only when
 # that folder is missing; the sources come through a private APT
-# configuration, so the machine's own sources and state stay as they are.
+# configuration (scripts/lib/debian_source.sh), so the machine's own sources
+# and state stay as they are; when the archive lacks a version's files, the
+# next older version is built.
 # At the end the cache holds env.sh, which the callers source to find them:
 # PKG_CONFIG_LIBDIR, RV3_WINDOWS_PREFIXES, RV3_IMGUI_SOURCE and
 # RV3_WINDOWS_LICENCES.
@@ -30,101 +32,8 @@ export PKG_CONFIG_LIBDIR=/usr/$host/lib/pkgconfig
 unset PKG_CONFIG_PATH
 
 log() { echo "[windows libraries] $*"; }
-
-# ---- A private APT for Debian's source packages --------------------------
-# deb-src lines for the same archives and suites as the machine's own deb
-# lines, with their keyrings.
-apt_dir=$cache/apt
-write_apt_config() {
-  mkdir -p "$apt_dir"/{state/lists/partial,cache/archives/partial,sources.list.d,preferences.d}
-  : >"$apt_dir/state/status"
-  python3 - "$apt_dir/sources.list" <<'EOF'
-import glob, re, sys
-entries = []
-def add(uri, suite, comps, key):
-    e = (uri, suite, comps, key)
-    if e not in entries: entries.append(e)
-for f in glob.glob('/etc/apt/sources.list.d/*.sources'):
-    for block in open(f).read().split('\n\n'):
-        fields = {}
-        for line in block.splitlines():
-            m = re.match(r'^([A-Za-z-]+):\s*(.*)$', line)
-            if m and not line.startswith('#'): fields[m.group(1).lower()] = m.group(2)
-        if 'deb' not in fields.get('types', '').split() or fields.get('enabled', 'yes') == 'no': continue
-        for uri in fields.get('uris', '').split():
-            for suite in fields.get('suites', '').split():
-                add(uri, suite, fields.get('components', 'main'), fields.get('signed-by', ''))
-for f in ['/etc/apt/sources.list'] + glob.glob('/etc/apt/sources.list.d/*.list'):
-    try: lines = open(f).read().splitlines()
-    except OSError: continue
-    for line in lines:
-        m = re.match(r'^deb\s+(\[[^\]]*\]\s+)?(\S+)\s+(\S+)\s+(.*)$', line.strip())
-        if not m: continue
-        opts = m.group(1) or ''
-        key = re.search(r'signed-by=(\S+?)[\s\]]', opts)
-        add(m.group(2), m.group(3), m.group(4), key.group(1) if key else '')
-with open(sys.argv[1], 'w') as out:
-    for uri, suite, comps, key in entries:
-        opt = f'[signed-by={key}] ' if key else ''
-        out.write(f'deb-src {opt}{uri} {suite} {comps}\n')
-EOF
-  cat >"$apt_dir/apt.conf" <<EOF
-Dir::State "$apt_dir/state";
-Dir::State::status "$apt_dir/state/status";
-Dir::Cache "$apt_dir/cache";
-Dir::Etc::SourceList "$apt_dir/sources.list";
-Dir::Etc::SourceParts "$apt_dir/sources.list.d";
-Dir::Etc::Preferences "$apt_dir/preferences";
-Dir::Etc::PreferencesParts "$apt_dir/preferences.d";
-APT::Sandbox::User "root";
-EOF
-}
-
-apt_ready=""
-apt_update() {
-  [ -n "$apt_ready" ] && return 0
-  write_apt_config
-  log "reading the source package lists"
-  if APT_CONFIG=$apt_dir/apt.conf apt-get update -qq >"$apt_dir/update.log" 2>&1; then
-    apt_ready=yes
-  else
-    apt_ready=no
-    log "apt-get update failed (see $apt_dir/update.log); using the cache as it is"
-  fi
-}
-
-# The versions of source package $1 the lists name, newest first.
-source_versions() {
-  APT_CONFIG=$apt_dir/apt.conf apt-cache showsrc "$1" 2>/dev/null |
-    awk '/^Version:/ {print $2}' | sort -u | sort -rV
-}
-
-# Brings the sources of package $1, version $2, into $3 (a new folder). When
-# the archive lacks some of the package's files (the mirror may not have a
-# security revision's Debian tarball or signature), the original tarball
-# alone will do; then the upstream licence stands in for debian/copyright.
-# False when not even that could be had.
-fetch_source() {
-  local pkg=$1 version=$2 dest=$3 work tree orig
-  work=$(mktemp -d "$cache/fetch.XXXXXX")
-  if (cd "$work" && APT_CONFIG=$apt_dir/apt.conf apt-get source -qq "$pkg=$version" >fetch.log 2>&1); then
-    tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-  else
-    orig=$(find "$work" -maxdepth 1 -name '*.orig.tar.*' ! -name '*.asc' | head -n 1)
-    if [ -n "$orig" ]; then
-      mkdir "$work/orig"
-      tar -xf "$orig" -C "$work/orig"
-      tree=$(find "$work/orig" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-    fi
-  fi
-  if [ -z "${tree:-}" ]; then
-    tail -n 3 "$work/fetch.log" >&2 || true
-    rm -rf "$work"
-    return 1
-  fi
-  mv "$tree" "$dest"
-  rm -rf "$work"
-}
+# debian_source_update, debian_source_versions, debian_source_fetch.
+source "$here/../lib/debian_source.sh"
 
 # The licence text of a source tree: Debian's copyright file, or upstream's.
 licence_of() {
@@ -145,22 +54,22 @@ pc_dirs=(/usr/$host/lib/pkgconfig)
 library() {
   local name=$1 pkg=$2 version="" v done_file
   local built=.built-${recipes[$name]:-$recipe}
-  apt_update
-  if [ "$apt_ready" = yes ]; then
-    for v in $(source_versions "$pkg"); do
+  if debian_source_update; then
+    for v in $(debian_source_versions "$pkg"); do
       if [ -f "$cache/$name-${v//:/_}/$built" ]; then version=$v; break; fi
       version=$v
       local src=$cache/sources/$name-${v//:/_}
       rm -rf "$src"
       mkdir -p "$cache/sources"
       log "$name $v: fetching the source package $pkg"
-      if fetch_source "$pkg" "$v" "$src"; then break; fi
+      if debian_source_fetch "$pkg" "$v" "$src"; then break; fi
       log "$name $v: not in the archive; trying an older version"
       version=""
     done
   fi
   if [ -z "$version" ]; then
-    # No lists or no fetchable version: the newest build already cached.
+    # No lists (see $debian_source_apt/update.log) or no fetchable version:
+    # the newest build already cached.
     done_file=$(ls -d "$cache/$name"-*/$built 2>/dev/null | sort -V | tail -n 1 || true)
     [ -n "$done_file" ] || { log "$name: no source package and nothing cached"; exit 1; }
     prefix=$(dirname "$done_file")
@@ -352,6 +261,8 @@ build_imgui() {
 
 # ---- In the order the program needs them ---------------------------------
 started=$SECONDS
+debian_source_update ||
+  log "cannot read the source package lists (see $debian_source_apt/update.log); using the cache as it is"
 library sdl2 libsdl2
 library epoxy libepoxy
 library ogg libogg

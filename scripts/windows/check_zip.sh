@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The zip as an author gets it: unpacked into an empty folder and run in a
-# fresh Wine prefix on the display in DISPLAY. rv3.exe --version names every
-# library; the launcher, the show (--start) and tweak mode (-d) each open a
-# window, of which a screenshot is kept beside the zip (windows-launcher.png,
-# windows-show.png, windows-tweak.png) and must not be blank; a short export
-# writes a video.
+# fresh Wine prefix on the display in DISPLAY. It carries the licence
+# (LICENSE.txt); rv3.exe --version names every library; the launcher, the
+# show (--start) and tweak mode (-d) each open a window, of which a
+# screenshot is kept beside the zip (windows-launcher.png, windows-show.png,
+# windows-tweak.png) and must not be blank; a short export writes a video.
 #   check_zip.sh ZIP
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,6 +15,7 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
 cd "$work/rv3"
+grep -q "GNU GENERAL PUBLIC LICENSE" LICENSE.txt || { echo "the zip carries no LICENSE.txt"; exit 1; }
 
 version=$("$here/wine_run.sh" rv3.exe --version | tr -d '\r')
 echo "$version"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Packs BUILD/rv3-windows.zip from a Windows build: rv3.exe (static, no DLLs
-# beside it), the bundled show, the launcher's fonts, README.txt and the
-# licences of every library inside (from their Debian source packages).
+# beside it), the bundled show, the launcher's fonts, README.txt, rv3's
+# LICENSE.txt (the GNU GPL, version 3) and the licences of every library
+# inside (from their Debian source packages).
 #   make_zip.sh BUILD   (RV3_WINDOWS_LICENCES from the libraries' env.sh)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -28,5 +29,6 @@ for f in /usr/share/doc/mingw-w64-common/copyright /usr/share/doc/gcc-mingw-w64-
   [ -f "$f" ] && cp "$f" "$stage/licences/$(basename "$(dirname "$f")").txt"
 done
 sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
+sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 (cd "$build/zip" && zip -qr9 ../rv3-windows.zip rv3)
 echo "$build/rv3-windows.zip: $(du -h "$build/rv3-windows.zip" | cut -f1)"

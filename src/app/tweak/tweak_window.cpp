@@ -1,8 +1,8 @@
 // The tweak window drawn with ImGui in its own SDL window and GL context: the
 // parameter tree on the left; editor, tree buttons, info, randomiser, preset
 // files and running time on the right; the timeline across the bottom. Every
-// input goes to TForm2 or the timeline; the window keeps the keys Escape, F10,
-// Ctrl+Z and Ctrl+Y for itself.
+// input becomes the session's: Form2's controls, its keys (Escape, F10,
+// Ctrl+Z, Ctrl+Y) and the timeline's keys and pointer.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>

@@ -11,6 +11,9 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/gfx/recording/recording.h"
+#include "support/show_files.h"
+#include "support/temp_dir.h"
 #include "support/tweak_fixture.h"
 
 namespace rv3::testing {
@@ -230,6 +233,59 @@ TEST_F(TweakSessionTest, TheTimelinesKeysNeedTheTimelineToHaveTheKeyboard) {
   EXPECT_TRUE(session->TimelineKeyDown(TimelineKey::Space, {}));
   EXPECT_TRUE(form1.View.Paused);
   EXPECT_FALSE(session->TimelineKeyDown(TimelineKey::S, {})) << "S alone is not the timeline's";
+}
+
+}  // namespace
+}  // namespace rv3::testing
+
+namespace rv3::testing {
+namespace {
+
+// The session on the test show in tweak mode, on the recording device, its
+// data folder watched from the start.
+class TweakSessionOnShowTest : public ::testing::Test {
+ protected:
+  TweakSessionOnShowTest() {
+    host.d3dFactory = [this] { return gfx::recording::CreateDirect3D8(recorder); };
+    WriteShow(dir);
+    form.FormCreate({"-d"});
+    session = std::make_unique<TweakSession>(
+        TweakEngineParts{
+            form.Show,
+            form.Clock,
+            form.View,
+            form.Random,
+            EngineCommands(form),
+            {form.Show, form.Device, form.Screen, form, form.Controls.SceneSeqBox, form.TerminateRequested},
+            {}},
+        tweakHost, DataFolderWatch("data", now, 250));
+  }
+  void NextLook() { session->Poll(now += 300); }
+
+  TempDir dir{true};
+  std::shared_ptr<gfx::recording::Recorder> recorder = std::make_shared<gfx::recording::Recorder>();
+  FakeHost host;
+  TForm1 form{host};
+  FakeTweakHost tweakHost;
+  uint32_t now = 5000;
+  std::unique_ptr<TweakSession> session;
+};
+
+TEST_F(TweakSessionOnShowTest, TheTimelinesOwnSaveIsNotReadBackAnEditOnDiskIs) {
+  ASSERT_TRUE(session->Live());
+  session->TimelineControl()->Clicked(true);
+  ASSERT_TRUE(session->TimelineKeyDown(TimelineKey::S, {false, true, false}));
+  EXPECT_EQ(*session->TimelineState().Status, "data/sceneseq0.txt saved");
+  NextLook();
+  NextLook();
+  EXPECT_EQ(session->Form().ReloadNote, "");
+
+  dir.Write("data/sceneseq0.txt",
+            SequenceFile("test show", 2000, "8", "data/music.ogg", {{0, 0, 2000}, {1, 500, 2000}}));
+  NextLook();
+  NextLook();
+  EXPECT_EQ(session->Form().ReloadNote, "read again: data/sceneseq0.txt");
+  EXPECT_EQ(form.Show.DemoLength, 2000u);
 }
 
 }  // namespace

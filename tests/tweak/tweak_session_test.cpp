@@ -273,12 +273,17 @@ class TweakSessionOnShowTest : public ::testing::Test {
 
 TEST_F(TweakSessionOnShowTest, TheTimelinesOwnSaveIsNotReadBackAnEditOnDiskIs) {
   ASSERT_TRUE(session->Live());
+  TimelineEditor& timeline = *session->Timeline();
+  timeline.BeginDrag({1, EntryPart::End}, 1000);
+  timeline.DragTo(800, {}, SnapMode::Free);
+  timeline.EndDrag();
   session->TimelineControl()->Clicked(true);
   ASSERT_TRUE(session->TimelineKeyDown(TimelineKey::S, {false, true, false}));
   EXPECT_EQ(*session->TimelineState().Status, "data/sceneseq0.txt saved");
   NextLook();
   NextLook();
   EXPECT_EQ(session->Form().ReloadNote, "");
+  EXPECT_EQ(form.Show.SceneSeq[1].WindowEnd, 800u);
 
   dir.Write("data/sceneseq0.txt",
             SequenceFile("test show", 2000, "8", "data/music.ogg", {{0, 0, 2000}, {1, 500, 2000}}));

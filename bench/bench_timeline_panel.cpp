@@ -12,7 +12,8 @@
 #include "engine/form1.h"
 #include "imgui.h"
 #include "support/fake_host.h"
-#include "tweak/timeline_editor.h"
+#include "tweak/engine_commands.h"
+#include "tweak/tweak_session.h"
 
 namespace rv3 {
 namespace {
@@ -39,7 +40,18 @@ struct PanelBench {
     }
     for (int i = 0; i < kMaxTimingEvents; ++i)
       form1.Show.TimingEvents.push_back({uint32_t(i) * (kMusicMs / kMaxTimingEvents), {{"flash", 1, 2}}});
-    form2.FormCreate();
+    session = std::make_unique<TweakSession>(
+        TweakEngineParts{form1.Show,
+                         form1.Clock,
+                         form1.View,
+                         form1.Random,
+                         EngineCommands(form1.Show, form1, [] {}),
+                         {form1.Show, form1.Device, form1.Screen, form1, form1.Controls.SceneSeqBox,
+                          form1.TerminateRequested},
+                         {}},
+        tweakHost, DataFolderWatch("data", 0));
+    panel = std::make_unique<TimelinePanel>(*session);
+    MusicAnalysis& music = session->Music();
     TimelineBeats beats;
     beats.Grid = {128, 230, true};
     music.PublishBeats(beats);
@@ -68,7 +80,7 @@ struct PanelBench {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(1280, 720));
     ImGui::Begin("##bench", nullptr, ImGuiWindowFlags_NoDecoration);
-    panel.Draw(ImGui::GetContentRegionAvail().x, ImGui::GetContentRegionAvail().y);
+    panel->Draw(ImGui::GetContentRegionAvail().x, ImGui::GetContentRegionAvail().y);
     ImGui::End();
     ImGui::Render();
   }
@@ -76,10 +88,8 @@ struct PanelBench {
   testing::FakeHost host;
   TForm1 form1{host};
   QuietTweakHost tweakHost;
-  TForm2 form2{form1.Show, form1.Clock, form1.View, form1.Random, TweakCommands{}, tweakHost};
-  TimelineEditor editor{form2, form1.View, "data/sceneseq0.txt"};
-  MusicAnalysis music;
-  TimelinePanel panel{editor, music, [](std::function<void()>) {}};
+  std::unique_ptr<TweakSession> session;
+  std::unique_ptr<TimelinePanel> panel;
   ImGuiContext* context = nullptr;
 };
 

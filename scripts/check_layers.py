@@ -29,6 +29,7 @@ LAYERS = {
     "engine": 6,
     "tweak": 7,
     "launcher": 7,
+    "app/imgui": 7,
     "app/program": 8,
     "app/host": 8,
     "app/launcher": 8,

@@ -29,6 +29,11 @@ void AppLoop::Dispatch(const SDL_Event& event) {
     launcher->HandleEvent(event);
     return;
   }
+  // The tweak window, hidden, leaves its keys here: F2 brings it back.
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == kShowTweakWindowKey && tweak) {
+    tweak->ShowAgain();
+    return;
+  }
   if (event.type == SDL_KEYDOWN && event.key.windowID == ownWindow) {
     if (event.key.keysym.sym == SDLK_ESCAPE)
       form.FormKeyDown(kKeyEscape);

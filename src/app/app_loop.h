@@ -1,7 +1,8 @@
 // The application's message loop: SDL events go to the tweak window, the
 // launcher or the demo window's keys; whenever no event is waiting, the
 // launcher is drawn or, once the demo runs, the idle handler makes a frame.
-// Ctrl+C ends the program as closing the window does.
+// Ctrl+C ends the program as closing the window does. F2 on the show's
+// window brings back a tweak window that Escape hid.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +15,10 @@ class TForm1;
 class SdlHost;
 class LauncherView;
 class TweakWindow;
+
+// The key on the show's window that shows the hidden tweak window again
+// (named in --help and in the tweak window).
+inline constexpr SDL_Keycode kShowTweakWindowKey = SDLK_F2;
 
 struct AppLoop {
   TForm1& form;

@@ -14,6 +14,9 @@ TScene1SeqEntry DraggedEntry(const EntryDrag& drag, double pointerMs, const Time
   const int64_t latest =
       std::min<int64_t>(std::max<int64_t>(lengthMs, end), std::numeric_limits<int32_t>::max());
   const double delta = pointerMs - drag.GrabMs;
+  // A click, or a drag back to where it began, leaves the entry as it was:
+  // snapping an unmoved end would shift it onto the grid.
+  if (delta == 0) return e;
   switch (drag.Part) {
     case EntryPart::Body: {
       const int64_t span = end - start;

@@ -2,7 +2,8 @@
 // window together, an end moves alone. The moved end (the start, for the
 // body) snaps to the beat grid; the window stays at least one millisecond
 // long, at or after 0 and no later than the show's end (or the entry's own
-// end, where it already lay past the show's end).
+// end, where it already lay past the show's end). With the pointer where the
+// drag began, the entry is as it was; a moved body keeps its length exactly.
 #pragma once
 
 #include <cstdint>

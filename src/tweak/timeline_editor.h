@@ -13,6 +13,7 @@
 #include "tweak/form2.h"
 #include "tweak/timeline_beats.h"
 #include "tweak/timeline_drag.h"
+#include "tweak/timeline_picture.h"
 #include "tweak/timeline_view.h"
 
 namespace rv3 {
@@ -23,9 +24,12 @@ class TimelineEditor {
   // running show's sequence file, where Save writes.
   TimelineEditor(TForm2& form2, TweakView& view, std::string sequenceFile);
 
-  TForm2& Form;
-  TweakView& View;
   const std::string& SequenceFile() const { return sequenceFile_; }
+  // What the panel draws of the show, the transport and the file.
+  TimelinePicture Picture() const;
+  // The show's length, for the view's limits.
+  uint32_t LengthMs() const { return form_.Show.DemoLength; }
+  const std::vector<TScene1SeqEntry>& Entries() const { return form_.Show.SceneSeq; }
 
   // ---- Running time and view ----
   // The running time moves to `ms` (kept inside the show) as the running-time
@@ -67,6 +71,8 @@ class TimelineEditor {
  private:
   void Changed();
 
+  TForm2& form_;
+  TweakView& view_;
   std::string sequenceFile_;
   EntryDrag drag_;
   std::vector<TScene1SeqEntry> saved_;  // the windows as the file holds them

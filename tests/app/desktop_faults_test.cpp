@@ -14,8 +14,8 @@
 #include <string>
 
 #include "app/app_loop.h"
+#include "app/engine_tweak.h"
 #include "app/host/sdl_host.h"
-#include "app/tweak/tweak_sdl_window.h"
 #include "engine/form1.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "support/fake_host.h"
@@ -61,7 +61,7 @@ TEST_F(DesktopFaults, TheShowGoesOnThroughWindowChangesAndEndsNormally) {
   TForm1 form(host);
   form.FormCreate({"-d"});
   ASSERT_TRUE(form.IdleHandlerInstalled) << "the show did not start";
-  SdlTweakWindow tweak(form);
+  EngineTweak tweak(form);
   ASSERT_TRUE(tweak.IsOpen()) << SDL_GetError();
   const uint32_t width = form.Screen.ScreenWidth, height = form.Screen.ScreenHeight;
 

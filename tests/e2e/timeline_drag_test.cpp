@@ -1,6 +1,6 @@
 // The timeline on a real tweak window: under a virtual X display the program
 // runs with "-d", the pointer drags a sequence entry along the timeline and
-// presses "save sequence", and the file on disk holds the moved entry with
+// presses "save sequence" where the panel says its parts are, and the file on disk holds the moved entry with
 // every other line as it was.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +21,8 @@
 
 #include "support/rv3_process.h"
 #include "support/temp_dir.h"
+#include "tweak/timeline_layout.h"
+#include "tweak/timeline_view.h"
 
 namespace rv3 {
 namespace {
@@ -69,6 +72,23 @@ std::map<std::string, int> Geometry(const std::string& display, const std::strin
   return values;
 }
 
+// Where the panel said its ruler, lanes and save button lie: left, top,
+// width, height in the window's pixels.
+struct PanelLayout {
+  float ruler[4], lanes[4], save[4];
+};
+
+std::optional<PanelLayout> LastLayout(const std::vector<std::string>& log) {
+  for (auto line = log.rbegin(); line != log.rend(); ++line) {
+    PanelLayout p{};
+    if (std::sscanf(line->c_str(), "timeline layout: ruler %f %f %f %f lanes %f %f %f %f save %f %f %f %f",
+                    &p.ruler[0], &p.ruler[1], &p.ruler[2], &p.ruler[3], &p.lanes[0], &p.lanes[1], &p.lanes[2],
+                    &p.lanes[3], &p.save[0], &p.save[1], &p.save[2], &p.save[3]) == 12)
+      return p;
+  }
+  return std::nullopt;
+}
+
 class VirtualDisplay {
  public:
   VirtualDisplay() : name_(":" + std::to_string(200 + getpid() % 300)) {
@@ -105,33 +125,34 @@ TEST(TimelineDragTest, AnEntryDraggedOnTheRealTweakWindowIsSavedInItsFile) {
   VirtualDisplay display;
   ASSERT_TRUE(display.Ready()) << "Xvfb did not start on " << display.Name();
 
-  // The panel's layout: the timeline fills the bottom 225 pixels of the
-  // window's content below an 8-pixel margin; inside its own 8-pixel margin
-  // the toolbar ("save sequence" first), then the ruler (22), the waveform
-  // (36) and the lanes (20 each).
-  int dragFromX = 0, dragToX = 0, laneY = 0, width = 0;
+  // The panel reports where its parts lie (window pixels) in the log under
+  // RV3_LOG_TIMELINE_LAYOUT; the view fits the whole show at first.
+  int dragFromX = 0, dragToX = 0, laneY = 0;
+  double msPerPixel = 0;
   enum { Waiting, Dragged, Saved } stage = Waiting;
   auto started = std::chrono::steady_clock::now();
   std::string note;
   const testing::Rv3Result r = testing::RunRv3(
       dir.path(), {"-d"},
-      [&](const std::vector<std::string>&) {
+      [&](const std::vector<std::string>& log) {
         const auto now = std::chrono::steady_clock::now();
         if (stage == Waiting) {
           const std::string id =
               Output("DISPLAY=" + display.Name() + " xdotool search --name 'tweak control'");
-          if (id.empty()) {
+          const std::optional<PanelLayout> panel = LastLayout(log);
+          if (id.empty() || !panel) {
             started = now;
             return false;
           }
           if (now - started < std::chrono::seconds(2)) return false;  // a few pictures first
           auto g = Geometry(display.Name(), id.substr(0, id.find('\n')));
-          width = g["WIDTH"];
-          const int top = g["HEIGHT"] - 233;  // the timeline's child window
-          laneY = g["Y"] + top + 8 + 19 + 5 + 22 + 36 + 10;
-          dragFromX = g["X"] + 16 + (width - 32) * 40000 / int(kLength);  // the middle of entry 0
+          const TimelineView view = FitWhole(kLength, panel->ruler[2]);
+          msPerPixel = view.MsPerPixel;
+          laneY = g["Y"] + int(panel->lanes[1] + kTimelineMaxLaneHeight / 2);  // lane 0
+          dragFromX = g["X"] + int(panel->ruler[0] + view.ToPixel(40000));     // the middle of entry 0
           dragToX = dragFromX + 100;
-          const int saveX = g["X"] + 16 + 30, saveY = g["Y"] + top + 8 + 9;
+          const int saveX = g["X"] + int(panel->save[0] + panel->save[2] / 2);
+          const int saveY = g["Y"] + int(panel->save[1] + panel->save[3] / 2);
           std::ostringstream drag;
           drag << "DISPLAY=" << display.Name() << " xdotool mousemove " << dragFromX << " " << laneY
                << " sleep 0.3 mousedown 1 sleep 0.2";
@@ -151,7 +172,10 @@ TEST(TimelineDragTest, AnEntryDraggedOnTheRealTweakWindowIsSavedInItsFile) {
         }
         return true;
       },
-      {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", display.Name()}, {"SDL_AUDIODRIVER", "dummy"}});
+      {{"SDL_VIDEODRIVER", "x11"},
+       {"DISPLAY", display.Name()},
+       {"SDL_AUDIODRIVER", "dummy"},
+       {"RV3_LOG_TIMELINE_LAYOUT", "1"}});
   ASSERT_EQ(stage, Saved) << "the file was not saved after: " << note << "\n" << r.err;
 
   const std::string saved = ReadAll(file);
@@ -169,9 +193,8 @@ TEST(TimelineDragTest, AnEntryDraggedOnTheRealTweakWindowIsSavedInItsFile) {
   const int start = std::stoi(after[10]), end = std::stoi(after[11]);
   EXPECT_EQ(after[10].back(), '\r');
   EXPECT_EQ(end - start, 60000) << "the drag moved the entry without changing its length";
-  // 100 pixels of a timeline that shows 120 s over the window's width, give or
-  // take a beat of snapping.
-  const double moved = 100.0 * kLength / (width - 32);
+  // 100 pixels of the fitted timeline, give or take a beat of snapping.
+  const double moved = 100.0 * msPerPixel;
   EXPECT_NEAR(start - 10000, moved, 600) << saved;
 }
 

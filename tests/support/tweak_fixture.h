@@ -32,6 +32,14 @@ class FakeTweakHost : public TweakHost {
   std::string currentFolder = "/home/author/show";
 };
 
+// Form1's commands as the program hands them to Form2 (app/engine_tweak.cpp).
+inline TweakCommands EngineCommands(TForm1& form) {
+  TweakCommands commands = EngineCommands(form.Show, form, [&form] { form.Shutdown(); });
+  commands.TimeJumped = [&form](uint32_t runningTime) { form.TweakMusicJumped(runningTime); };
+  commands.ViewChanged = [&form] { form.FollowTweakView(); };
+  return commands;
+}
+
 // Row i of the test borders: label, borders and category. The categories
 // come back to "colour" at parameter 50, so the tree must group by name.
 inline TScene1ParamBorder TestBorderRow(int i);

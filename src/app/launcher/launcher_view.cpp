@@ -3,17 +3,14 @@
 // buttons, check boxes and the two buttons. The exact positions are ours.
 #include "app/launcher/launcher_view.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <utility>
 
+#include "app/imgui/imgui_sdl_setup.h"
 #include "app/launcher/font_lookup.h"
 #include "engine/form1.h"
 #include "imgui.h"
-#include "imgui_impl_opengl3.h"
-#include "imgui_impl_sdl.h"
 #include "launcher/launcher_actions.h"
 
 namespace rv3 {
@@ -70,13 +67,10 @@ LauncherView::LauncherView(SDL_Window* window, TForm1& form) : window_(window), 
   SDL_GL_MakeCurrent(window_, gl_);
   SDL_GL_SetSwapInterval(1);
 
-  IMGUI_CHECKVERSION();
-  ImGuiContext* previous = ImGui::GetCurrentContext();
-  context_ = ImGui::CreateContext();
-  ImGui::SetCurrentContext(context_);
+  imgui_ = std::make_unique<ImGuiOnSdl>(window_, gl_);
+  context_ = imgui_->Context();
+  ImGuiContextGuard use(context_);
   ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.LogFilename = nullptr;
   ApplyLauncherStyle();
 
   const std::string controlFile = FindFontFile("Verdana");
@@ -85,21 +79,12 @@ LauncherView::LauncherView(SDL_Window* window, TForm1& form) : window_(window), 
   const std::string titleFile = FindFontFile("Times New Roman:bold:italic");
   if (!titleFile.empty()) titleFont_ = io.Fonts->AddFontFromFileTTF(titleFile.c_str(), 69.0f);
   if (!titleFont_) titleFont_ = controlFont_;
-
-  ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
-  ImGui_ImplOpenGL3_Init("#version 130");
-  ImGui::SetCurrentContext(previous ? previous : context_);
 }
 
 LauncherView::~LauncherView() {
   if (context_) {
     SDL_GL_MakeCurrent(window_, gl_);
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(context_);
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext(context_);
-    ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
+    imgui_.reset();
   }
   if (gl_) {
     SDL_GL_MakeCurrent(window_, nullptr);
@@ -112,7 +97,7 @@ void LauncherView::HandleEvent(const SDL_Event& event) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(context_);
   const bool popupOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
-  ImGui_ImplSDL2_ProcessEvent(&event);
+  imgui_->ProcessEvent(event);
   ImGui::SetCurrentContext(previous);
   // An open list has the keys to itself.
   if (event.type != SDL_KEYDOWN || popupOpen) return;
@@ -173,17 +158,10 @@ void LauncherView::Draw() {
   SDL_GL_MakeCurrent(window_, gl_);
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(context_);
-  ImGui_ImplOpenGL3_NewFrame();
-  ImGui_ImplSDL2_NewFrame();
+  imgui_->NewFrame();
   ImGui::NewFrame();
   Layout();
-  ImGui::Render();
-  ImGuiIO& io = ImGui::GetIO();
-  glViewport(0, 0, int(io.DisplaySize.x * io.DisplayFramebufferScale.x),
-             int(io.DisplaySize.y * io.DisplayFramebufferScale.y));
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  imgui_->Render(0, 0, 0);
   SDL_GL_SwapWindow(window_);
   ImGui::SetCurrentContext(previous);
 }

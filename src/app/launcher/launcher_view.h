@@ -17,6 +17,8 @@ typedef unsigned int ImU32;
 
 namespace rv3 {
 
+class ImGuiOnSdl;
+
 class TForm1;
 struct ListControl;
 
@@ -50,7 +52,8 @@ class LauncherView {
   SDL_Window* window_;
   TForm1& form_;
   SDL_GLContext gl_ = nullptr;
-  ImGuiContext* context_ = nullptr;
+  std::unique_ptr<ImGuiOnSdl> imgui_;
+  ImGuiContext* context_ = nullptr;  // imgui_'s, null when no GL context could be made
   ImFont* titleFont_ = nullptr;
   ImFont* controlFont_ = nullptr;
   Action action_ = Action::None;

@@ -1,17 +1,18 @@
 // The timeline panel of the tweak window, drawn with Dear ImGui: a ruler in
 // seconds (and bars, where the tempo is known), the music's waveform, the
 // beat grid, the sequence entries in lanes, the timing events, the loop and
-// the play head. The author's mouse and keys become TimelineEditor actions.
+// the play head. It reads what it draws from the session's TimelinePicture
+// and hands the mouse over it to the session's TimelineInput.
 #pragma once
-
-#include <SDL.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "tweak/music_analysis.h"
-#include "tweak/timeline_editor.h"
+#include "tweak/timeline_picture.h"
+#include "tweak/tweak_session.h"
+#include "tweak/waveform_envelope.h"
 
 struct ImDrawList;
 
@@ -19,51 +20,39 @@ namespace rv3 {
 
 class TimelinePanel {
  public:
-  // `later` queues an action to run once the window's picture is complete
-  // (editor actions that change more than the entries' windows).
-  TimelinePanel(TimelineEditor& editor, const MusicAnalysis& music,
-                std::function<void(std::function<void()>)> later);
+  // The session's timeline (tweak mode); its deferred actions run once the
+  // window's picture is complete.
+  explicit TimelinePanel(TweakSession& session);
+  // Told, in one line, where the panel's parts and its save button lie
+  // (window pixels) whenever that changes.
+  void ReportLayoutTo(std::function<void(const std::string& line)> report) { report_ = std::move(report); }
 
   // Draws the panel at the cursor of the current ImGui window, `width` by
-  // `height` pixels, and takes the mouse over it.
+  // `height` pixels, and hands the mouse over it to the session.
   void Draw(float width, float height);
-  // A key pressed in the tweak window: the timeline's keys act while the
-  // timeline has the keyboard (the last click went to it). True when taken.
-  bool KeyDown(SDL_Keycode key, Uint16 modifiers);
-  bool HasKeys() const { return hasKeys_; }
-  const TimelineView& View() const { return view_; }
+  bool HasKeys() const { return input_.HasKeys(); }
+  const TimelineView& View() const { return input_.View(); }
 
  private:
-  struct Area {
-    float left, top, width, height;
-  };
-  void DrawToolbar();
-  void DrawRuler(ImDrawList* draw, const Area& area, const TimelineBeats& beats);
-  void DrawWaveform(ImDrawList* draw, const Area& area);
-  void DrawGrid(ImDrawList* draw, const Area& area, const TimelineBeats& beats);
-  void DrawEntries(ImDrawList* draw, const Area& area, const std::vector<int>& lanes, float laneHeight);
-  void DrawMarkers(ImDrawList* draw, const Area& area);
-  void HandleRuler(const Area& area);
-  void HandleLanes(const Area& area, const std::vector<int>& lanes, float laneHeight,
-                   const TimelineBeats& beats);
-  void HandleZoomAndPan(const Area& area);
-  void Later(std::function<void()> action) { later_(std::move(action)); }
+  void DrawToolbar(const TimelinePicture& picture);
+  void DrawRuler(ImDrawList* draw, const TimelineArea& area, const TimelineBeats& beats);
+  void DrawWaveform(ImDrawList* draw, const TimelineArea& area);
+  void DrawGrid(ImDrawList* draw, const TimelineArea& area, const TimelineBeats& beats);
+  void DrawEntries(ImDrawList* draw, const TimelineArea& area, const TimelinePicture& picture);
+  void DrawMarkers(ImDrawList* draw, const TimelineArea& area, const TimelinePicture& picture);
+  void HandleRuler(const TimelineArea& area);
+  void HandleLanes(const TimelineArea& area);
+  void HandleZoomAndPan();
+  void Later(std::function<void()> action);
 
-  TimelineEditor& editor_;
+  TweakSession& session_;
+  TimelineEditor& editor_;  // its commands only; what is drawn comes from the picture
+  TimelineInput& input_;
   const MusicAnalysis& music_;
-  std::function<void(std::function<void()>)> later_;
-  TimelineView view_;
-  std::vector<int> lanes_;  // the entries' lanes as last drawn
-  float laneHeight_ = 20;
-  bool fitted_ = false;
-  bool hasKeys_ = false;
-  // A Shift+drag on the ruler: where the loop being drawn began.
-  bool drawingLoop_ = false;
-  double loopAnchorMs_ = 0;
-  // The waveform's envelope per pixel for the view and peaks it was made for.
-  std::shared_ptr<const WaveformPeaks> envelopePeaks_;
-  TimelineView envelopeView_;
-  std::vector<float> envelopeLow_, envelopeHigh_;
+  WaveformEnvelopeCache envelope_;
+  std::function<void(const std::string& line)> report_;
+  std::string reported_;
+  float saveButton_[4] = {};  // x, y, width, height as last drawn
 };
 
 }  // namespace rv3

@@ -1,7 +1,8 @@
 // The tweak window on SDL: its own window, OpenGL context and ImGui context,
-// drawing TForm2's controls and forwarding the user's input to it. Message
-// boxes and the file dialog are drawn inside the window. The device's GL
-// context is current again whenever a call returns.
+// drawing a TweakSession (Form2's controls, the beat grid, the timeline) and
+// turning SDL's events into the session's input. Message boxes and the file
+// dialog are drawn inside the window. The device's GL context is current
+// again whenever a call returns. The session and its wiring live elsewhere.
 #pragma once
 
 #include <SDL.h>
@@ -15,45 +16,47 @@
 #include "app/tweak/beat_controls.h"
 #include "app/tweak/timeline_panel.h"
 #include "app/tweak/tweak_file_dialog.h"
-#include "app/tweak/tweak_window.h"
-#include "engine/form1.h"
-#include "scene/data_file_names.h"
-#include "tweak/form2.h"
-#include "tweak/live_reload.h"
-#include "tweak/music_beats.h"
-#include "tweak/timeline_editor.h"
 #include "tweak/tweak_host.h"
+#include "tweak/tweak_session.h"
 
-struct ImGuiContext;
 struct ImFont;
 
 namespace rv3 {
 
-class SdlTweakWindow final : public TweakWindow, private TweakHost {
+class ImGuiOnSdl;
+
+// What the window needs of the program beside the session.
+struct TweakWindowParts {
+  std::function<void()> MakeDeviceCurrent;  // when no GL context was current before a call
+  std::function<uint32_t()> Ticks;          // the program's clock, in ms
+  const bool& Stopping;                     // the program is ending: nothing more is drawn
+  // Where the timeline lies in the window goes here when it changes (a
+  // switch of the end-to-end tests); empty: not told.
+  std::function<void(const std::string& line)> ReportLayout = {};
+};
+
+class SdlTweakWindow final : private TweakHost {
  public:
-  // Runs Form2's creation; in tweak mode opens the window beside the show.
-  SdlTweakWindow(TForm1& form1, DataFolderWatch watch);
-  // Watching from now on: an edit made while the show's files were read is
-  // not seen.
-  explicit SdlTweakWindow(TForm1& form1)
-      : SdlTweakWindow(form1, DataFolderWatch(kDataFolder, form1.host.GetTickCount())) {}
+  explicit SdlTweakWindow(TweakWindowParts parts);
   ~SdlTweakWindow() override;
   SdlTweakWindow(const SdlTweakWindow&) = delete;
   SdlTweakWindow& operator=(const SdlTweakWindow&) = delete;
 
-  bool HandleEvent(const SDL_Event& event) override;
-  void Update() override;
+  // Where the session shows its messages and dialogs.
+  TweakHost& Host() { return *this; }
+  // Draws `session` from now on; in tweak mode opens the window beside the show.
+  void Attach(TweakSession& session);
 
-  TForm2& Form2() { return form2_; }
+  // Takes the events that belong to the tweak window; true when consumed.
+  bool HandleEvent(const SDL_Event& event);
+  // Draws the window once; called once per turn of the application's loop.
+  void Update();
+
   // False outside tweak mode, or when no window or GL context could be made.
   bool IsOpen() const { return window_ != nullptr; }
   SDL_Window* Window() const { return window_; }
   const std::deque<std::string>& PendingMessages() const { return messages_; }
   bool FileDialogOpen() const { return dialog_.IsOpen(); }
-  // The music's beat grid and its correction; null outside tweak mode.
-  MusicBeats* Beats() { return beats_.get(); }
-  // The timeline (tweak mode only; null otherwise).
-  TimelineEditor* Timeline() { return timelineEditor_.get(); }
   TimelinePanel* Panel() { return timeline_.get(); }
 
  private:
@@ -80,11 +83,12 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   void Later(std::function<void()> action) { actions_.push_back(std::move(action)); }
   bool ModalOpen() const { return !messages_.empty() || dialog_.IsOpen(); }
 
-  TForm1& form1_;
-  TForm2 form2_;
+  TweakWindowParts parts_;
+  TweakSession* session_ = nullptr;
+  TForm2* form2_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
-  ImGuiContext* imgui_ = nullptr;
+  std::unique_ptr<ImGuiOnSdl> imgui_;
   ImFont* controlFont_ = nullptr;
   ImFont* treeFont_ = nullptr;
   bool shown_ = false;
@@ -98,11 +102,8 @@ class SdlTweakWindow final : public TweakWindow, private TweakHost {
   int pendingSelect_ = -1;
   std::vector<std::function<void()>> actions_;
   int pendingToggle_ = -1;
-  std::unique_ptr<LiveReload> reload_;  // tweak mode only
-  std::unique_ptr<MusicBeats> beats_;   // tweak mode only; its worker publishes into Music()
   BeatControls beatControls_;
-  std::unique_ptr<TimelineEditor> timelineEditor_;  // tweak mode only
-  std::unique_ptr<TimelinePanel> timeline_;
+  std::unique_ptr<TimelinePanel> timeline_;  // tweak mode only
 };
 
 }  // namespace rv3

@@ -1,28 +1,22 @@
 // The tweak window drawn with ImGui in its own SDL window and GL context: the
 // parameter tree on the left; editor, tree buttons, info, randomiser, preset
 // files and running time on the right; the timeline across the bottom. Every
-// input goes to TForm2 or the timeline; the window keeps the keys Escape, F10,
-// Ctrl+Z and Ctrl+Y for itself.
-#include <epoxy/gl.h>
-
+// input becomes the session's: Form2's controls, its keys (Escape, F10,
+// Ctrl+Z, Ctrl+Y) and the timeline's keys and pointer.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
+#include "app/imgui/imgui_sdl_setup.h"
 #include "app/launcher/font_lookup.h"
-#include "app/launcher/launcher_view.h"
 #include "app/tweak/tweak_sdl_window.h"
 #include "app/tweak/window_placement.h"
-#include "core/key_codes.h"
 #include "engine/form1.h"
 #include "imgui.h"
-#include "imgui_impl_opengl3.h"
-#include "imgui_impl_sdl.h"
 #include "imgui_internal.h"
-#include "launcher/launcher_actions.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "platform/gfx/gl/gl_driver.h"
-#include "tweak/engine_commands.h"
 
 namespace rv3 {
 namespace {
@@ -31,35 +25,28 @@ constexpr int kWidth = 700, kHeight = 1000;
 constexpr float kTimelineHeight = 230;
 constexpr int kMinWidth = 560;  // narrower, the controls beside the tree no longer fit
 constexpr float kTreeWidth = 300;
+// Escape hides the window; the show's window brings it back (app_loop.h).
+constexpr const char* kHideHint = "Escape hides this window; F2 on the show's window brings it back.";
 constexpr uint32_t kDrawInterval = 16;  // ms: the window needs no more than about 60 pictures a second
 
 // The GL context current before the window draws, made current again after.
 class CurrentContextGuard {
  public:
-  explicit CurrentContextGuard(gfx::IDirect3DDevice8* device)
-      : device_(device), window_(SDL_GL_GetCurrentWindow()), context_(SDL_GL_GetCurrentContext()) {}
+  explicit CurrentContextGuard(const std::function<void()>& makeDeviceCurrent)
+      : makeDeviceCurrent_(makeDeviceCurrent),
+        window_(SDL_GL_GetCurrentWindow()),
+        context_(SDL_GL_GetCurrentContext()) {}
   ~CurrentContextGuard() {
     if (context_)
       SDL_GL_MakeCurrent(window_, context_);
-    else
-      gfx::MakeDeviceCurrent(device_);
+    else if (makeDeviceCurrent_)
+      makeDeviceCurrent_();
   }
 
  private:
-  gfx::IDirect3DDevice8* device_;
+  const std::function<void()>& makeDeviceCurrent_;
   SDL_Window* window_;
   SDL_GLContext context_;
-};
-
-class ImGuiContextGuard {
- public:
-  explicit ImGuiContextGuard(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
-    ImGui::SetCurrentContext(context);
-  }
-  ~ImGuiContextGuard() { ImGui::SetCurrentContext(previous_); }
-
- private:
-  ImGuiContext* previous_;
 };
 
 void ApplyTweakStyle() {
@@ -96,38 +83,55 @@ float GroupHeight(int rows, int lines = 0) {
          s.WindowPadding.y * 2 - s.ItemSpacing.y + 2;
 }
 
+// The timeline's keys among SDL's; none for the others.
+std::optional<TimelineKey> TimelineKeyOf(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_SPACE:
+      return TimelineKey::Space;
+    case SDLK_LEFT:
+      return TimelineKey::Left;
+    case SDLK_RIGHT:
+      return TimelineKey::Right;
+    case SDLK_LEFTBRACKET:
+      return TimelineKey::LeftBracket;
+    case SDLK_RIGHTBRACKET:
+      return TimelineKey::RightBracket;
+    case SDLK_BACKSPACE:
+      return TimelineKey::Backspace;
+    case SDLK_s:
+      return TimelineKey::S;
+    case SDLK_f:
+      return TimelineKey::F;
+    default:
+      return std::nullopt;
+  }
+}
+
+TimelineModifiers ModifiersOf(Uint16 mod) {
+  return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
+}
+
 std::string NodeLabel(const TTreeNode& node, int n) { return node.Text + "##node" + std::to_string(n); }
 
 }  // namespace
 
-std::unique_ptr<TweakWindow> CreateTweakWindow(TForm1& form1, DataFolderWatch watch) {
-  return std::make_unique<SdlTweakWindow>(form1, std::move(watch));
-}
+SdlTweakWindow::SdlTweakWindow(TweakWindowParts parts) : parts_(std::move(parts)) {}
 
-SdlTweakWindow::SdlTweakWindow(TForm1& form1, DataFolderWatch watch)
-    : form1_(form1), form2_(form1.Show, form1.Clock, form1.View, form1.Random, EngineCommands(form1), *this) {
-  form2_.FormCreate();
-  if (form2_.Visible) Open();
-  if (form2_.Visible) {
-    gfx::IDirect3DDevice8* device = form1.Device.D3DDevice.Get();
-    const ReloadParts engine{
-        form1.Show, form1.Device, form1.Screen, form1, form1.Controls.SceneSeqBox, form1.TerminateRequested};
-    reload_ = std::make_unique<LiveReload>(
-        engine, form2_, [device] { gfx::MakeDeviceCurrent(device); }, std::move(watch));
-    form2_.Commands.FileSaved = [this](const std::string& file) { reload_->Acknowledge(file); };
-    beats_ = std::make_unique<MusicBeats>(Music(), form1);
-    beats_->FileSaved = [this](const std::string& file) { reload_->Acknowledge(file); };
-    timelineEditor_ = std::make_unique<TimelineEditor>(
-        form2_, form1.View, SequenceFileName(std::max(0, form1.Controls.SceneSeqBox.ItemIndex)));
-    timeline_ = std::make_unique<TimelinePanel>(
-        *timelineEditor_, Music(), [this](std::function<void()> action) { Later(std::move(action)); });
+void SdlTweakWindow::Attach(TweakSession& session) {
+  session_ = &session;
+  form2_ = &session.Form();
+  session.SetLater([this](std::function<void()> action) { Later(std::move(action)); });
+  if (form2_->Visible) Open();
+  if (session.Live()) {
+    timeline_ = std::make_unique<TimelinePanel>(session);
+    if (parts_.ReportLayout) timeline_->ReportLayoutTo(parts_.ReportLayout);
   }
 }
 
 SdlTweakWindow::~SdlTweakWindow() { Close(); }
 
 void SdlTweakWindow::Open() {
-  CurrentContextGuard restore(form1_.Device.D3DDevice.Get());
+  CurrentContextGuard restore(parts_.MakeDeviceCurrent);
   int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED, width = kWidth, height = kHeight;
   // Beside the show, moving the show's window over if that makes room.
   SDL_Window* show = SDL_GL_GetCurrentWindow();  // the device draws the show there
@@ -163,7 +167,7 @@ void SdlTweakWindow::Open() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
   gfx::PinOpenGLDriver();
-  window_ = SDL_CreateWindow(form2_.Caption.c_str(), x, y, width, height,
+  window_ = SDL_CreateWindow(form2_->Caption.c_str(), x, y, width, height,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_) gl_ = SDL_GL_CreateContext(window_);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
@@ -177,11 +181,9 @@ void SdlTweakWindow::Open() {
   SDL_GL_MakeCurrent(window_, gl_);
   SDL_GL_SetSwapInterval(0);  // the show's frames must not wait for this window
 
-  imgui_ = ImGui::CreateContext();
-  ImGuiContextGuard use(imgui_);
+  imgui_ = std::make_unique<ImGuiOnSdl>(window_, gl_);
+  ImGuiContextGuard use(imgui_->Context());
   ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the show decides about the cursor
   // The arrows move a marked focus over the controls, Space and Enter press
   // the focused one, Tab goes from text box to text box.
@@ -193,23 +195,15 @@ void SdlTweakWindow::Open() {
   const std::string treeFile = FindFontFile("Lucida Console,monospace");
   if (!treeFile.empty()) treeFont_ = io.Fonts->AddFontFromFileTTF(treeFile.c_str(), 12.0f);
   if (!treeFont_) treeFont_ = controlFont_;
-  ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
-  ImGui_ImplOpenGL3_Init("#version 130");
   SDL_ShowWindow(window_);
   shown_ = true;
 }
 
 void SdlTweakWindow::Close() {
   if (imgui_) {
-    CurrentContextGuard restore(form1_.Device.D3DDevice.Get());
+    CurrentContextGuard restore(parts_.MakeDeviceCurrent);
     SDL_GL_MakeCurrent(window_, gl_);
-    {
-      ImGuiContextGuard use(imgui_);
-      ImGui_ImplOpenGL3_Shutdown();
-      ImGui_ImplSDL2_Shutdown();
-    }
-    ImGui::DestroyContext(imgui_);
-    imgui_ = nullptr;
+    imgui_.reset();
   }
   if (gl_) {
     SDL_GL_DeleteContext(gl_);
@@ -225,7 +219,7 @@ void SdlTweakWindow::ShowMessage(const std::string& text) { messages_.push_back(
 
 void SdlTweakWindow::ShowOpenDialog(const std::string& title,
                                     std::function<void(const std::string&)> picked) {
-  std::string start = form2_.ScenePresetPath.Text;
+  std::string start = form2_->ScenePresetPath.Text;
   dialog_.Open(title, start, std::move(picked));
 }
 
@@ -237,12 +231,12 @@ std::string SdlTweakWindow::CurrentFolder() {
 }
 
 bool SdlTweakWindow::DropDownOpen() {
-  ImGuiContextGuard use(imgui_);
+  ImGuiContextGuard use(imgui_->Context());
   return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
 }
 
 void SdlTweakWindow::DropTextFocus() {
-  ImGuiContextGuard use(imgui_);
+  ImGuiContextGuard use(imgui_->Context());
   ImGui::ClearActiveID();
 }
 
@@ -289,9 +283,16 @@ bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside_ = false;
 
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
-    form2_.Visible = false;  // closing hides the window, as Escape does
+    form2_->Visible = false;  // closing hides the window, as Escape does
     return true;
   }
+  // Hidden, the window leaves the keys to the show's window (F2 there brings
+  // it back), even where the keyboard's focus stayed with it; F10 still ends
+  // the program.
+  const bool f10 = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F10;
+  if (!shown_ && !f10 &&
+      (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT))
+    return false;
   if (event.type == SDL_KEYDOWN) {
     const SDL_Keycode key = event.key.keysym.sym;
     const bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
@@ -307,39 +308,30 @@ bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
     } else if (key == SDLK_ESCAPE && DropDownOpen()) {
       // Escape closes an open drop-down list first (below).
     } else if (key == SDLK_ESCAPE || key == SDLK_F10) {
-      form2_.UserKeyDown(key == SDLK_ESCAPE ? kKeyEscape : kKeyF10, false);
+      session_->KeyDown(key == SDLK_ESCAPE ? TweakKey::Hide : TweakKey::End);
       return true;
     } else if (ctrl && (key == SDLK_z || key == SDLK_y)) {
       DropTextFocus();
-      form2_.UserKeyDown(key == SDLK_z ? kKeyZ : kKeyY, true);
+      session_->KeyDown(key == SDLK_z ? TweakKey::Undo : TweakKey::Redo);
       return true;
-    } else if (timeline_ && !DropDownOpen() && timeline_->KeyDown(key, event.key.keysym.mod)) {
+    } else if (timeline_ && !DropDownOpen() && TimelineKeyOf(event.key.keysym) &&
+               session_->TimelineKeyDown(*TimelineKeyOf(event.key.keysym),
+                                         ModifiersOf(event.key.keysym.mod))) {
       return true;  // the timeline has the keyboard
     }
   }
-  ImGuiContextGuard use(imgui_);
-  ImGui_ImplSDL2_ProcessEvent(&event);
+  ImGuiContextGuard use(imgui_->Context());
+  imgui_->ProcessEvent(event);
   return true;
 }
 
 void SdlTweakWindow::Update() {
-  const uint32_t now = form1_.host.GetTickCount();
-  if (reload_) {
-    const std::string before = form2_.ReloadNote;
-    const size_t errors = form2_.ReloadErrors.size();
-    const std::vector<std::string> warnings = form2_.DataWarnings;
-    reload_->Poll(now);
-    if (form2_.ReloadNote != before || form2_.ReloadErrors.size() != errors ||
-        form2_.DataWarnings != warnings)
-      inputSinceDraw_ = true;
-  }
-  form2_.Idle(now);
-  if (beats_)
-    beats_->Poll(now, form1_.Show.MusicFileName,
-                 BeatsFileName(std::max(0, form1_.Controls.SceneSeqBox.ItemIndex)));
-  if (!window_ || form1_.TerminateRequested) return;
-  if (form2_.Visible != shown_) {
-    shown_ = form2_.Visible;
+  if (!session_) return;
+  const uint32_t now = parts_.Ticks();
+  if (session_->Poll(now)) inputSinceDraw_ = true;
+  if (!window_ || parts_.Stopping) return;
+  if (form2_->Visible != shown_) {
+    shown_ = form2_->Visible;
     if (shown_)
       SDL_ShowWindow(window_);
     else
@@ -354,11 +346,10 @@ void SdlTweakWindow::Update() {
 }
 
 void SdlTweakWindow::Draw() {
-  CurrentContextGuard restore(form1_.Device.D3DDevice.Get());
+  CurrentContextGuard restore(parts_.MakeDeviceCurrent);
   SDL_GL_MakeCurrent(window_, gl_);
-  ImGuiContextGuard use(imgui_);
-  ImGui_ImplOpenGL3_NewFrame();
-  ImGui_ImplSDL2_NewFrame();
+  ImGuiContextGuard use(imgui_->Context());
+  imgui_->NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   if (pointerInside_ || (pointerSeen_ && ImGui::IsAnyMouseDown()))
     io.MousePos = ImVec2(float(pointer_.x), float(pointer_.y));
@@ -382,9 +373,9 @@ void SdlTweakWindow::Draw() {
   DrawEditor();
   DrawRandomiser();
   DrawFiles();
-  if (beats_)
+  if (MusicBeats* beats = session_->Beats())
     DrawBeatControls(
-        *beats_, beatControls_, ImGui::GetContentRegionAvail().x, form1_.Clock.runningTime,
+        *beats, beatControls_, ImGui::GetContentRegionAvail().x, form2_->Clock.runningTime,
         [this](std::function<void()> action) { Later(std::move(action)); },
         [this](const std::string& message) { ShowMessage(message); });
   DrawDataFiles();
@@ -395,12 +386,7 @@ void SdlTweakWindow::Draw() {
   dialog_.Draw();
   ImGui::End();
 
-  ImGui::Render();
-  glViewport(0, 0, int(io.DisplaySize.x * io.DisplayFramebufferScale.x),
-             int(io.DisplaySize.y * io.DisplayFramebufferScale.y));
-  glClearColor(0.92f, 0.91f, 0.88f, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  imgui_->Render(0.92f, 0.91f, 0.88f);
   SDL_GL_SwapWindow(window_);
 
   // The user's actions run once the picture is complete and the show's
@@ -408,11 +394,11 @@ void SdlTweakWindow::Draw() {
   // not leave a frame half built.
   if (pendingToggle_ >= 0) {
     const int n = pendingToggle_;
-    Later([this, n] { form2_.UserSetExpanded(n, !form2_.TreeView1.Node(n).Expanded); });
+    Later([this, n] { form2_->UserSetExpanded(n, !form2_->TreeView1.Node(n).Expanded); });
   }
   if (pendingSelect_ >= 0) {
     const int n = pendingSelect_;
-    Later([this, n] { form2_.UserSelectNode(n); });
+    Later([this, n] { form2_->UserSelectNode(n); });
   }
   pendingToggle_ = pendingSelect_ = -1;
 }
@@ -425,7 +411,7 @@ void SdlTweakWindow::RunActions() {
 }
 
 void SdlTweakWindow::DrawTree() {
-  const TTreeView& tree = form2_.TreeView1;
+  const TTreeView& tree = form2_->TreeView1;
   ImGui::BeginChild("TreeView1", ImVec2(kTreeWidth, 0), true,
                     ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NavFlattened);
   for (int category : tree.TopLevel()) {
@@ -475,7 +461,7 @@ int EditCallback(ImGuiInputTextCallbackData* data) {
 bool SdlTweakWindow::EditBox(const char* id, TEdit& box, float width) {
   char buffer[1024];
   std::snprintf(buffer, sizeof buffer, "%s", box.Text.c_str());
-  EditBinding binding{&form2_, &box};
+  EditBinding binding{form2_, &box};
   ImGui::BeginDisabled(!box.Enabled);
   ImGui::SetNextItemWidth(width);
   bool changed =
@@ -489,44 +475,44 @@ bool SdlTweakWindow::Button(TButton& button, float width, bool enabled) {
   std::string label = button.Caption + "##" + std::to_string(reinterpret_cast<uintptr_t>(&button));
   bool clicked = ImGui::Button(label.c_str(), ImVec2(width, 0));
   ImGui::EndDisabled();
-  if (clicked) Later([this, &button] { form2_.UserClick(button); });
+  if (clicked) Later([this, &button] { form2_->UserClick(button); });
   return clicked;
 }
 
 void SdlTweakWindow::DrawEditor() {
   const float width = ImGui::GetContentRegionAvail().x;
   const float labelWidth = 92, boxWidth = width - labelWidth - 24;
-  BeginGroupBox(form2_.GroupBox1.Caption.c_str(), width, GroupHeight(5));
-  ImGui::BeginDisabled(!form2_.GroupBox1.Enabled);
+  BeginGroupBox(form2_->GroupBox1.Caption.c_str(), width, GroupHeight(5));
+  ImGui::BeginDisabled(!form2_->GroupBox1.Enabled);
   ImGui::TextUnformatted("osc formular:");
   ImGui::SameLine(labelWidth);
-  ImGui::BeginDisabled(!form2_.OscFormular.Enabled);
+  ImGui::BeginDisabled(!form2_->OscFormular.Enabled);
   ImGui::SetNextItemWidth(boxWidth);
-  const int chosen = form2_.OscFormular.ItemIndex;
-  const char* preview = chosen >= 0 && chosen < int(form2_.OscFormular.Items.size())
-                            ? form2_.OscFormular.Items[chosen].c_str()
+  const int chosen = form2_->OscFormular.ItemIndex;
+  const char* preview = chosen >= 0 && chosen < int(form2_->OscFormular.Items.size())
+                            ? form2_->OscFormular.Items[chosen].c_str()
                             : "";
   if (ImGui::BeginCombo("##OscFormular", preview)) {
-    for (int i = 0; i < int(form2_.OscFormular.Items.size()); ++i)
-      if (ImGui::Selectable(form2_.OscFormular.Items[i].c_str(), i == chosen))
-        Later([this, i] { form2_.UserChooseFormula(i); });
+    for (int i = 0; i < int(form2_->OscFormular.Items.size()); ++i)
+      if (ImGui::Selectable(form2_->OscFormular.Items[i].c_str(), i == chosen))
+        Later([this, i] { form2_->UserChooseFormula(i); });
     ImGui::EndCombo();
   }
   ImGui::EndDisabled();
   ImGui::TextUnformatted("osc value 1:");
   ImGui::SameLine(labelWidth);
-  EditBox("##Osc1", form2_.Osc1, boxWidth);
+  EditBox("##Osc1", form2_->Osc1, boxWidth);
   ImGui::TextUnformatted("osc value 2:");
   ImGui::SameLine(labelWidth);
-  EditBox("##Osc2", form2_.Osc2, boxWidth);
+  EditBox("##Osc2", form2_->Osc2, boxWidth);
   ImGui::TextUnformatted("base:");
   ImGui::SameLine(labelWidth);
-  EditBox("##BaseVal", form2_.BaseVal, boxWidth);
+  EditBox("##BaseVal", form2_->BaseVal, boxWidth);
   ImGui::SetCursorPosX(labelWidth);
   const float half = (boxWidth - ImGui::GetStyle().ItemSpacing.x) / 2;
-  Button(form2_.BaseValUp, half);
+  Button(form2_->BaseValUp, half);
   ImGui::SameLine();
-  Button(form2_.BaseValDown, half);
+  Button(form2_->BaseValDown, half);
   ImGui::EndDisabled();
   EndGroupBox();
 
@@ -536,19 +522,19 @@ void SdlTweakWindow::DrawEditor() {
   ImGui::BeginGroup();
   BeginGroupBox("tree", left, GroupHeight(1));
   const float button = (ImGui::GetContentRegionAvail().x - 2 * ImGui::GetStyle().ItemSpacing.x) / 3;
-  Button(form2_.extendall, button);
+  Button(form2_->extendall, button);
   ImGui::SameLine();
-  Button(form2_.collapsall, button);
+  Button(form2_->collapsall, button);
   ImGui::SameLine();
-  Button(form2_.inversall, button);
+  Button(form2_->inversall, button);
   EndGroupBox();
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + rowHeight - GroupHeight(1) -
                        ImGui::GetFrameHeightWithSpacing());
-  Button(form2_.Button2, left);
+  Button(form2_->Button2, left);
   ImGui::EndGroup();
   ImGui::SameLine();
   BeginGroupBox("info", ImGui::GetContentRegionAvail().x, rowHeight);
-  std::string caption = form2_.info.Caption;
+  std::string caption = form2_->info.Caption;
   std::replace(caption.begin(), caption.end(), '\r', '\n');
   ImGui::TextUnformatted(caption.c_str());
   EndGroupBox();
@@ -558,22 +544,22 @@ void SdlTweakWindow::DrawRandomiser() {
   const float width = ImGui::GetContentRegionAvail().x;
   const float listHeight = ImGui::GetFrameHeightWithSpacing() * 4;
   BeginGroupBox("randomize", width, GroupHeight(4) + listHeight + ImGui::GetStyle().ItemSpacing.y);
-  TListBox& list = form2_.RandCategories;
+  TListBox& list = form2_->RandCategories;
   const float listWidth = width * 0.5f;
   if (ImGui::BeginListBox("##RandCategories", ImVec2(listWidth, listHeight))) {
     for (int i = 0; i < int(list.Items.size()); ++i) {
       std::string label = list.Items[i] + "##category" + std::to_string(i);
       if (ImGui::Selectable(label.c_str(), list.Selected[i]))
-        Later([this, i] { form2_.UserToggleCategory(i); });
+        Later([this, i] { form2_->UserToggleCategory(i); });
     }
     ImGui::EndListBox();
   }
   ImGui::SameLine();
   ImGui::BeginGroup();
   const float small = ImGui::GetContentRegionAvail().x;
-  Button(form2_.AllOptionsOn, small);
-  Button(form2_.AllOptionsOff, small);
-  Button(form2_.AllOptionsInv, small);
+  Button(form2_->AllOptionsOn, small);
+  Button(form2_->AllOptionsOff, small);
+  Button(form2_->AllOptionsInv, small);
   ImGui::EndGroup();
 
   auto percentBar = [&](const char* label, const char* id, TScrollBar& bar) {
@@ -583,19 +569,19 @@ void SdlTweakWindow::DrawRandomiser() {
     ImGui::SetNextItemWidth(-1);
     ImGui::BeginDisabled(!bar.Enabled);
     if (ImGui::SliderInt(id, &position, bar.Min, bar.Max, "%d%%"))
-      Later([this, &bar, position] { form2_.UserSetPosition(bar, position); });
+      Later([this, &bar, position] { form2_->UserSetPosition(bar, position); });
     ImGui::EndDisabled();
   };
-  percentBar("p:", "##Possibility", form2_.Possibility);
-  percentBar("v:", "##variation", form2_.variation);
-  bool randOsc = form2_.RandOsc.Checked;
-  if (ImGui::Checkbox(form2_.RandOsc.Caption.c_str(), &randOsc))
-    Later([this] { form2_.UserToggleCheck(form2_.RandOsc); });
+  percentBar("p:", "##Possibility", form2_->Possibility);
+  percentBar("v:", "##variation", form2_->variation);
+  bool randOsc = form2_->RandOsc.Checked;
+  if (ImGui::Checkbox(form2_->RandOsc.Caption.c_str(), &randOsc))
+    Later([this] { form2_->UserToggleCheck(form2_->RandOsc); });
   ImGui::SameLine();
-  bool skip = form2_.SkipLowFps.Checked;
-  if (ImGui::Checkbox(form2_.SkipLowFps.Caption.c_str(), &skip))
-    Later([this] { form2_.UserToggleCheck(form2_.SkipLowFps); });
-  Button(form2_.Button1, -1);
+  bool skip = form2_->SkipLowFps.Checked;
+  if (ImGui::Checkbox(form2_->SkipLowFps.Caption.c_str(), &skip))
+    Later([this] { form2_->UserToggleCheck(form2_->SkipLowFps); });
+  Button(form2_->Button1, -1);
   EndGroupBox();
 }
 
@@ -606,15 +592,15 @@ void SdlTweakWindow::DrawFiles() {
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   ImGui::TextUnformatted("file:");
   ImGui::SameLine(labelWidth);
-  EditBox("##ScenePresetPath", form2_.ScenePresetPath, -1);
+  EditBox("##ScenePresetPath", form2_->ScenePresetPath, -1);
   ImGui::SetCursorPosX(labelWidth);
   const float fileWidth = ImGui::GetContentRegionAvail().x * 0.6f;
-  EditBox("##ScenePresetFile", form2_.ScenePresetFile, fileWidth);
+  EditBox("##ScenePresetFile", form2_->ScenePresetFile, fileWidth);
   ImGui::SameLine();
-  Button(form2_.Button4, ImGui::GetContentRegionAvail().x);
+  Button(form2_->Button4, ImGui::GetContentRegionAvail().x);
   ImGui::TextUnformatted("set:");
   ImGui::SameLine(labelWidth);
-  const TComboBox& presets = form2_.PresetList;
+  const TComboBox& presets = form2_->PresetList;
   const int chosen = presets.ItemIndex;
   ImGui::SetNextItemWidth(fileWidth * 0.55f);
   if (ImGui::BeginCombo("##PresetList", chosen >= 0 && chosen < int(presets.Items.size())
@@ -622,34 +608,34 @@ void SdlTweakWindow::DrawFiles() {
                                             : "")) {
     for (int i = 0; i < int(presets.Items.size()); ++i)
       if (ImGui::Selectable(presets.Items[i].c_str(), i == chosen))
-        Later([this, i] { form2_.UserChoosePreset(i); });
+        Later([this, i] { form2_->UserChoosePreset(i); });
     ImGui::EndCombo();
   }
   ImGui::SameLine();
-  Button(form2_.Button5, fileWidth * 0.45f - spacing);
+  Button(form2_->Button5, fileWidth * 0.45f - spacing);
   ImGui::SameLine();
-  bool refresh = form2_.Scene1PresetRefresh.Checked;
-  if (ImGui::Checkbox(form2_.Scene1PresetRefresh.Caption.c_str(), &refresh))
-    Later([this] { form2_.UserToggleCheck(form2_.Scene1PresetRefresh); });
+  bool refresh = form2_->Scene1PresetRefresh.Checked;
+  if (ImGui::Checkbox(form2_->Scene1PresetRefresh.Caption.c_str(), &refresh))
+    Later([this] { form2_->UserToggleCheck(form2_->Scene1PresetRefresh); });
   ImGui::SetCursorPosX(labelWidth);
   const float half = (ImGui::GetContentRegionAvail().x - spacing) / 2;
-  Button(form2_.save, half);
+  Button(form2_->save, half);
   ImGui::SameLine();
-  Button(form2_.open, half);
+  Button(form2_->open, half);
   EndGroupBox();
 
   BeginGroupBox("running time", width, GroupHeight(2));
-  TScrollBar& bar = form2_.TimeScale;
+  TScrollBar& bar = form2_->TimeScale;
   int position = bar.Position;
   ImGui::SetNextItemWidth(-1);
   ImGui::BeginDisabled(!bar.Enabled);
   if (ImGui::SliderInt("##TimeScale", &position, bar.Min, bar.Max, "%d ms"))
-    Later([this, &bar, position] { form2_.UserSetPosition(bar, position); });
+    Later([this, &bar, position] { form2_->UserSetPosition(bar, position); });
   ImGui::EndDisabled();
-  Button(form2_.TimeReset, ImGui::GetContentRegionAvail().x * 0.6f);
+  Button(form2_->TimeReset, ImGui::GetContentRegionAvail().x * 0.6f);
   ImGui::SameLine();
   ImGui::AlignTextToFramePadding();
-  ImGui::TextUnformatted(form2_.TimeNow.Caption.c_str());
+  ImGui::TextUnformatted(form2_->TimeNow.Caption.c_str());
   EndGroupBox();
 }
 
@@ -658,25 +644,26 @@ void SdlTweakWindow::DrawFiles() {
 // the offer of the working preset's own file when it changed under the
 // author's edits.
 void SdlTweakWindow::DrawDataFiles() {
-  if (!reload_) return;
+  if (!session_->Reload()) return;
   const float width = ImGui::GetContentRegionAvail().x;
   BeginGroupBox("data folder", width, std::max(ImGui::GetContentRegionAvail().y, GroupHeight(0, 4)));
   ImGui::PushTextWrapPos(0);
-  if (form2_.OfferedVersion) {
+  if (form2_->OfferedVersion) {
     ImGui::TextUnformatted(
-        (form2_.OfferedFile + " changed on disk while the working preset has edits.").c_str());
+        (form2_->OfferedFile + " changed on disk while the working preset has edits.").c_str());
     const float half = (ImGui::GetContentRegionAvail().x - ImGui::GetStyle().ItemSpacing.x) / 2;
-    Button(form2_.TakeFileVersion, half);
+    Button(form2_->TakeFileVersion, half);
     ImGui::SameLine();
-    Button(form2_.KeepWorkingPreset, half);
+    Button(form2_->KeepWorkingPreset, half);
   }
-  for (const auto& [file, message] : form2_.ReloadErrors)
+  for (const auto& [file, message] : form2_->ReloadErrors)
     ImGui::TextColored(ImVec4(0.75f, 0.05f, 0.05f, 1), "%s", message.c_str());
-  for (const std::string& warning : form2_.DataWarnings)
+  for (const std::string& warning : form2_->DataWarnings)
     ImGui::TextColored(ImVec4(0.7f, 0.45f, 0.0f, 1), "%s", warning.c_str());
-  if (form2_.ReloadErrors.empty() && !form2_.OfferedVersion)
-    ImGui::TextDisabled("%s",
-                        form2_.ReloadNote.empty() ? "watching data/ for changes" : form2_.ReloadNote.c_str());
+  if (form2_->ReloadErrors.empty() && !form2_->OfferedVersion)
+    ImGui::TextDisabled(
+        "%s", form2_->ReloadNote.empty() ? "watching data/ for changes" : form2_->ReloadNote.c_str());
+  ImGui::TextDisabled("%s", kHideHint);
   ImGui::PopTextWrapPos();
   EndGroupBox();
 }

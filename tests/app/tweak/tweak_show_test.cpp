@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/tweak/tweak_sdl_window.h"
+#include "app/engine_tweak.h"
 #include "engine/form1.h"
 #include "platform/gfx/recording/recording.h"
 #include "support/fake_host.h"
@@ -26,7 +26,7 @@ class TweakShowTest : public ::testing::Test {
     fs::copy(fs::path(RV3_SOURCE_DIR) / "data", dir.path() / "data", fs::copy_options::recursive);
     host.d3dFactory = [this] { return gfx::recording::CreateDirect3D8(recorder); };
     form.FormCreate({"-d"});
-    window = std::make_unique<SdlTweakWindow>(form, DataFolderWatch("data", 0));
+    window = std::make_unique<EngineTweak>(form, DataFolderWatch("data", 0));
     ASSERT_TRUE(window->IsOpen()) << SDL_GetError();
   }
   void TearDown() override {
@@ -62,7 +62,7 @@ class TweakShowTest : public ::testing::Test {
   std::shared_ptr<gfx::recording::Recorder> recorder = std::make_shared<gfx::recording::Recorder>();
   FakeHost host;
   TForm1 form{host};
-  std::unique_ptr<SdlTweakWindow> window;
+  std::unique_ptr<EngineTweak> window;
 };
 
 TEST_F(TweakShowTest, TheShowStartsAtOnceWithTheTweakWindowOpen) {

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "app/tweak/tweak_sdl_window.h"
+#include "app/engine_tweak.h"
 #include "engine/form1.h"
 #include "support/fake_host.h"
 
@@ -29,7 +29,7 @@ class TweakWindowTest : public ::testing::Test {
     SDL_Quit();
   }
   void Open() {
-    window = std::make_unique<SdlTweakWindow>(form1, DataFolderWatch("data", 0));
+    window = std::make_unique<EngineTweak>(form1, DataFolderWatch("data", 0));
     ASSERT_TRUE(window->IsOpen()) << SDL_GetError();
   }
   SDL_Event Key(SDL_Keycode key, Uint16 mod = KMOD_NONE) const {
@@ -55,12 +55,12 @@ class TweakWindowTest : public ::testing::Test {
 
   FakeHost host;
   TForm1 form1{host};
-  std::unique_ptr<SdlTweakWindow> window;
+  std::unique_ptr<EngineTweak> window;
 };
 
 TEST_F(TweakWindowTest, OutsideTweakModeNoWindowOpens) {
   form1.Show.TweakMode = false;
-  window = std::make_unique<SdlTweakWindow>(form1, DataFolderWatch("data", 0));
+  window = std::make_unique<EngineTweak>(form1, DataFolderWatch("data", 0));
   EXPECT_FALSE(window->IsOpen());
   EXPECT_FALSE(window->Form2().Visible);
   SDL_Event e{};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace rv3 {
 namespace {
@@ -58,9 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Placement, ThePairStaysWhereTheShowWasWhenItFits) {
   const WindowPlaces p = PlaceTweakBesideShow({0, 0, 1920, 1080}, {640, 300, 640, 480}, kTweak);
-  // Centred as a pair around the show's old centre (960).
-  EXPECT_EQ(p.show.x, 960 - (640 + 4 + 700) / 2);
-  EXPECT_EQ(p.tweak.x, p.show.x + 644);
+  // The pair's middle is the show's old middle (960), give or take the
+  // half pixel of an odd width, with the gap between the two.
+  const int pairLeft = p.show.x, pairRight = p.tweak.x + p.tweak.width;
+  EXPECT_LE(std::abs(pairLeft + pairRight - 2 * 960), 1) << pairLeft << " to " << pairRight;
+  EXPECT_EQ(p.tweak.x - (p.show.x + p.show.width), kTweak.gap);
   EXPECT_EQ(p.show.y, 300);
   EXPECT_EQ(p.tweak.y, 300);
 }

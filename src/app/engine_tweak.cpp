@@ -1,0 +1,63 @@
+// The engine's parts handed to the tweak session and its window.
+#include "app/engine_tweak.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/form1.h"
+#include "platform/gfx/gl/gl_direct3d.h"
+#include "scene/data_file_names.h"
+#include "tweak/engine_commands.h"
+
+namespace rv3 {
+
+namespace {
+
+TweakCommands CommandsOf(TForm1& form) {
+  TweakCommands commands = EngineCommands(form.Show, form, [&form] { form.Shutdown(); });
+  commands.TimeJumped = [&form](uint32_t runningTime) { form.TweakMusicJumped(runningTime); };
+  commands.ViewChanged = [&form] { form.FollowTweakView(); };
+  return commands;
+}
+
+// The end-to-end tests find the timeline on the real window from the log.
+constexpr const char* kReportLayoutSwitch = "RV3_LOG_TIMELINE_LAYOUT";
+
+TweakWindowParts WindowPartsOf(TForm1& form) {
+  TweakWindowParts parts{[&form] { gfx::MakeDeviceCurrent(form.Device.D3DDevice.Get()); },
+                         [&form] { return form.host.GetTickCount(); }, form.TerminateRequested};
+  if (const char* on = std::getenv(kReportLayoutSwitch); on && std::string(on) == "1")
+    parts.ReportLayout = [&form](const std::string& line) { form.LogLine(line); };
+  return parts;
+}
+
+}  // namespace
+
+TweakEngineParts TweakPartsOf(TForm1& form) {
+  return {form.Show,
+          form.Clock,
+          form.View,
+          form.Random,
+          CommandsOf(form),
+          {form.Show, form.Device, form.Screen, form, form.Controls.SceneSeqBox, form.TerminateRequested},
+          [&form] { gfx::MakeDeviceCurrent(form.Device.D3DDevice.Get()); }};
+}
+
+EngineTweak::EngineTweak(TForm1& form, DataFolderWatch watch, MusicBeatsFactory makeBeats)
+    : window_(WindowPartsOf(form)),
+      session_(TweakPartsOf(form), window_.Host(), std::move(watch), std::move(makeBeats)) {
+  window_.Attach(session_);
+}
+
+EngineTweak::EngineTweak(TForm1& form)
+    : EngineTweak(form, DataFolderWatch(kDataFolder, form.host.GetTickCount())) {}
+
+void EngineTweak::ShowAgain() {
+  if (session_.Live()) session_.ShowWindow();
+}
+
+std::unique_ptr<TweakWindow> CreateTweakWindow(TForm1& form, DataFolderWatch watch) {
+  return std::make_unique<EngineTweak>(form, std::move(watch));
+}
+
+}  // namespace rv3

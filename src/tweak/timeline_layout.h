@@ -1,0 +1,48 @@
+// Where the timeline panel's parts lie in the window, in the window's pixels:
+// the ruler, the waveform below it and the entries' lanes below that. The
+// pointer's place becomes a running time and an entry here, so that the
+// panel's drawing and the session's input agree, and a test can find an
+// entry on the real window from these numbers.
+#pragma once
+
+#include <vector>
+
+#include "core/scene_types.h"
+#include "tweak/timeline_view.h"
+
+namespace rv3 {
+
+inline constexpr float kTimelineRulerHeight = 22;
+inline constexpr float kTimelineWaveHeight = 36;
+inline constexpr float kTimelineMaxLaneHeight = 20;
+inline constexpr float kTimelineMinLaneHeight = 4;
+// How near an entry's end the pointer must be to take that end.
+inline constexpr double kTimelineGrabPixels = 5;
+
+struct TimelineArea {
+  float left = 0, top = 0, width = 1, height = 1;
+};
+
+struct TimelineLayout {
+  TimelineArea Ruler;
+  TimelineArea Wave;
+  TimelineArea Lanes;
+};
+
+// The parts of a panel whose drawing room (below its toolbar) begins at
+// (`left`, `top`) and is `width` by `height` pixels.
+TimelineLayout LayoutTimeline(float left, float top, float width, float height);
+
+// The height of one lane when `laneCount` lanes share the lanes' area.
+float LaneHeight(const TimelineLayout& layout, int laneCount);
+
+// The running time under the pointer's window column `x`.
+double PointerTime(const TimelineLayout& layout, const TimelineView& view, double x);
+
+// The entry (and its part) under the pointer at (`x`, `y`), `lanes` and
+// `laneHeight` as last drawn; none above the lanes.
+EntryHit EntryAtPointer(const TimelineLayout& layout, const std::vector<TScene1SeqEntry>& entries,
+                        const std::vector<int>& lanes, float laneHeight, const TimelineView& view, double x,
+                        double y);
+
+}  // namespace rv3

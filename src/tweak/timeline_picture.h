@@ -1,0 +1,30 @@
+// What the timeline panel draws, as the tweak session hands it over each
+// picture: the show's length, entries and timing events, the play head, the
+// transport and loop, which entry is edited or dragged, and the sequence
+// file's state. The panel reads only this record, never the session's parts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/scene_types.h"
+
+namespace rv3 {
+
+struct TimelinePicture {
+  uint32_t LengthMs = 0;
+  uint32_t RunningTime = 0;
+  const std::vector<TScene1SeqEntry>* Entries = nullptr;
+  const std::vector<TScene1TimingEvent>* TimingEvents = nullptr;
+  bool WholeShow = false;
+  bool Paused = false;
+  bool Looping = false;
+  uint32_t LoopStart = 0, LoopEnd = 0;
+  int EditedEntry = -1;
+  int DraggedEntry = -1;
+  bool Unsaved = false;
+  const std::string* Status = nullptr;  // what the last save did
+};
+
+}  // namespace rv3

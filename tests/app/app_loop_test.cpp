@@ -1,0 +1,111 @@
+// The application loop's keys between the two windows in tweak mode: Escape
+// hides the tweak window, F2 on the show's window brings it back (also where
+// the keyboard's focus stayed with the hidden window), and F10 in the tweak
+// window still ends the program. The bundled show runs in the real loop on
+// SDL's offscreen driver.
+#include "app/app_loop.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "app/engine_tweak.h"
+#include "app/host/sdl_host.h"
+#include "engine/form1.h"
+#include "platform/gfx/gl/gl_direct3d.h"
+#include "support/fake_host.h"
+#include "support/temp_dir.h"
+
+namespace rv3 {
+namespace {
+
+namespace fs = std::filesystem;
+
+void PushKey(SDL_Window* window, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = SDL_GetWindowID(window);
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&e);
+}
+
+bool Hidden(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0; }
+
+class AppLoopKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    fs::copy(fs::path(RV3_SOURCE_DIR) / "data", dir.path() / "data", fs::copy_options::recursive);
+    settings.batch = true;
+    settings.hidden = true;
+    settings.direct3DCreate8 = [] { return gfx::CreateOpenGLDirect3D8(); };
+    settings.sound = &sound;
+  }
+  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+  // Runs the loop on the bundled show in tweak mode; `steps[frame]` runs
+  // before that frame of the show.
+  void Run(const std::map<int, std::function<void(SDL_Window* show, EngineTweak& tweak)>>& steps) {
+    SdlHost host(settings);
+    std::string error;
+    ASSERT_TRUE(host.Open(error)) << error;
+    TForm1 form(host);
+    form.FormCreate({"-d"});
+    ASSERT_TRUE(form.IdleHandlerInstalled) << "the show did not start";
+    EngineTweak tweak(form);
+    ASSERT_TRUE(tweak.IsOpen()) << SDL_GetError();
+    int frame = 0;
+    AppLoop loop{form,
+                 host,
+                 nullptr,
+                 &tweak,
+                 [&] {
+                   gfx::MakeDeviceCurrent(form.Device.D3DDevice.Get());
+                   if (auto it = steps.find(++frame); it != steps.end()) it->second(host.window(), tweak);
+                   if (frame > 60) form.FormClose();  // a step was missed: end anyway
+                 },
+                 {}};
+    loop.Run();
+    EXPECT_LE(frame, 60) << "the program did not end from the tweak window";
+  }
+
+  testing::TempDir dir{true};
+  testing::FakeSound sound;
+  SdlHostSettings settings;
+};
+
+TEST_F(AppLoopKeys, F2OnTheShowsWindowBringsBackTheHiddenTweakWindow) {
+  bool hidden = false, back = false;
+  Run({{3, [](SDL_Window*, EngineTweak& tweak) { PushKey(tweak.Window(), SDLK_ESCAPE); }},
+       {6,
+        [&](SDL_Window* show, EngineTweak& tweak) {
+          hidden = !tweak.Form2().Visible && Hidden(tweak.Window());
+          PushKey(show, kShowTweakWindowKey);
+        }},
+       {9, [&](SDL_Window*, EngineTweak& tweak) {
+          back = tweak.Form2().Visible && !Hidden(tweak.Window());
+          PushKey(tweak.Window(), SDLK_F10);
+        }}});
+  EXPECT_TRUE(hidden) << "Escape hid the tweak window";
+  EXPECT_TRUE(back) << "F2 on the show's window brought it back";
+}
+
+TEST_F(AppLoopKeys, TheHiddenTweakWindowLeavesItsKeysToTheShow) {
+  bool back = false;
+  Run({{3, [](SDL_Window*, EngineTweak& tweak) { PushKey(tweak.Window(), SDLK_ESCAPE); }},
+       // The keyboard's focus stayed with the hidden window: its keys carry its id.
+       {6, [](SDL_Window*, EngineTweak& tweak) { PushKey(tweak.Window(), kShowTweakWindowKey); }},
+       {9, [&](SDL_Window*, EngineTweak& tweak) {
+          back = tweak.Form2().Visible && !Hidden(tweak.Window());
+          PushKey(tweak.Window(), SDLK_F10);
+        }}});
+  EXPECT_TRUE(back);
+}
+
+}  // namespace
+}  // namespace rv3

@@ -9,12 +9,12 @@
 #include <cfloat>
 #include <utility>
 
-#include "app/launcher/font_lookup.h"
 #include "engine/form1.h"
 #include "imgui.h"
 #include "imgui_impl_opengl3.h"
 #include "imgui_impl_sdl.h"
 #include "launcher/launcher_actions.h"
+#include "platform/system/font_lookup.h"
 
 namespace rv3 {
 namespace {

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/launcher/font_lookup.h"
 #include "app/launcher/launcher_view.h"
 #include "app/tweak/tweak_sdl_window.h"
 #include "app/tweak/window_placement.h"
@@ -22,6 +21,7 @@
 #include "launcher/launcher_actions.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "platform/gfx/gl/gl_driver.h"
+#include "platform/system/font_lookup.h"
 #include "tweak/engine_commands.h"
 
 namespace rv3 {

@@ -6,13 +6,13 @@
 
 #include <cstdio>
 
-#include "app/host/interrupt.h"
 #include "app/host/sdl_host.h"
 #include "app/host/status_signal.h"
 #include "app/launcher/launcher_view.h"
 #include "app/tweak/tweak_window.h"
 #include "core/key_codes.h"
 #include "engine/form1.h"
+#include "platform/system/interrupt.h"
 
 namespace rv3 {
 

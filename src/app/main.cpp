@@ -13,34 +13,32 @@
 #include <vector>
 
 #include "app/app_loop.h"
-#include "app/author/author_log.h"
 #include "app/author/dump_frame.h"
 #include "app/author/main_render_frame.h"
 #include "app/engine_tweak.h"
 #include "app/export/media_library_versions.h"
 #include "app/export/run_export.h"
-#include "app/host/headless_video.h"
-#include "app/host/interrupt.h"
 #include "app/host/sdl_host.h"
 #include "app/launcher/launcher_view.h"
 #include "app/program/command_line.h"
 #include "app/program/data_folders.h"
-#include "app/program/program_arguments.h"
+#include "app/program/log_claim.h"
 #include "app/program/version_text.h"
 #include "app/publish/publish_command.h"
 #include "core/errors.h"
 #include "engine/form1.h"
 #include "launcher/launcher_actions.h"
 #include "platform/gfx/gl/gl_direct3d.h"
+#include "platform/system/environment.h"
+#include "platform/system/headless_video.h"
+#include "platform/system/interrupt.h"
+#include "platform/system/program_arguments.h"
 #include "scene/data_file_names.h"
 
 namespace rv3 {
 namespace {
 
-bool BatchFromEnvironment() {
-  const char* v = std::getenv("RV3_BATCH");
-  return v && std::string(v) == "1";
-}
+bool BatchFromEnvironment() { return EnvironmentVariable("RV3_BATCH") == "1"; }
 
 int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
   SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
@@ -102,18 +100,20 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
 }
 
 // Makes the chosen data folder the working folder and points the log at its
-// place; false (after saying why) when that cannot be done. An author command
-// (`author` names it) leaves debug.txt to the sessions and keeps a log of its
-// own (none for --dump-frame, which writes no log); its notices go to
-// standard error.
-bool EnterFolders(std::optional<std::string> dataOption, const char* author = nullptr) {
-  DataFolders folders = ChooseDataFolders(ProcessFolderSearch(std::move(dataOption)));
+// place; false (after saying why) when that cannot be done. A session claims
+// debug.txt, or debug-2.txt ... while another session on the folder holds
+// it; an author command (`author` names it) leaves those to the sessions and
+// keeps a log of its own (none for --dump-frame, which writes no log); its
+// notices go to standard error.
+bool EnterFolders(DataFolders folders, const char* author = nullptr) {
   if (std::string e = EnterDataFolders(folders); !e.empty()) {
     std::fprintf(stderr, "rv3: %s\n", e.c_str());
     return false;
   }
-  if (author)
-    folders.LogFile = std::string(author) == "dump-frame" ? "" : ClaimAuthorLog(folders.LogFile, author);
+  if (author && std::string(author) == "dump-frame")
+    folders.LogFile.clear();
+  else
+    folders.LogFile = ClaimLogFile(folders.LogFile, author ? author : "");
   ProcessLogPlace() = {folders.LogFile.string(), FolderLogLines(folders), author != nullptr};
   return true;
 }
@@ -131,9 +131,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rv3: %s (see rv3 --help)\n", (dataError.empty() ? line.Error : dataError).c_str());
     return 2;
   }
+  const FolderSearch search = ProcessFolderSearch(std::move(dataOption));
+  const DataFolders folders = ChooseDataFolders(search);
   // A file named on the command line belongs to the folder rv3 started in,
   // also when the show's folder becomes the working folder.
-  if (ProcessFolderSearch(dataOption).Working != ChooseDataFolders(ProcessFolderSearch(dataOption)).Root) {
+  if (search.Working != folders.Root) {
     if (line.Kind == Command::RenderFrame)
       line.Render.File = std::filesystem::absolute(line.Render.File).string();
     if (line.Kind == Command::Export) line.Export.File = std::filesystem::absolute(line.Export.File).string();
@@ -146,17 +148,16 @@ int main(int argc, char** argv) {
       std::fputs((VersionText() + MediaLibraryVersions()).c_str(), stdout);
       return 0;
     case Command::DumpFrame:
-      return EnterFolders(dataOption, "dump-frame") ? RunDumpFrame(line.CommandArgs) : 2;
+      return EnterFolders(folders, "dump-frame") ? RunDumpFrame(line.CommandArgs) : 2;
     case Command::RenderFrame:
       ChooseHeadlessVideo();
-      return EnterFolders(dataOption, "render-frame") ? RunRenderFrame(args, line.Render) : 2;
+      return EnterFolders(folders, "render-frame") ? RunRenderFrame(args, line.Render) : 2;
     case Command::Export:
       ChooseHeadlessVideo();
-      return EnterFolders(dataOption, "export") ? RunExport(args, line.Export) : 2;
+      return EnterFolders(folders, "export") ? RunExport(args, line.Export) : 2;
     case Command::Web: {
       // No log and no change of folder: the site is named from where rv3 started.
-      const PublishOutcome done =
-          Publish(line.Web, ChooseDataFolders(ProcessFolderSearch(dataOption)).Root, WebPlayerCandidates());
+      const PublishOutcome done = Publish(line.Web, folders.Root, WebPlayerCandidates());
       std::fputs(done.Error.empty() ? done.Report.c_str() : ("rv3: " + done.Error + "\n").c_str(),
                  done.Error.empty() ? stdout : stderr);
       return done.Error.empty() ? 0 : 1;
@@ -164,5 +165,5 @@ int main(int argc, char** argv) {
     case Command::Show:
       break;
   }
-  return EnterFolders(dataOption) ? RunShow(args, line.Options) : 2;
+  return EnterFolders(folders) ? RunShow(args, line.Options) : 2;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "scene/disk_sync.h"
+#include "platform/system/disk_sync.h"
 #include "scene/number_text.h"
 #include "scene/text_lines.h"
 

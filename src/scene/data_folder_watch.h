@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/file_stamp.h"
+#include "platform/system/file_stamp.h"
 
 namespace rv3 {
 

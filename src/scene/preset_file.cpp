@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "core/param_model.h"
+#include "platform/system/disk_sync.h"
 #include "scene/data_file_names.h"
-#include "scene/disk_sync.h"
 #include "scene/number_text.h"
 #include "scene/text_lines.h"
 

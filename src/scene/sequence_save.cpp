@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/errors.h"
-#include "scene/disk_sync.h"
+#include "platform/system/disk_sync.h"
 #include "scene/number_text.h"
 #include "scene/sequence_file.h"
 #include "scene/text_lines.h"
@@ -40,7 +40,7 @@ std::vector<Line> SplitLines(std::string_view text) {
   return lines;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 
 std::string Where(const std::string& fileName, std::size_t index) {
   return fileName + ", line " + std::to_string(index + 1);
@@ -78,8 +78,8 @@ std::string WithEntryWindows(std::string_view text, const std::string& fileName,
   for (const auto& [index, value] : changes) {
     // The number between the line's leading and trailing blanks is replaced.
     std::size_t begin = lines[index].begin, end = lines[index].end;
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
+    while (begin < end && IsSpaceOrTab(text[begin])) ++begin;
+    while (end > begin && IsSpaceOrTab(text[end - 1])) --end;
     out.append(text.substr(copied, begin - copied));
     out += std::to_string(value);
     copied = end;

@@ -2,7 +2,7 @@
 // replaces the target whole (ReplaceFileWhole), so a failed save leaves the
 // old file as it was.
 #include "core/errors.h"
-#include "scene/disk_sync.h"
+#include "platform/system/disk_sync.h"
 #include "scene/preset_file.h"
 #include "scene/text_lines.h"
 #include "tweak/form2.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/beats/beat_grid.h"
-#include "scene/file_stamp.h"
+#include "platform/system/file_stamp.h"
 #include "tweak/music_analysis.h"
 
 namespace rv3 {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "core/errors.h"
-#include "scene/disk_sync.h"
+#include "platform/system/disk_sync.h"
 #include "scene/number_text.h"
 #include "scene/text_lines.h"
 #include "tweak/beat_correction.h"

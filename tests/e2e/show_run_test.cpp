@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "support/rv3_process.h"
 #include "support/show_files.h"
@@ -359,6 +362,49 @@ TEST_F(E2eTest, CtrlCEndsTheShowInOrderWithStatus130) {
   // Closing the window (SIGTERM, as a window manager's close) is a normal end.
   fs::remove(dir.path() / "debug.txt");  // the watch must not read the last run's log
   EXPECT_EQ(RunRv3(dir.path(), args, started).status, 0);
+}
+
+TEST_F(E2eTest, TwoShowsOnOneFolderEachWriteAWholeLogOfTheirOwn) {
+  WriteSequence(60000);
+  auto started = [](const std::vector<std::string>& log) {
+    return std::find(log.begin(), log.end(), "start timing") != log.end();
+  };
+  const std::vector<std::string> args = {"--start", "--windowed", "320x240", "--music", "off"};
+  std::atomic<bool> secondEnded{false};
+  Rv3Result first;
+  std::thread firstRun([&] {
+    first = RunRv3(dir.path(), args,
+                   [&](const std::vector<std::string>& log) { return secondEnded && started(log); });
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!started(LogLines(dir.path() / "debug.txt")) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The second show plays the same folder from a folder of its own, which
+  // keeps the two runs' standard output apart.
+  fs::create_directory(dir.path() / "second");
+  std::vector<std::string> secondArgs = {"--data", ".."};
+  secondArgs.insert(secondArgs.end(), args.begin(), args.end());
+  const auto secondStart = std::chrono::steady_clock::now();
+  const Rv3Result second = RunRv3(dir.path() / "second", secondArgs, [&](const std::vector<std::string>&) {
+    return started(LogLines(dir.path() / "debug-2.txt")) ||
+           std::chrono::steady_clock::now() - secondStart > std::chrono::seconds(10);
+  });
+  secondEnded = true;
+  firstRun.join();
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(second.status, 0) << second.err;
+  const std::vector<std::pair<fs::path, std::vector<std::string>>> logs = {
+      {dir.path() / "debug.txt", first.log},
+      {dir.path() / "debug-2.txt", LogLines(dir.path() / "debug-2.txt")}};
+  for (const auto& [file, log] : logs) {
+    SCOPED_TRACE(file.string());
+    EXPECT_EQ(ReadWhole(file).find('\0'), std::string::npos);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "demo init start...");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "demo init start..."), 1);
+    EXPECT_THAT(log, ::testing::Contains("log file: " + file.string()));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "start timing"), 1);
+  }
 }
 
 TEST_F(E2eTest, WithoutADataFolderTheMessageSaysWhereRv3Looked) {

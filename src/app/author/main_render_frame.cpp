@@ -16,8 +16,8 @@
 #include "app/headless/frame_pixels.h"
 #include "app/headless/headless_show.h"
 #include "app/headless/png_file.h"
-#include "app/host/interrupt.h"
 #include "core/errors.h"
+#include "platform/system/interrupt.h"
 
 namespace rv3 {
 namespace {

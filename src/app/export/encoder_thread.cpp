@@ -1,7 +1,7 @@
 // The encoder thread's loop: each frame, then the music up to its end.
 #include "app/export/encoder_thread.h"
 
-#include "app/export/thread_priority.h"
+#include "platform/system/thread_priority.h"
 
 namespace rv3 {
 

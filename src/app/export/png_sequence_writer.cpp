@@ -1,6 +1,5 @@
 // The numbered PNG sequence: frames go into a hidden folder beside the first
 // frame's place and are moved to their names when the export is complete.
-#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -9,6 +8,7 @@
 #include "app/export/media_writer.h"
 #include "app/headless/png_file.h"
 #include "core/utf8_path.h"
+#include "platform/system/process_info.h"
 
 namespace rv3 {
 namespace {
@@ -68,7 +68,7 @@ std::unique_ptr<MediaWriter> OpenPngSequence(const std::string& pattern, const M
                                              std::string& error) {
   fs::path folder = PathFromUtf8(FrameFileName(pattern, 0)).parent_path();
   if (folder.empty()) folder = ".";
-  const fs::path staging = folder / (".rv3-export-" + std::to_string(getpid()) + ".partial");
+  const fs::path staging = folder / (".rv3-export-" + std::to_string(ProcessId()) + ".partial");
   std::error_code ec;
   if (!fs::create_directory(staging, ec)) {
     error =

@@ -5,7 +5,6 @@
 #include "app/export/run_export.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,8 +18,9 @@
 #include "app/export/media_writer.h"
 #include "app/export/music_track.h"
 #include "app/headless/headless_show.h"
-#include "app/host/interrupt.h"
 #include "core/errors.h"
+#include "platform/system/interrupt.h"
+#include "platform/system/process_info.h"
 
 namespace rv3 {
 namespace {
@@ -62,7 +62,7 @@ int RunExport(const std::vector<std::string>& args, const ExportRequest& request
       if (grabber) grabber->Capture(device);
     });
     std::unique_ptr<MediaWriter> writer;
-    ExportProgress progress(stderr, isatty(STDERR_FILENO), 0, request.Fps);
+    ExportProgress progress(stderr, StandardErrorIsTerminal(), 0, request.Fps);
     try {
       show.Start(args, request.Seq, request.FrameSize);
       const ShowData& data = show.Form().Show;
@@ -93,7 +93,7 @@ int RunExport(const std::vector<std::string>& args, const ExportRequest& request
                                                 : OpenVideoFile(request.File, *kind, settings, error);
       if (!writer) throw std::runtime_error(error);
 
-      progress = ExportProgress(stderr, isatty(STDERR_FILENO), frames, request.Fps);
+      progress = ExportProgress(stderr, StandardErrorIsTerminal(), frames, request.Fps);
       const auto started = std::chrono::steady_clock::now();
       auto seconds = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

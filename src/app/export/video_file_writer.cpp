@@ -11,7 +11,6 @@ extern "C" {
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,8 +19,9 @@ extern "C" {
 #include <thread>
 
 #include "app/export/media_writer.h"
-#include "app/export/thread_priority.h"
 #include "core/utf8_path.h"
+#include "platform/system/process_info.h"
+#include "platform/system/thread_priority.h"
 
 namespace rv3 {
 namespace {
@@ -364,7 +364,7 @@ std::unique_ptr<MediaWriter> OpenVideoFile(const std::string& file, OutputKind k
   const fs::path out = PathFromUtf8(file);
   // Hidden, beside OUT, so that the rename stays within one file system.
   std::string name = ".";
-  name.append(Utf8Of(out.filename())).append(".rv3-").append(std::to_string(getpid())).append(".partial");
+  name.append(Utf8Of(out.filename())).append(".rv3-").append(std::to_string(ProcessId())).append(".partial");
   const fs::path partial = out.parent_path() / PathFromUtf8(name);
   auto writer = std::make_unique<VideoFileWriter>(file, partial);
   if (!writer->Open(kind, settings, error)) return nullptr;

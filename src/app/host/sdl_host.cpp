@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "app/host/memory_reuse.h"
 #include "app/host/message_wrap.h"
 #include "platform/gfx/gl/gl_driver.h"
 #include "platform/sound/sdl_sound_library.h"
+#include "platform/system/memory_reuse.h"
 
 namespace rv3 {
 

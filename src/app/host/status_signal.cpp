@@ -1,5 +1,5 @@
-// The status line itself, the same on every system; the request arrives as
-// a signal or a console event (status_signal_posix.cpp, _windows.cpp).
+// The status line itself, the same on every system; the request arrives
+// through platform/system/status_request.h.
 #include "app/host/status_signal.h"
 
 #include "engine/form1.h"

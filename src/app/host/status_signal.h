@@ -1,20 +1,17 @@
-// The program's figures on request: SIGUSR1 (kill -USR1 <pid>) makes the
-// running program write one status line to standard error at its next turn,
-// for scripts that watch a long run without growing its log. Windows has no
-// SIGUSR1: there Ctrl+Break in the console (CTRL_BREAK_EVENT) asks instead.
+// The program's figures on request: when the system's status request
+// arrives (platform/system/status_request.h: SIGUSR1, or Ctrl+Break on
+// Windows) the running program writes one status line to standard error at
+// its next turn, for scripts that watch a long run without growing its log.
 #pragma once
 
 #include <string>
+
+#include "platform/system/status_request.h"
 
 namespace rv3 {
 
 class TForm1;
 
-// Installs the SIGUSR1 handler (Windows: the Ctrl+Break handler); the
-// handler only sets a flag.
-void InstallStatusSignal();
-// True once after each signal.
-bool TakeStatusRequest();
 // "rv3 status: running time T ms, frames F, live device objects N"
 std::string StatusLine(const TForm1& form);
 

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "app/imgui/imgui_sdl_setup.h"
-#include "app/launcher/font_lookup.h"
 #include "engine/form1.h"
 #include "imgui.h"
 #include "launcher/launcher_actions.h"
+#include "platform/system/font_lookup.h"
 
 namespace rv3 {
 namespace {

@@ -1,10 +1,12 @@
-// Choosing the data and log folders, and entering them. Where this process
-// looks for them is the system's business (process_folder_search_posix.cpp,
-// process_folder_search_windows.cpp).
+// Choosing the data and log folders, and entering them. Where the program
+// and the user's folders are is the system's business
+// (platform/system/program_places.h).
 #include "app/program/data_folders.h"
 
 #include <system_error>
 
+#include "core/utf8_path.h"
+#include "platform/system/program_places.h"
 #include "scene/data_file_names.h"
 
 namespace rv3 {
@@ -19,9 +21,9 @@ bool HoldsData(const fs::path& folder) {
 
 fs::path StateFolder(const FolderSearch& search) {
   // The XDG rule: a relative $XDG_STATE_HOME is ignored.
-  if (!search.StateHome.empty() && fs::path(search.StateHome).is_absolute())
-    return fs::path(search.StateHome) / "rv3";
-  return fs::path(search.Home) / ".local" / "state" / "rv3";
+  if (!search.StateHome.empty() && PathFromUtf8(search.StateHome).is_absolute())
+    return PathFromUtf8(search.StateHome) / "rv3";
+  return PathFromUtf8(search.Home) / ".local" / "state" / "rv3";
 }
 
 }  // namespace
@@ -45,6 +47,18 @@ std::optional<std::string> TakeDataOption(std::vector<std::string>& args, std::s
     args.erase(args.begin() + long(i), args.begin() + long(i) + 2);
   }
   return folder;
+}
+
+FolderSearch ProcessFolderSearch(std::optional<std::string> dataOption) {
+  FolderSearch search;
+  std::error_code ec;
+  search.Working = fs::current_path(ec);
+  search.DataOption = std::move(dataOption);
+  for (const fs::path& installed : {DataBesideProgram(), DataAtInstallPrefix()})
+    if (!installed.empty()) search.BundledShow.push_back(installed);
+  search.StateHome = UserStateHome();
+  search.Home = UserHome();
+  return search;
 }
 
 DataFolders ChooseDataFolders(const FolderSearch& search) {

@@ -33,9 +33,9 @@ std::optional<std::string> TakeDataOption(std::vector<std::string>& args, std::s
 // Chooses the folders; pure, for tests.
 DataFolders ChooseDataFolders(const FolderSearch& search);
 
-// The search of this process: its working folder, the environment, and the
-// installed show beside the executable (../share/rv3) or at the install prefix
-// (on Windows: the folder of rv3.exe).
+// The search of this process: its working folder, the user's folders, and
+// the installed show beside the program or at the install prefix
+// (platform/system/program_places.h).
 FolderSearch ProcessFolderSearch(std::optional<std::string> dataOption);
 
 // Creates the log's folder and makes Root the working folder; returns what

@@ -4,19 +4,15 @@
 #include <SDL.h>
 #include <png.h>
 
-#include "app/program/platform_library_versions.h"
 #include "imgui.h"
 #include "platform/sound/file_stream.h"
+#include "platform/system/platform_library_versions.h"
 
 #ifndef RV3_EPOXY_VERSION
 #define RV3_EPOXY_VERSION "unknown"
 #endif
 
 namespace rv3 {
-
-std::string Dotted(int major, int minor, int patch) {
-  return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
-}
 
 std::string VersionText() {
   SDL_version linked{};

@@ -6,11 +6,10 @@
 
 #include "app/publish/show_files.h"
 #include "app/publish/site_folder.h"
+#include "platform/system/program_places.h"
+#include "platform/system/shell_word.h"
 #include "scene/data_file_names.h"
 
-#ifndef RV3_INSTALL_DATADIR
-#define RV3_INSTALL_DATADIR "/usr/local/share/rv3"
-#endif
 #ifndef RV3_SOURCE_WEB_PLAYER
 #define RV3_SOURCE_WEB_PLAYER ""
 #endif
@@ -19,24 +18,6 @@ namespace rv3 {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A name as a shell reads it back: quoted when it holds anything but plain
-// characters.
-std::string ShellWord(const std::string& text) {
-#ifdef _WIN32
-  // Windows' shells: backslashes and drive colons as they are, double quotes
-  // around a word with spaces or the shells' own characters.
-  if (!text.empty() && text.find_first_of(" \t&|<>^%\"'();") == std::string::npos) return text;
-  return "\"" + text + "\"";
-#else
-  if (!text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-                                              "._-/+,:@%") == std::string::npos)
-    return text;
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-#endif
-}
 
 std::string Megabytes(uintmax_t bytes) {
   char text[32];
@@ -48,11 +29,10 @@ std::string Megabytes(uintmax_t bytes) {
 
 std::vector<fs::path> WebPlayerCandidates() {
   std::vector<fs::path> candidates;
-  std::error_code ec;
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) candidates.push_back(program.parent_path().parent_path() / "share" / "rv3" / "web");
+  if (const fs::path beside = DataBesideProgram(); !beside.empty()) candidates.push_back(beside / "web");
   if (*RV3_SOURCE_WEB_PLAYER) candidates.emplace_back(RV3_SOURCE_WEB_PLAYER);
-  candidates.push_back(fs::path(RV3_INSTALL_DATADIR) / "web");
+  if (const fs::path installed = DataAtInstallPrefix(); !installed.empty())
+    candidates.push_back(installed / "web");
   return candidates;
 }
 

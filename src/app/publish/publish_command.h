@@ -15,8 +15,9 @@ struct PublishOutcome {
   std::string Report;  // what was written and how to try it
 };
 
-// Where the prebuilt player may be, in order: installed beside the program
-// (../share/rv3/web), the source checkout's build-web/, the install prefix.
+// Where the prebuilt player may be, in order: installed with the program
+// (platform/system/program_places.h, web/ inside), the source checkout's
+// build-web/, the install prefix.
 std::vector<std::filesystem::path> WebPlayerCandidates();
 
 PublishOutcome Publish(const WebRequest& request, const std::filesystem::path& showRoot,

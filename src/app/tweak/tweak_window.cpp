@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "app/imgui/imgui_sdl_setup.h"
-#include "app/launcher/font_lookup.h"
 #include "app/tweak/tweak_sdl_window.h"
 #include "app/tweak/window_placement.h"
 #include "engine/form1.h"
@@ -17,6 +16,7 @@
 #include "imgui_internal.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "platform/gfx/gl/gl_driver.h"
+#include "platform/system/font_lookup.h"
 
 namespace rv3 {
 namespace {

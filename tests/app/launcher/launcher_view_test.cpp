@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "app/host/sdl_host.h"
-#include "app/launcher/font_lookup.h"
 #include "engine/form1.h"
 #include "platform/gfx/recording/recording.h"
+#include "platform/system/font_lookup.h"
 #include "support/fake_host.h"
 #include "support/temp_dir.h"
 

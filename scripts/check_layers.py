@@ -35,8 +35,8 @@ LAYERS = {
     "app/tweak": 9,
     "app/web": 9,
     "app/headless": 9,
-    "app/publish": 9,
     "app/export": 10,
+    "app/publish": 10,
     "app/author": 11,
     "app": 12,
 }

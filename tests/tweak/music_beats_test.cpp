@@ -16,6 +16,7 @@
 #include "scene/beats_file.h"
 #include "scene/text_lines.h"
 #include "support/drum_loop.h"
+#include "support/recording_sink.h"
 #include "support/sound_files.h"
 #include "support/temp_dir.h"
 #include "tweak/waveform_peaks.h"
@@ -25,20 +26,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-class LogLines : public EngineSink {
- public:
-  void LogLine(const std::string& text) override { lines.push_back(text); }
-  [[noreturn]] void FatalStop(const std::string& message) override { throw std::runtime_error(message); }
-  // The lines that start with `prefix`.
-  std::vector<std::string> Starting(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const std::string& l : lines)
-      if (l.rfind(prefix, 0) == 0) out.push_back(l);
-    return out;
-  }
-  std::vector<std::string> lines;
-};
 
 class MusicBeatsTest : public ::testing::Test {
  protected:
@@ -64,7 +51,7 @@ class MusicBeatsTest : public ::testing::Test {
   std::string musicFile = (dir.path() / "music.wav").string();
   std::string beatsFile = (dir.path() / "sceneseq0.beats.txt").string();
   MusicAnalysis analysis;
-  LogLines log;
+  RecordingSink log;
   MusicBeats beats{analysis, log};
   uint32_t now = 5000;
 };
@@ -188,7 +175,7 @@ TEST_F(MusicBeatsTest, MusicThatCannotBeDecodedIsLoggedAndGivesNoGrid) {
 // would show).
 TEST(MusicBeatsEnd, EndingDuringTheAnalysisStopsTheWorker) {
   MusicAnalysis analysis;
-  LogLines log;
+  RecordingSink log;
   {
     MusicBeats beats(analysis, log);
     beats.Poll(0, std::string(RV3_SOURCE_DIR) + "/data/music.ogg", "");

@@ -2,6 +2,7 @@
 #include "platform/gfx/gl/gl_triangle_edges.h"
 
 #include <array>
+#include <cstddef>
 
 namespace rv3::gfx::gl {
 

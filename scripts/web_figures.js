@@ -30,11 +30,12 @@ async function main() {
     const gpuB = gpuProcessSeconds();
     const wall = (Date.now() - started) / 1000;
     const fps = (b.frames - a.frames) / wall;
+    console.log(`browser: WebGL2 drawn by ${browser.rv3Renderer}`);
     console.log(`browser: ${fps.toFixed(1)} fps at ${web.kWidth}x${web.kHeight} ` +
                 `(${b.frames - a.frames} frames in ${wall.toFixed(1)} s)`);
     console.log(`browser: first frame ${first.firstFrameMs.toFixed(0)} ms after the click`);
     console.log(`browser: the page's main thread (the player) busy ${(100 * (taskB - taskA) / wall).toFixed(0)} % ` +
-                `of the time; the GPU process (WebGL2 on SwiftShader) ${((gpuB - gpuA) / wall).toFixed(2)} ` +
+                `of the time; the GPU process (WebGL2) ${((gpuB - gpuA) / wall).toFixed(2)} ` +
                 `cores`);
     const kept = fps / Number(nativeFps);
     console.log(`the browser keeps ${(100 * kept).toFixed(0)} % of the native frame rate (at least 50 % asked): ` +

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The web player's figures, from one run on this machine: frames per second
-# of the bundled show at 640x480 in headless Chromium (WebGL2 on SwiftShader)
-# against the native program in a 640x480 window under Xvfb, measured one
+# of the bundled show at 640x480 in headless Chromium (WebGL2 drawn by Mesa's
+# llvmpipe, the native program's rasteriser, through ANGLE on EGL; named in
+# the output; RV3_WEB_RASTERISER=swiftshader for Chromium's own) against the
+# native program in a 640x480 window under Xvfb, measured one
 # after the other over the same stretch of the show; and the time from the
 # click on the start screen to the first frame, served on 127.0.0.1.
 #   scripts/web_figures.sh [SECONDS]     (15 by default)

@@ -3,10 +3,10 @@
 // window only draws Controls and forwards clicks here.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/form1.h"
 #include "scene/data_file_names.h"
+#include "scene/sequence_file.h"
 
 namespace rv3 {
 namespace {
@@ -28,17 +28,6 @@ constexpr gfx::D3DDISPLAYMODE kClassicModes[] = {
 std::string ModeLabel(const gfx::D3DDISPLAYMODE& m) {
   return std::to_string(m.Width) + "x" + std::to_string(m.Height) +
          (m.Format == gfx::D3DFMT_R5G6B5 ? ", 16bit" : ", 32bit");
-}
-
-// The title of a sequence file: its first line that is not a comment.
-std::string SequenceTitle(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.compare(0, 2, "//") != 0) return line;
-  }
-  return "";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "scene/sequence_file.h"
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "scene/data_file_names.h"
@@ -9,6 +10,16 @@
 #include "scene/text_lines.h"
 
 namespace rv3 {
+
+std::string SequenceTitle(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.compare(0, 2, "//") != 0) return line;
+  }
+  return "";
+}
 
 void ParseSceneSeq(std::string_view text, const std::string& fileName,
                    const std::function<void(const std::string&)>& log,

@@ -40,6 +40,10 @@ void ParseSceneSeq(std::string_view text, const std::string& fileName,
                    const std::function<void(const std::string&)>& log,
                    const std::function<bool(const std::string&)>& fileExists, SceneSeqFile& out);
 
+// The title of a sequence file: its first line that is not a comment ("" when
+// the file does not read). The launcher lists it; the web page shows it.
+std::string SequenceTitle(const std::string& file);
+
 // Reads prefix + ".txt" into Show (length, letterbox ratio, music file and
 // the entries); returns the number of entries, 0 when the file is missing.
 // `chosen` is the launcher's label of the sequence, for the log.

@@ -38,6 +38,10 @@ struct Sequence {
   std::vector<Span> stills;  // where the picture may stand still
 };
 
+void PrintTo(const Sequence& s, std::ostream* os) {
+  *os << "sequence " << s.number << ", " << s.lengthMs << " ms";
+}
+
 // The show's stills: the fade in from black over its first bar, and its last
 // three bars, in which the outro fades under the last card.
 const Sequence kShow{0, 6 * kSectionMs, {{0, kBarMs}, {6 * kSectionMs - 3 * kBarMs, 6 * kSectionMs}}};

@@ -187,6 +187,10 @@ struct SilentCase {
   std::string note;
 };
 
+void PrintTo(const SilentCase& c, std::ostream* os) {
+  *os << c.name << ": " << ::testing::PrintToString(c.extra);
+}
+
 class SilentExport : public ExportTest, public ::testing::WithParamInterface<SilentCase> {};
 
 TEST_P(SilentExport, HasNoAudioStreamAndSaysWhyOnce) {
@@ -300,6 +304,10 @@ struct FailureCase {
   std::string message;
   const char* encodersMissing = nullptr;  // FFmpeg's libraries built without these
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name << ": " << ::testing::PrintToString(c.args);
+}
 
 class ExportFailure : public ExportTest, public ::testing::WithParamInterface<FailureCase> {};
 

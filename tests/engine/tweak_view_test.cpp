@@ -151,6 +151,10 @@ struct WrapCase {
   uint32_t time, loopStart, loopEnd, wrapped;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* os) {
+  *os << c.name << ": " << c.time << " ms into the loop " << c.loopStart << " to " << c.loopEnd;
+}
+
 class WrapIntoLoopCases : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(WrapIntoLoopCases, Wraps) {

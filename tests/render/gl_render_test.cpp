@@ -14,6 +14,7 @@
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "support/env_var.h"
 #include "support/fake_host.h"
+#include "support/present_parameters.h"
 
 namespace rv3 {
 namespace {
@@ -36,16 +37,7 @@ class GlRender : public ::testing::Test {
     ASSERT_NE(window, nullptr) << SDL_GetError();
     host.window.clientWidth = kWidth;
     host.window.clientHeight = kHeight;
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = kWidth;
-    pp.BackBufferHeight = kHeight;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = 1;
-    pp.EnableAutoDepthStencil = 1;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+    D3DPRESENT_PARAMETERS pp = testing::PresentParameters({.Width = kWidth, .Height = kHeight});
     ASSERT_EQ(form.Device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                                             &pp, form.Device.D3DDevice.Put()),
               D3D_OK);

@@ -79,6 +79,8 @@ struct BrokenCase {
   std::string name, file, content, message;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name << ": " << c.file; }
+
 class BrokenFile : public ShowReloadTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenFile, LeavesTheShowAsItWasAndSaysWhy) {

@@ -17,6 +17,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "support/env_var.h"
+#include "support/present_parameters.h"
 
 namespace rv3::gfx::gltest {
 
@@ -64,16 +65,7 @@ class GlDeviceFixture {
     window_ = SDL_CreateWindow("gl test", 0, 0, static_cast<int>(w), static_cast<int>(h),
                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window_) return false;
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = w;
-    pp.BackBufferHeight = h;
-    pp.BackBufferFormat = format;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = 1;
-    pp.EnableAutoDepthStencil = 1;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+    D3DPRESENT_PARAMETERS pp = testing::PresentParameters({.Width = w, .Height = h, .Format = format});
     if (FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
                                   dev_.Put())))
       return false;

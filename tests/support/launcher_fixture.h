@@ -1,5 +1,6 @@
 // Form1 on the fake host with a recording Direct3D object whose adapters and
-// modes a test chooses, in a fresh working folder.
+// modes a test chooses, in a fresh working folder holding one sequence file;
+// the log read back as lines. show_fixture.h adds a whole show.
 #pragma once
 
 #include <gtest/gtest.h>

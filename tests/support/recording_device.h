@@ -8,6 +8,7 @@
 
 #include "core/device_objects.h"
 #include "platform/gfx/recording/recording.h"
+#include "support/present_parameters.h"
 
 namespace rv3::testing {
 
@@ -19,17 +20,11 @@ inline gfx::HRESULT CreateRecordingDevice(DeviceObjects& device,
                                           gfx::D3DFORMAT format = gfx::D3DFMT_X8R8G8B8) {
   using namespace gfx;
   device.D3D = ComPtr<IDirect3D8>::Attach(recording::CreateDirect3D8(rec));
-  D3DPRESENT_PARAMETERS pp{};
-  pp.BackBufferWidth = UINT(width);
-  pp.BackBufferHeight = UINT(height);
-  pp.BackBufferFormat = format;
-  pp.BackBufferCount = 1;
-  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  pp.hDeviceWindow = window;
-  pp.Windowed = format == D3DFMT_X8R8G8B8 ? 1 : 0;
-  pp.EnableAutoDepthStencil = 1;
-  pp.AutoDepthStencilFormat = D3DFMT_D16;
-  pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+  D3DPRESENT_PARAMETERS pp = PresentParameters({.Width = UINT(width),
+                                                .Height = UINT(height),
+                                                .Format = format,
+                                                .Windowed = format == D3DFMT_X8R8G8B8,
+                                                .Window = window});
   return device.D3D->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
                                   device.D3DDevice.Put());
 }

@@ -26,22 +26,9 @@
 #include "render/scene_frame_fields.h"
 #include "support/fake_host.h"
 #include "support/recording_device.h"
+#include "support/recording_sink.h"
 
 namespace rv3::testing {
-
-// Keeps the log lines and the fatal stops; a fatal stop throws FatalStopped
-// as the engine's does, so nothing after the failed step runs.
-class RecordingSink final : public EngineSink {
- public:
-  void LogLine(const std::string& text) override { lines.push_back(text); }
-  [[noreturn]] void FatalStop(const std::string& message) override {
-    stops.push_back(message);
-    throw FatalStopped(message);
-  }
-
-  std::vector<std::string> lines;
-  std::vector<std::string> stops;  // the fatal-stop messages, in order
-};
 
 struct EngineSize {
   int width = 640, height = 480, border = 60;

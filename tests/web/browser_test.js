@@ -1,6 +1,7 @@
 // The web player in a real browser: Debian's Chromium, headless, WebGL2 on
-// SwiftShader, driven through puppeteer-core over a folder served on
-// 127.0.0.1. One check per run, named on the command line:
+// Mesa's llvmpipe (the native program's rasteriser; RV3_WEB_RASTERISER=
+// swiftshader for Chromium's own), driven through puppeteer-core over a
+// folder served on 127.0.0.1. One check per run, named on the command line:
 //   node browser_test.js CHECK --source DIR --rv3 BINARY --player DIR --out DIR
 // The pictures and the page's console log of a run are kept in --out.
 'use strict';
@@ -55,14 +56,44 @@ function serve(folder) {
   });
 }
 
+// Chromium's switches for each rasteriser WebGL2 may draw with, and the word
+// its renderer's name holds: llvmpipe through ANGLE on Mesa's EGL, as the
+// native program draws, or SwiftShader, Chromium's own.
+const kRasterisers = {
+  llvmpipe: { args: ['--use-gl=angle', '--use-angle=gl-egl', '--ignore-gpu-blocklist'], word: 'llvmpipe' },
+  swiftshader: { args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'], word: 'SwiftShader' },
+};
+
+function rasteriserChoice() {
+  const name = process.env.RV3_WEB_RASTERISER || 'llvmpipe';
+  if (!kRasterisers[name]) throw new Error(`RV3_WEB_RASTERISER=${name}: one of ${Object.keys(kRasterisers).join(', ')}`);
+  return name;
+}
+
 async function openBrowser(o) {
-  return puppeteer.launch({
+  const rasteriser = o.rasteriser || rasteriserChoice();
+  const browser = await puppeteer.launch({
     executablePath: o.chromium,
     headless: true,
     defaultViewport: { width: kWidth, height: kHeight },
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-           `--window-size=${kWidth},${kHeight}`, ...(o.extraArgs || [])],
+    args: ['--no-sandbox', ...kRasterisers[rasteriser].args, '--mute-audio', `--window-size=${kWidth},${kHeight}`,
+           ...(o.extraArgs || [])],
   });
+  // The renderer WebGL2 has, said in the output; a browser that fell back to
+  // another one is not measured or compared by mistake.
+  const page = await browser.newPage();
+  browser.rv3Renderer = await page.evaluate(() => {
+    const gl = document.createElement('canvas').getContext('webgl2');
+    if (!gl) return 'no WebGL2';
+    const info = gl.getExtension('WEBGL_debug_renderer_info');
+    return gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER);
+  });
+  await page.close();
+  if (!browser.rv3Renderer.includes(kRasterisers[rasteriser].word)) {
+    await browser.close();
+    throw new Error(`WebGL2 asked of ${rasteriser} is drawn by '${browser.rv3Renderer}'`);
+  }
+  return browser;
 }
 
 // Opens the page and keeps its console in `log`.
@@ -207,6 +238,32 @@ const checks = {
       copyFolder(o.player, site);
       for (const preset of [17, 18]) setFillMode(path.join(site, `show/data/scene${preset}.txt`), mode);
       await compareStillFrame(o, browser, log, site, kFillModeTime, name, solid);
+    }
+  },
+
+  // The page shows the address's choices as the player read them: escapes
+  // decoded as the command line's reader does, and a held frame silent.
+  async address_choices(o, browser, log) {
+    const site = await serve(o.player);
+    try {
+      const page = await openPage(browser, `${site.url}?stats=%31&loop=%31&music=1&still=1&t=${kStillTime}`, log);
+      await waitFor(page, 'the start screen (state ready)', (p) => p.state === 'ready', 60000);
+      const before = await page.evaluate(() => ({ music: document.getElementById('music').checked,
+                                                   musicOffered: !document.getElementById('music').disabled,
+                                                   loop: document.getElementById('loop').checked }));
+      await clickOnStartScreen(page);
+      await waitFor(page, 'the first frame', (p) => p.frames > 0, 20000);
+      const captionShown = () => {
+        const c = document.getElementById('caption');
+        return !c.hidden && c.textContent !== '';
+      };
+      const caption = await page.waitForFunction(captionShown, { timeout: 10000 }).then(() => true, () => false);
+      console.log(`address choices: ${JSON.stringify(before)}, stats caption shown: ${caption}`);
+      if (before.music || before.musicOffered) throw new Error('a held frame offers music');
+      if (!before.loop) throw new Error('loop=%31 is not read as loop=1');
+      if (!caption) throw new Error('stats=%31 shows no caption');
+    } finally {
+      site.stop();
     }
   },
 
@@ -360,6 +417,7 @@ async function main() {
   fs.mkdirSync(o.out, { recursive: true });
   const log = [];
   const browser = await openBrowser(o);
+  console.log(`WebGL2 drawn by ${browser.rv3Renderer}`);
   try {
     await checks[o.check](o, browser, log);
   } catch (e) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "core/sequence_number.h"
 #include "launcher/launcher_actions.h"
 #include "scene/data_file_names.h"
 
@@ -57,7 +58,8 @@ void ParseRenderFrame(const std::vector<std::string>& args, CommandLine& c) {
     return;
   }
   auto n = Integer(args[1]), t = Integer(args[2]);
-  if (!n || *n < 0 || *n > 254) return void(c.Error = "--render-frame: N must be a sequence number 0 to 254");
+  if (!n || !IsSequenceNumber(*n))
+    return void(c.Error = "--render-frame: N must be " + SequenceNumberRange());
   if (!t || *t < 0 || *t > 0xFFFFFFFFll)
     return void(c.Error = "--render-frame: T must be milliseconds, 0 or more");
   c.Render.Seq = int(*n);
@@ -111,7 +113,7 @@ void ParseExport(const std::vector<std::string>& args, CommandLine& c) {
     return;
   }
   auto n = Integer(args[1]);
-  if (!n || *n < 0 || *n > 254) return void(c.Error = "--export: N must be a sequence number 0 to 254");
+  if (!n || !IsSequenceNumber(*n)) return void(c.Error = "--export: N must be " + SequenceNumberRange());
   ExportRequest& e = c.Export;
   e.Seq = int(*n);
   e.File = args[2];
@@ -170,14 +172,16 @@ void ParseExport(const std::vector<std::string>& args, CommandLine& c) {
 }
 
 void ParseWeb(const std::vector<std::string>& args, CommandLine& c) {
-  if (args.size() != 3) {
-    c.Error = args.size() < 3 ? "--web needs N OUT_DIR" : "--web takes N OUT_DIR and nothing more";
+  const bool replace = args.size() == 4 && args[3] == "--replace";
+  if (args.size() != 3 && !replace) {
+    c.Error =
+        args.size() < 3 ? "--web needs N OUT_DIR" : "--web takes N OUT_DIR [--replace] and nothing more";
     return;
   }
   auto n = Integer(args[1]);
-  if (!n || *n < 0 || *n > 254) return void(c.Error = "--web: N must be a sequence number 0 to 254");
+  if (!n || !IsSequenceNumber(*n)) return void(c.Error = "--web: N must be " + SequenceNumberRange());
   if (args[2].empty()) return void(c.Error = "--web needs an OUT_DIR");
-  c.Web = {int(*n), args[2]};
+  c.Web = {int(*n), args[2], replace};
 }
 
 }  // namespace
@@ -234,10 +238,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--seq") {
       if (const std::string* v = r.Value(a)) {
         auto n = Integer(*v);
-        if (n && *n >= 0 && *n <= 254)
+        if (n && IsSequenceNumber(*n))
           o.Seq = int(*n);
         else
-          c.Error = "--seq needs a sequence number 0 to 254";
+          c.Error = "--seq needs " + SequenceNumberRange();
       }
     } else if (a == "--windowed" || a == "--fullscreen") {
       if (const std::string* v = r.Value(a)) {
@@ -282,7 +286,7 @@ std::string HelpText() {
          "                          [--from MS [--fps F]]\n"
          "       rv3 --export N OUT [--size WxH] [--fps F] [--bits 16|32] [--from MS]\n"
          "                          [--to MS] [--quality Q] [--music on|off]\n"
-         "       rv3 --web N OUT_DIR\n"
+         "       rv3 --web N OUT_DIR [--replace]\n"
          "       rv3 --version\n"
          "\n"
          "Runs the show of the data/ folder in the working folder (or in the folder\n"
@@ -349,7 +353,10 @@ std::string HelpText() {
          "                     is absolute or climbs out with \"..\" is refused.\n"
          "                     OUT_DIR must be new, empty or a site written\n"
          "                     before (then replaced); it appears only when\n"
-         "                     complete. Try it with\n"
+         "                     complete. A site that holds files rv3 did not\n"
+         "                     write (its manifest names those it wrote) is\n"
+         "                     refused with their names, unless --replace is\n"
+         "                     given. Try it with\n"
          "                     python3 -m http.server -d OUT_DIR\n"
          "\n"
          "A show or tweak session writes its log, debug.txt, beside data/; when the\n"

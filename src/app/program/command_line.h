@@ -58,10 +58,12 @@ struct ExportRequest {
   bool Music = true;
 };
 
-// rv3 --web N OUT_DIR: sequence N published as a web site in OUT_DIR.
+// rv3 --web N OUT_DIR [--replace]: sequence N published as a web site in
+// OUT_DIR; --replace lets it replace a site holding files rv3 did not write.
 struct WebRequest {
   int Seq = 0;
   std::string Folder;
+  bool Replace = false;
 };
 
 struct CommandLine {

@@ -55,7 +55,7 @@ PublishOutcome Publish(const WebRequest& request, const fs::path& showRoot,
     outcome.Error = show.Error;
     return outcome;
   }
-  const SiteWritten site = WriteSite({*player, showRoot, show.Files, request.Folder});
+  const SiteWritten site = WriteSite({*player, showRoot, show.Files, request.Folder, request.Replace});
   if (!site.Error.empty()) {
     outcome.Error = site.Error;
     return outcome;

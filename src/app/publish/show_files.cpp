@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "app/web/show_manifest.h"
 #include "core/errors.h"
 #include "core/scene_types.h"
 #include "scene/data_file_names.h"
@@ -38,14 +39,6 @@ std::string AddNumberedSet(const fs::path& root, int limit, std::string (*name)(
 }
 
 }  // namespace
-
-std::optional<std::string> NameInsideShow(const std::string& name) {
-  const fs::path path(name);
-  if (name.empty() || path.has_root_path()) return std::nullopt;
-  const fs::path plain = path.lexically_normal();
-  if (plain.empty() || *plain.begin() == ".." || plain == ".") return std::nullopt;
-  return plain.generic_string();
-}
 
 ShowFiles ChooseShowFiles(const fs::path& root, int seq) {
   ShowFiles out;
@@ -86,20 +79,19 @@ ShowFiles ChooseShowFiles(const fs::path& root, int seq) {
     return out;
   }
   const std::string where = sequencePath + ", line " + std::to_string(parsed.MusicLine) + ": ";
-  const std::optional<std::string> music = NameInsideShow(parsed.MusicFileName);
-  if (!music) {
-    out.Error = where + "the music file name '" + parsed.MusicFileName +
-                "' is absolute or leaves the show's folder with '..'; a published show carries only files "
-                "inside its folder";
+  std::string music;
+  if (const std::string why = PlainShowFileName(parsed.MusicFileName, music); !why.empty()) {
+    out.Error = where + "the music file name '" + parsed.MusicFileName + "' is refused: " + why +
+                "; a published show carries only files inside its folder";
     return out;
   }
-  if (!IsFile(root / *music)) {
+  if (!IsFile(root / music)) {
     out.Error = where + "no music file '" + parsed.MusicFileName + "' in " + root.string();
     return out;
   }
   for (const ShowFile& f : files)
-    if (f.Published == *music) return out;  // already carried under that name
-  files.push_back({*music, *music});
+    if (f.Published == music) return out;  // already carried under that name
+  files.push_back({music, music});
   return out;
 }
 

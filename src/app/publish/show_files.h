@@ -5,7 +5,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +29,5 @@ inline constexpr int kPublishedSequence = 0;
 // The files sequence `seq` of the show in `root` (the folder that holds
 // data/) uses, in the order the engine reads them.
 ShowFiles ChooseShowFiles(const std::filesystem::path& root, int seq);
-
-// `name` (read from a data file, relative to the show's folder) made plain,
-// or nothing when it is absolute or climbs out of the folder with "..".
-std::optional<std::string> NameInsideShow(const std::string& name);
 
 }  // namespace rv3

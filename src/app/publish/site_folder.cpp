@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <set>
 #include <system_error>
+
+#include "app/web/show_manifest.h"
+#include "scene/text_lines.h"
 
 namespace rv3 {
 namespace fs = std::filesystem;
@@ -33,36 +37,50 @@ fs::path MakeFolderBeside(const fs::path& place, const std::string& tag, std::st
   return {};
 }
 
-std::string CheckExistingOut(const fs::path& out) {
+// The files a site written before holds that its manifest does not name as
+// written by rv3 --web, relative to the site and sorted.
+std::vector<std::string> FilesNotWritten(const fs::path& out, const ShowManifest& manifest) {
+  std::set<std::string> written = {std::string(kSiteShowFolder) + "/" + kManifestName};
+  for (const ManifestFile& f : manifest.Files) written.insert(std::string(kSiteShowFolder) + "/" + f.Name);
+  if (manifest.PlayerFiles.empty())  // a site from before the manifest named them
+    written.insert(std::begin(kPlayerFiles), std::end(kPlayerFiles));
+  written.insert(manifest.PlayerFiles.begin(), manifest.PlayerFiles.end());
+  std::vector<std::string> others;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(out, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const bool folder = fs::is_directory(it->symlink_status(ec));
+    if (folder && !fs::is_empty(it->path(), ec)) continue;  // its files are looked at one by one
+    const std::string name = it->path().lexically_relative(out).generic_string();
+    if (!written.count(name)) others.push_back(folder ? name + "/" : name);
+  }
+  if (ec) others.push_back("(a part that cannot be read: " + ec.message() + ")");
+  std::sort(others.begin(), others.end());
+  return others;
+}
+
+std::string CheckExistingOut(const fs::path& out, bool replace) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(out, ec))) return "";
   if (!fs::is_directory(fs::symlink_status(out, ec)))
     return out.string() + " exists and is not a folder; give a new folder for the site";
   if (fs::is_empty(out, ec)) return "";
-  if (fs::is_regular_file(out / "index.html", ec) &&
-      fs::is_regular_file(out / kSiteShowFolder / kManifestName, ec))
-    return "";
-  return out.string() +
-         " is not empty and is not a site rv3 --web wrote; give a new or empty folder, so that nothing in "
-         "it is lost";
-}
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[(c >> 4) & 0xF];
-      out += kHex[c & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
+  const fs::path manifestFile = out / kSiteShowFolder / kManifestName;
+  std::string text;
+  ShowManifest manifest;
+  if (ReadTextFile(manifestFile.string(), text) != 0 ||
+      !ParseShowManifest(text, manifestFile.string(), manifest).empty())
+    return out.string() +
+           " is not empty and is not a site rv3 --web wrote; give a new or empty folder, so that nothing in "
+           "it is lost";
+  const std::vector<std::string> others = FilesNotWritten(out, manifest);
+  if (others.empty() || replace) return "";
+  constexpr size_t kNamed = 10;
+  std::string names;
+  for (size_t i = 0; i < others.size() && i < kNamed; ++i) names += (i ? ", " : "") + others[i];
+  if (others.size() > kNamed) names += " and " + std::to_string(others.size() - kNamed) + " more";
+  return out.string() + " holds files rv3 --web did not write: " + names +
+         "; move them out of it, or give --replace to replace the folder and lose them";
 }
 
 // Fills the temporary folder; returns what went wrong, or an empty text.
@@ -74,7 +92,14 @@ std::string Fill(const SiteRequest& r, const fs::path& site, SiteWritten& writte
     if (ec) return Problem("cannot copy", entry.path(), ec);
   }
   if (ec) return Problem("cannot read", r.Player, ec);
-  std::vector<std::pair<std::string, uintmax_t>> listed;
+  ShowManifest manifest;
+  manifest.Sequence = kPublishedSequence;
+  for (auto it = fs::recursive_directory_iterator(site, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (!fs::is_directory(it->symlink_status(ec)))
+      manifest.PlayerFiles.push_back(it->path().lexically_relative(site).generic_string());
+  if (ec) return Problem("cannot read", site, ec);
+  std::sort(manifest.PlayerFiles.begin(), manifest.PlayerFiles.end());
   const fs::path show = site / kSiteShowFolder;
   for (const ShowFile& f : r.Files) {
     const fs::path target = show / f.Published;
@@ -82,13 +107,15 @@ std::string Fill(const SiteRequest& r, const fs::path& site, SiteWritten& writte
     if (ec) return Problem("cannot create", target.parent_path(), ec);
     fs::copy_file(r.ShowRoot / f.Source, target, ec);
     if (ec) return Problem("cannot copy", r.ShowRoot / f.Source, ec);
-    listed.emplace_back(f.Published, fs::file_size(target, ec));
+    manifest.Files.push_back({f.Published, fs::file_size(target, ec)});
     if (ec) return Problem("cannot read", target, ec);
   }
-  const fs::path manifest = show / kManifestName;
+  const fs::path manifestFile = show / kManifestName;
   fs::create_directories(show, ec);
-  std::ofstream(manifest, std::ios::binary) << ManifestText(kPublishedSequence, listed);
-  if (!fs::is_regular_file(manifest, ec)) return "cannot write " + manifest.string();
+  std::ofstream stream(manifestFile, std::ios::binary);
+  stream << ShowManifestText(manifest);
+  stream.close();
+  if (!stream) return "cannot write " + manifestFile.string();
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(site, ec)) {
     if (!entry.is_regular_file(ec)) continue;
     ++written.FileCount;
@@ -132,21 +159,10 @@ bool IsPlayerFolder(const fs::path& folder) {
   return true;
 }
 
-std::string ManifestText(int sequence, const std::vector<std::pair<std::string, uintmax_t>>& files) {
-  std::string text = "{\"format\": 1, \"sequence\": " + std::to_string(sequence) + ", \"files\": [";
-  for (size_t i = 0; i < files.size(); ++i) {
-    text += i ? ",\n  " : "\n  ";
-    text +=
-        "{\"name\": " + JsonString(files[i].first) + ", \"size\": " + std::to_string(files[i].second) + "}";
-  }
-  return text + "\n]}\n";
-}
-
 SiteWritten WriteSite(const SiteRequest& r) {
   SiteWritten written;
   const fs::path out = fs::absolute(r.Out).lexically_normal();
   const fs::path place = out.has_filename() ? out : out.parent_path();  // "site/" names the folder site
-  if (written.Error = CheckExistingOut(place); !written.Error.empty()) return written;
   // A site inside the player's folder would be copied into itself.
   std::error_code ec;
   const fs::path player = fs::weakly_canonical(r.Player, ec), within = fs::weakly_canonical(place, ec);
@@ -155,6 +171,7 @@ SiteWritten WriteSite(const SiteRequest& r) {
                     "; give a folder outside it";
     return written;
   }
+  if (written.Error = CheckExistingOut(place, r.Replace); !written.Error.empty()) return written;
   const fs::path site = MakeFolderBeside(place, ".new", written.Error);
   if (site.empty()) return written;
   written.Error = Fill(r, site, written);

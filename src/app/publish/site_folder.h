@@ -1,6 +1,7 @@
 // Writing a web site folder: the prebuilt player, the show's files under
-// show/ and show/manifest.json. The folder appears whole or not at all: it is
-// written beside its place under a temporary name and renamed into place.
+// show/ and show/manifest.json (which names every file written). The folder
+// appears whole or not at all: it is written beside its place under a
+// temporary name and renamed into place. The manifest's text is show_manifest's.
 #pragma once
 
 #include <cstdint>
@@ -14,15 +15,15 @@ namespace rv3 {
 
 // The files every player folder holds; more beside them are kept.
 inline constexpr const char* kPlayerFiles[] = {"index.html", "rv3.js", "rv3.wasm"};
-// The show's folder inside a site, and its list of files.
+// The show's folder inside a site; its manifest.json lists the site's files.
 inline constexpr const char* kSiteShowFolder = "show";
-inline constexpr const char* kManifestName = "manifest.json";
 
 struct SiteRequest {
   std::filesystem::path Player;    // a folder holding kPlayerFiles; its own show/ is left out
   std::filesystem::path ShowRoot;  // the folder the ShowFile sources are relative to
   std::vector<ShowFile> Files;
   std::filesystem::path Out;
+  bool Replace = false;  // a site written before goes even with files rv3 did not write
 };
 
 struct SiteWritten {
@@ -34,12 +35,11 @@ struct SiteWritten {
 // True when `folder` holds every player file.
 bool IsPlayerFolder(const std::filesystem::path& folder);
 
-// The manifest of the show's files (names as published, sizes in bytes).
-std::string ManifestText(int sequence, const std::vector<std::pair<std::string, uintmax_t>>& files);
-
-// Writes the site. An existing Out is replaced when it is empty or is a
-// site written before (it holds index.html and show/manifest.json); any
-// other existing Out is refused and left as it was.
+// Writes the site. An existing Out is replaced when it is empty, or is a
+// site written before (its show/manifest.json reads) that holds only the
+// files its manifest says rv3 wrote, or any site written before with
+// Replace. Any other existing Out is refused, naming the files that would be
+// lost, and left as it was.
 SiteWritten WriteSite(const SiteRequest& request);
 
 }  // namespace rv3

@@ -80,7 +80,7 @@ WebOptions ParseWebOptions(std::string_view query) {
       // A folder beside the page: never another site, never above the page.
       std::string folder = value;
       if (!folder.empty() && folder.back() == '/') folder.pop_back();
-      if (!ManifestNameProblem(folder).empty())
+      if (!ShowFileNameProblem(folder).empty())
         o.Error = "show=" + value + ": the show's folder must be a relative path below the page";
       else
         o.ShowFolder = folder;
@@ -94,6 +94,7 @@ WebOptions ParseWebOptions(std::string_view query) {
   }
   o.Start = line.Options;
   o.Start.Start = true;  // the page has no launcher
+  if (!MusicMayPlay(o)) o.Start.Music = false;
   return o;
 }
 

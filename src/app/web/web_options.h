@@ -24,4 +24,8 @@ struct WebOptions {
 // player does not know are left to the page.
 WebOptions ParseWebOptions(std::string_view query);
 
+// A held frame is silent: no music, whatever the address or the page's
+// music switch says.
+inline bool MusicMayPlay(const WebOptions& o) { return !o.Still; }
+
 }  // namespace rv3

@@ -21,6 +21,7 @@
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "platform/sound/sdl_sound_library.h"
 #include "scene/data_file_names.h"
+#include "scene/sequence_file.h"
 
 namespace rv3 {
 namespace {
@@ -130,9 +131,19 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* rv3_web_read_options(const char* query) {
   Player& p = ThePlayer();
   p.options = ParseWebOptions(query ? query : "");
-  if (p.options.Still) p.options.Start.Music = false;  // a held frame is silent
   return Hand(p.options.Error);
 }
+
+// The address's choices the page shows: the music switch (-1: no music at
+// all, a held frame), the loop switch and the stats caption.
+EMSCRIPTEN_KEEPALIVE int rv3_web_music_choice() {
+  const WebOptions& o = ThePlayer().options;
+  return MusicMayPlay(o) ? o.Start.Music.value_or(true) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int rv3_web_loop_choice() { return ThePlayer().options.Start.Loop; }
+
+EMSCRIPTEN_KEEPALIVE int rv3_web_stats_shown() { return ThePlayer().options.Start.Stats; }
 
 EMSCRIPTEN_KEEPALIVE const char* rv3_web_show_folder() { return ThePlayer().options.ShowFolder.c_str(); }
 
@@ -180,10 +191,7 @@ EMSCRIPTEN_KEEPALIVE const char* rv3_web_open() {
       p.ended = Ended::Failed;
       return Hand("rv3: " + e);
     }
-    // The launcher lists the sequence as "N: title".
-    const std::string& item = form.Controls.SceneSeqBox.Items[size_t(*o.Seq)];
-    const size_t colon = item.find(": ");
-    p.title = colon == std::string::npos ? item : item.substr(colon + 2);
+    p.title = SequenceTitle(SequenceFileName(*o.Seq));
   } catch (const FatalStopped&) {
     p.ended = Ended::Failed;
     return Hand(p.message);
@@ -198,7 +206,7 @@ EMSCRIPTEN_KEEPALIVE void rv3_web_set_choice(int music, int loop) {
   Player& p = ThePlayer();
   if (!p.form || p.form->IdleHandlerInstalled) return;
   LauncherControls& c = p.form->Controls;
-  if (music >= 0 && bool(music) != c.Sound.Checked && !p.options.Still) ClickCheck(*p.form, c.Sound);
+  if (music >= 0 && bool(music) != c.Sound.Checked && MusicMayPlay(p.options)) ClickCheck(*p.form, c.Sound);
   if (loop >= 0 && bool(loop) != c.Loop.Checked) ClickCheck(*p.form, c.Loop);
 }
 

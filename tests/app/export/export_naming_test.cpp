@@ -40,6 +40,8 @@ struct NameCase {
   std::optional<OutputKind> kind;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name << ": '" << c.file << "'"; }
+
 class OutputName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(OutputName, ChoosesTheWriter) {

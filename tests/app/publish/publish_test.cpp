@@ -8,6 +8,7 @@
 #include "app/publish/publish_command.h"
 #include "app/publish/show_files.h"
 #include "app/publish/site_folder.h"
+#include "app/web/show_manifest.h"
 #include "support/temp_dir.h"
 
 namespace rv3::testing {
@@ -16,8 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 std::string Sequence(const std::string& music) {
   return "// header\ntitle\n// length\n1000\n// ratio\n8\n// music\n" + music +
@@ -95,6 +98,8 @@ struct MusicCase {
   const char* Carried;  // nullptr: refused
 };
 
+void PrintTo(const MusicCase& c, std::ostream* os) { *os << c.Label << ": '" << c.Name << "'"; }
+
 class MusicName : public ShowFolder, public ::testing::WithParamInterface<MusicCase> {};
 
 TEST_P(MusicName, IsCarriedOnlyInsideTheShowsFolder) {
@@ -106,10 +111,10 @@ TEST_P(MusicName, IsCarriedOnlyInsideTheShowsFolder) {
     EXPECT_EQ(chosen.Files.back().Source, GetParam().Carried);
     return;
   }
-  EXPECT_EQ(chosen.Error, (show / "data/sceneseq0.txt").string() + ", line " + std::to_string(kMusicLine) +
-                              ": the music file name '" + GetParam().Name +
-                              "' is absolute or leaves the show's folder with '..'; a published show carries "
-                              "only files inside its folder");
+  EXPECT_THAT(chosen.Error, AllOf(StartsWith((show / "data/sceneseq0.txt").string() + ", line " +
+                                             std::to_string(kMusicLine) + ": the music file name '" +
+                                             GetParam().Name + "' is refused: "),
+                                  EndsWith("; a published show carries only files inside its folder")));
   const PublishOutcome run = Run(0, dir.path() / "site");
   EXPECT_EQ(run.Error, chosen.Error);
   EXPECT_FALSE(fs::exists(dir.path() / "site"));
@@ -134,6 +139,8 @@ struct MissingCase {
   const char* Removed;
   const char* Message;
 };
+
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.Label << ": sequence " << c.Seq; }
 
 class MissingFile : public ShowFolder, public ::testing::WithParamInterface<MissingCase> {};
 
@@ -170,57 +177,86 @@ TEST_F(ShowFolder, TheSiteHoldsThePlayerTheShowAndItsManifest) {
                   "show/data/texture0.bmp", "show/data/texture1.bmp", "show/manifest.json"));
   EXPECT_EQ(dir.Read("site/show/data/sceneseq0.txt"), Sequence("data/b.ogg"));
   EXPECT_EQ(dir.Read("site/index.html"), "player index.html");
-  const auto size = [&](const char* name) { return std::to_string(fs::file_size(show / name)); };
-  EXPECT_EQ(dir.Read("site/show/manifest.json"),
-            "{\"format\": 1, \"sequence\": 0, \"files\": [\n"
-            "  {\"name\": \"data/sceneparamborders.txt\", \"size\": " +
-                size("data/sceneparamborders.txt") +
-                "},\n"
-                "  {\"name\": \"data/scene0.txt\", \"size\": " +
-                size("data/scene0.txt") +
-                "},\n"
-                "  {\"name\": \"data/scene1.txt\", \"size\": " +
-                size("data/scene1.txt") +
-                "},\n"
-                "  {\"name\": \"data/scene2.txt\", \"size\": " +
-                size("data/scene2.txt") +
-                "},\n"
-                "  {\"name\": \"data/texture0.bmp\", \"size\": " +
-                size("data/texture0.bmp") +
-                "},\n"
-                "  {\"name\": \"data/texture1.bmp\", \"size\": " +
-                size("data/texture1.bmp") +
-                "},\n"
-                "  {\"name\": \"data/sceneseq0.txt\", \"size\": " +
-                size("data/sceneseq2.txt") +
-                "},\n"
-                "  {\"name\": \"data/scenetiming0.txt\", \"size\": " +
-                size("data/scenetiming2.txt") +
-                "},\n"
-                "  {\"name\": \"data/b.ogg\", \"size\": " +
-                size("data/b.ogg") +
-                "}\n"
-                "]}\n");
+  ShowManifest manifest;
+  ASSERT_EQ(ParseShowManifest(dir.Read("site/show/manifest.json"), "manifest.json", manifest), "");
+  EXPECT_EQ(manifest.Sequence, 0);
+  const auto file = [&](const char* published, const char* source) {
+    return ManifestFile{published, fs::file_size(show / source)};
+  };
+  EXPECT_THAT(
+      manifest.Files,
+      ElementsAre(file("data/sceneparamborders.txt", "data/sceneparamborders.txt"),
+                  file("data/scene0.txt", "data/scene0.txt"), file("data/scene1.txt", "data/scene1.txt"),
+                  file("data/scene2.txt", "data/scene2.txt"), file("data/texture0.bmp", "data/texture0.bmp"),
+                  file("data/texture1.bmp", "data/texture1.bmp"),
+                  file("data/sceneseq0.txt", "data/sceneseq2.txt"),
+                  file("data/scenetiming0.txt", "data/scenetiming2.txt"), file("data/b.ogg", "data/b.ogg")));
+  EXPECT_THAT(manifest.PlayerFiles, ElementsAre("extra/font.txt", "index.html", "rv3.js", "rv3.wasm"));
   EXPECT_THAT(run.Report, AllOf(HasSubstr("as the site's sequence 0"),
                                 HasSubstr("python3 -m http.server -d " + (dir.path() / "site").string())));
   EXPECT_THAT(Beside(dir.path()), ElementsAre("player", "show", "site"));
 }
 
-TEST(Manifest, NamesAreJsonStrings) {
-  EXPECT_EQ(ManifestText(0, {{"data/a \"b\"\\c\n.ogg", 3}}),
-            "{\"format\": 1, \"sequence\": 0, \"files\": [\n"
-            "  {\"name\": \"data/a \\\"b\\\"\\\\c\\u000a.ogg\", \"size\": 3}\n]}\n");
-}
-
 TEST_F(ShowFolder, ASecondRunReplacesTheSiteItWroteBefore) {
   ASSERT_EQ(Run(2, dir.path() / "site").Error, "");
-  dir.Write("site/show/data/stale.txt", "from before");
   const PublishOutcome again = Run(0, dir.path() / "site/");
   ASSERT_EQ(again.Error, "");
-  EXPECT_FALSE(fs::exists(dir.path() / "site/show/data/stale.txt"));
   EXPECT_FALSE(fs::exists(dir.path() / "site/show/data/b.ogg"));
   EXPECT_EQ(dir.Read("site/show/data/sceneseq0.txt"), Sequence("data/a.ogg"));
   EXPECT_THAT(Beside(dir.path()), ElementsAre("player", "show", "site"));
+}
+
+TEST_F(ShowFolder, ASiteHoldingFilesRv3DidNotWriteIsRefusedWithTheirNames) {
+  ASSERT_EQ(Run(2, dir.path() / "site").Error, "");
+  dir.Write("site/about.html", "the author's page");
+  dir.Write("site/show/data/notes.txt", "the author's notes");
+  fs::create_directories(dir.path() / "site/pictures");
+  const std::vector<std::string> site = Listing(dir.path() / "site");
+  const std::vector<std::string> before = Beside(dir.path());
+  const PublishOutcome again = Run(0, dir.path() / "site");
+  EXPECT_EQ(again.Error, (dir.path() / "site").string() +
+                             " holds files rv3 --web did not write: about.html, pictures/, "
+                             "show/data/notes.txt; move them out of it, or give --replace to replace the "
+                             "folder and lose them");
+  EXPECT_EQ(Listing(dir.path() / "site"), site);
+  EXPECT_EQ(dir.Read("site/show/data/sceneseq0.txt"), Sequence("data/b.ogg"));
+  EXPECT_EQ(Beside(dir.path()), before);
+
+  const PublishOutcome replaced = Publish({0, (dir.path() / "site").string(), true}, show, {player});
+  ASSERT_EQ(replaced.Error, "");
+  EXPECT_FALSE(fs::exists(dir.path() / "site/about.html"));
+  EXPECT_FALSE(fs::exists(dir.path() / "site/pictures"));
+  EXPECT_EQ(dir.Read("site/show/data/sceneseq0.txt"), Sequence("data/a.ogg"));
+}
+
+TEST_F(ShowFolder, ManyFilesRv3DidNotWriteAreCounted) {
+  ASSERT_EQ(Run(0, dir.path() / "site").Error, "");
+  for (int i = 0; i < 12; ++i) dir.Write("site/page" + std::to_string(10 + i) + ".html", "a page");
+  EXPECT_THAT(Run(0, dir.path() / "site").Error,
+              HasSubstr("did not write: page10.html, page11.html, page12.html, page13.html, page14.html, "
+                        "page15.html, page16.html, page17.html, page18.html, page19.html and 2 more; "));
+}
+
+TEST_F(ShowFolder, ASiteWrittenBeforeThePlayerWasListedIsReplaced) {
+  for (const char* name : {"index.html", "rv3.js", "rv3.wasm", "show/data/old.txt"})
+    dir.Write(std::string("site/") + name, "from before");
+  dir.Write("site/show/manifest.json",
+            "{\"format\": 1, \"sequence\": 0, \"files\": [{\"name\": \"data/old.txt\", \"size\": 11}]}\n");
+  ASSERT_EQ(Run(0, dir.path() / "site").Error, "");
+  EXPECT_FALSE(fs::exists(dir.path() / "site/show/data/old.txt"));
+  EXPECT_EQ(dir.Read("site/index.html"), "player index.html");
+}
+
+TEST_F(ShowFolder, AFolderHoldingOnlyAPageIsNotTakenForASite) {
+  dir.Write("mine/index.html", "the author's own page");
+  for (const bool replace : {false, true}) {
+    const PublishOutcome run = Publish({0, (dir.path() / "mine").string(), replace}, show, {player});
+    EXPECT_THAT(run.Error, HasSubstr("is not empty and is not a site rv3 --web wrote")) << replace;
+  }
+  dir.Write("mine/show/manifest.json", "not json");
+  EXPECT_THAT(Run(0, dir.path() / "mine").Error, HasSubstr("is not empty and is not a site rv3 --web wrote"));
+  EXPECT_THAT(Listing(dir.path() / "mine"), ElementsAre("index.html", "show/manifest.json"));
+  EXPECT_EQ(dir.Read("mine/index.html"), "the author's own page");
 }
 
 TEST_F(ShowFolder, AnEmptyFolderIsFilledAndAnyOtherFolderIsLeftAsItWas) {
@@ -278,11 +314,15 @@ TEST(WebCommandLine, TakesASequenceAndAFolder) {
   EXPECT_EQ(ok.Error, "");
   EXPECT_EQ(ok.Web.Seq, 3);
   EXPECT_EQ(ok.Web.Folder, "site");
+  EXPECT_FALSE(ok.Web.Replace);
+  EXPECT_TRUE(ParseCommandLine({"--web", "3", "site", "--replace"}).Web.Replace);
   for (const auto& [args, error] : std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{"--web", "0"}, "--web needs N OUT_DIR"},
            {{"--web", "x", "site"}, "--web: N must be a sequence number 0 to 254"},
            {{"--web", "255", "site"}, "--web: N must be a sequence number 0 to 254"},
-           {{"--web", "0", "site", "--size", "640x480"}, "--web takes N OUT_DIR and nothing more"},
+           {{"--web", "0", "site", "--size", "640x480"},
+            "--web takes N OUT_DIR [--replace] and nothing more"},
+           {{"--web", "0", "site", "--replace", "x"}, "--web takes N OUT_DIR [--replace] and nothing more"},
            {{"--start", "--web", "0", "site"}, "--web must be the first argument"}})
     EXPECT_EQ(ParseCommandLine(args).Error, error) << args.size();
 }

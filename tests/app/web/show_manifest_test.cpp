@@ -1,11 +1,35 @@
-// The show folder's manifest: what it accepts, and each refusal with the
-// file, line and text that was wrong.
+// The show folder's manifest: what is written reads back the same, what it
+// accepts, each refusal with the file, line and text that was wrong, and the
+// one rule for a show's file names.
 #include "app/web/show_manifest.h"
 
 #include <gtest/gtest.h>
 
 namespace rv3 {
 namespace {
+
+TEST(ShowManifestTest, WhatIsWrittenReadsBackTheSame) {
+  ShowManifest written;
+  written.Sequence = 3;
+  written.Files = {{"data/sceneseq0.txt", 1234},
+                   {"data/a \"quoted\" name.ogg", 0},
+                   {"data/t\xC3\xA9xture 0.bmp", uint64_t{1} << 40}};
+  for (const std::vector<std::string>& player :
+       {std::vector<std::string>{}, std::vector<std::string>{"extra/font.txt", "index.html", "rv3.js"}}) {
+    written.PlayerFiles = player;
+    ShowManifest read;
+    ASSERT_EQ(ParseShowManifest(ShowManifestText(written), "manifest.json", read), "");
+    EXPECT_EQ(read, written) << ShowManifestText(written);
+  }
+}
+
+TEST(ShowManifestTest, AnEmptyShowReadsBackEmpty) {
+  ShowManifest read;
+  read.Sequence = 9;
+  read.Files.push_back({"x", 1});
+  ASSERT_EQ(ParseShowManifest(ShowManifestText({}), "manifest.json", read), "");
+  EXPECT_EQ(read, ShowManifest{});
+}
 
 TEST(ShowManifestTest, ReadsFilesSizesAndSequence) {
   const std::string text =
@@ -44,6 +68,8 @@ struct Refusal {
   const char* text;
   const char* message;
 };
+
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.case_name << ": " << c.text; }
 
 class ShowManifestRefusalTest : public ::testing::TestWithParam<Refusal> {};
 
@@ -84,7 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Unclosed", "{\"format\": 1, \"files\": [{\"name\": \"a",
                 "show/manifest.json:1: a string is not closed"},
         Refusal{"TextAfter", "{\"format\": 1, \"files\": []} x",
-                "show/manifest.json:1: text after the manifest's object"}),
+                "show/manifest.json:1: text after the end of the document"},
+        Refusal{"PlayerNotAList", "{\"format\": 1, \"files\": [], \"player\": \"index.html\"}",
+                "show/manifest.json:1: \"player\" is not a list of file names"},
+        Refusal{"PlayerClimbsOut", "{\"format\": 1, \"files\": [],\n\"player\": [\"../index.html\"]}",
+                "show/manifest.json:2: \"../index.html\" is refused: a file name that climbs out of the "
+                "show's folder"}),
     [](const auto& info) { return std::string(info.param.case_name); });
 
 struct NameCase {
@@ -93,10 +124,12 @@ struct NameCase {
   bool accepted;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.case_name << ": '" << c.name << "'"; }
+
 class ManifestNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(ManifestNameTest, AcceptsOnlyNamesInsideTheFolder) {
-  EXPECT_EQ(ManifestNameProblem(GetParam().name).empty(), GetParam().accepted) << GetParam().name;
+  EXPECT_EQ(ShowFileNameProblem(GetParam().name).empty(), GetParam().accepted) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,6 +142,37 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"DoubleSlash", "data//x", false}, NameCase{"TrailingSlash", "data/", false},
                       NameCase{"DriveLetter", "c:/x", false}, NameCase{"Backslash", "..\\x", false},
                       NameCase{"ControlCharacter", "data/a\nb", false}),
+    [](const auto& info) { return std::string(info.param.case_name); });
+
+struct PlainCase {
+  const char* case_name;
+  const char* name;
+  const char* plain;  // "": refused
+};
+
+void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.case_name << ": '" << c.name << "'"; }
+
+class PlainShowFileNameTest : public ::testing::TestWithParam<PlainCase> {};
+
+// A name from a data file is tidied first, then held to the same rule as a
+// manifest's names, since it goes into the manifest.
+TEST_P(PlainShowFileNameTest, TidiesThenKeepsTheRule) {
+  std::string plain = "left over";
+  const std::string why = PlainShowFileName(GetParam().name, plain);
+  EXPECT_EQ(plain, GetParam().plain);
+  EXPECT_EQ(why.empty(), *GetParam().plain != 0) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PlainShowFileNameTest,
+    ::testing::Values(PlainCase{"Plain", "data/a.ogg", "data/a.ogg"},
+                      PlainCase{"DotInside", "data/./a.ogg", "data/a.ogg"},
+                      PlainCase{"ClimbsAndComesBack", "data/../data/a.ogg", "data/a.ogg"},
+                      PlainCase{"DoubleSlash", "data//a.ogg", "data/a.ogg"},
+                      PlainCase{"Absolute", "/etc/passwd", ""}, PlainCase{"Parent", "../a.ogg", ""},
+                      PlainCase{"ClimbsFarOut", "data/x/../../../etc/passwd", ""},
+                      PlainCase{"TheFolderItself", "data/..", ""}, PlainCase{"Empty", "", ""},
+                      PlainCase{"Colon", "data/a:b.ogg", ""}),
     [](const auto& info) { return std::string(info.param.case_name); });
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace rv3 {
 namespace {
 
@@ -46,10 +49,35 @@ TEST(WebOptionsTest, SwitchesAtZeroAndUnknownNamesLeaveTheDefaults) {
 }
 
 TEST(WebOptionsTest, EscapesAreDecoded) {
-  WebOptions o = ParseWebOptions("?show=my%20show%2Fpart+two&seq=%32");
+  WebOptions o = ParseWebOptions("?show=my%20show%2Fpart+two&seq=%32&stats=%31&loop=%31");
   ASSERT_EQ(o.Error, "");
   EXPECT_EQ(o.ShowFolder, "my show/part two");
   EXPECT_EQ(o.Start.Seq, 2);
+  EXPECT_TRUE(o.Start.Stats);
+  EXPECT_TRUE(o.Start.Loop);
+}
+
+TEST(WebOptionsTest, AShowFolderMayEndWithASlash) {
+  for (const auto& [query, folder] :
+       std::vector<std::pair<std::string, std::string>>{{"?show=second/", "second"},
+                                                        {"?show=second%2F", "second"},
+                                                        {"?show=shows/second/", "shows/second"}}) {
+    const WebOptions o = ParseWebOptions(query);
+    EXPECT_EQ(o.Error, "") << query;
+    EXPECT_EQ(o.ShowFolder, folder) << query;
+  }
+}
+
+TEST(WebOptionsTest, AHeldFrameIsSilentWhateverTheAddressSays) {
+  for (const char* query : {"?still=1", "?still=1&music=1", "?music=1&still=1"}) {
+    const WebOptions o = ParseWebOptions(query);
+    ASSERT_EQ(o.Error, "") << query;
+    EXPECT_FALSE(MusicMayPlay(o)) << query;
+    EXPECT_EQ(o.Start.Music, false) << query;
+  }
+  const WebOptions moving = ParseWebOptions("?music=1");
+  EXPECT_TRUE(MusicMayPlay(moving));
+  EXPECT_EQ(moving.Start.Music, true);
 }
 
 struct BadAddress {
@@ -57,6 +85,8 @@ struct BadAddress {
   const char* query;
   const char* message;
 };
+
+void PrintTo(const BadAddress& c, std::ostream* os) { *os << c.case_name << ": " << c.query; }
 
 class WebOptionsRefusalTest : public ::testing::TestWithParam<BadAddress> {};
 
@@ -81,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "show=../x: the show's folder must be a relative path below the page"},
         BadAddress{"ShowOtherSite", "?show=https://example.com/show",
                    "show=https://example.com/show: the show's folder must be a relative path below "
-                   "the page"}),
+                   "the page"},
+        BadAddress{"ShowTwoSlashes", "?show=second//",
+                   "show=second//: the show's folder must be a relative path below the page"}),
     [](const auto& info) { return std::string(info.param.case_name); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/gfx/d3dx.h"
 #include "platform/gfx/recording/recording.h"
 #include "support/bmp_writer.h"
+#include "support/present_parameters.h"
 #include "support/temp_dir.h"
 
 namespace rv3::gfx {
@@ -20,11 +21,7 @@ class D3DXTextureTest : public ::testing::Test {
  protected:
   D3DXTextureTest() {
     d3d = ComPtr<IDirect3D8>::Attach(recording::CreateDirect3D8(rec));
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 64;
-    p.BackBufferHeight = 64;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.Windowed = 1;
+    D3DPRESENT_PARAMETERS p = testing::PresentParameters({.Width = 64, .Height = 64});
     d3d->CreateDevice(0, D3DDEVTYPE_HAL, this, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, device.Put());
   }
   ~D3DXTextureTest() override {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/gl_device_fixture.h"
+#include "support/present_parameters.h"
 
 namespace rv3::gfx::gltest {
 namespace {
@@ -48,10 +49,7 @@ TEST(GlDirect3D, CreateDeviceRefusesAWindowWithoutOpenGL) {
   ASSERT_TRUE(d3d);
   SDL_Window* w = SDL_CreateWindow("plain", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
   ASSERT_NE(w, nullptr);
-  D3DPRESENT_PARAMETERS pp{};
-  pp.BackBufferWidth = pp.BackBufferHeight = 16;
-  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-  pp.Windowed = 1;
+  D3DPRESENT_PARAMETERS pp = testing::PresentParameters({.Width = 16, .Height = 16});
   IDirect3DDevice8* dev = reinterpret_cast<IDirect3DDevice8*>(1);
   EXPECT_NE(d3d->CreateDevice(0, D3DDEVTYPE_HAL, w, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &dev), D3D_OK);
   EXPECT_EQ(dev, nullptr);
@@ -64,12 +62,7 @@ TEST(GlDirect3D, HardwareFirstThenAnyContext) {
   ASSERT_TRUE(d3d);
   SDL_Window* w = SDL_CreateWindow("hw", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   ASSERT_NE(w, nullptr);
-  D3DPRESENT_PARAMETERS pp{};
-  pp.BackBufferWidth = pp.BackBufferHeight = 16;
-  pp.BackBufferFormat = D3DFMT_R5G6B5;
-  pp.Windowed = 1;
-  pp.EnableAutoDepthStencil = 1;
-  pp.AutoDepthStencilFormat = D3DFMT_D16;
+  D3DPRESENT_PARAMETERS pp = testing::PresentParameters({.Width = 16, .Height = 16, .Format = D3DFMT_R5G6B5});
   ComPtr<IDirect3DDevice8> dev;
   HRESULT hw = d3d->CreateDevice(0, D3DDEVTYPE_HAL, w, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, dev.Put());
   if (FAILED(hw)) {

@@ -19,6 +19,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/gl/gl_direct3d.h"
+#include "support/present_parameters.h"
 
 namespace rv3::gfx {
 namespace {
@@ -48,10 +49,7 @@ void CheckTheDriverStaysLoaded() {
     ASSERT_TRUE(d3d) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("driver", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = pp.BackBufferHeight = 16;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.Windowed = 1;
+    D3DPRESENT_PARAMETERS pp = testing::PresentParameters({.Width = 16, .Height = 16});
     ComPtr<IDirect3DDevice8> device;
     if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
                                  device.Put()))) {

@@ -8,6 +8,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "platform/gfx/gl/gl_present_area.h"
+#include "support/present_parameters.h"
 
 namespace rv3::gfx::gl {
 namespace {
@@ -61,15 +62,8 @@ class PresentTest : public ::testing::Test {
         SDL_CreateWindow("present", 0, 0, windowWidth, windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_TRUE(window) << SDL_GetError();
     if (!windowed) SDL_ShowWindow(window);  // as the demo window is shown before its device is made
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = width;
-    pp.BackBufferHeight = height;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = windowed ? 1 : 0;
-    pp.EnableAutoDepthStencil = 1;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
+    D3DPRESENT_PARAMETERS pp = testing::PresentParameters(
+        {.Width = width, .Height = height, .Windowed = windowed, .Lockable = false});
     if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
                                  device.Put())))
       GTEST_SKIP() << "no OpenGL 3.3 device here";

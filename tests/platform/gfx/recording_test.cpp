@@ -8,23 +8,16 @@
 
 #include <cstring>
 
+#include "support/present_parameters.h"
+
 namespace rv3::gfx::recording {
 namespace {
 
 using ::testing::ElementsAre;
 
 D3DPRESENT_PARAMETERS Params(UINT w, UINT h, D3DFORMAT format, bool windowed, bool lockable = true) {
-  D3DPRESENT_PARAMETERS p{};
-  p.BackBufferWidth = w;
-  p.BackBufferHeight = h;
-  p.BackBufferFormat = format;
-  p.BackBufferCount = 1;
-  p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  p.Windowed = windowed;
-  p.EnableAutoDepthStencil = 1;
-  p.AutoDepthStencilFormat = D3DFMT_D16;
-  p.Flags = lockable ? D3DPRESENTFLAG_LOCKABLE_BACKBUFFER : 0;
-  return p;
+  return testing::PresentParameters(
+      {.Width = w, .Height = h, .Format = format, .Windowed = windowed, .Lockable = lockable});
 }
 
 class RecordingTest : public ::testing::Test {

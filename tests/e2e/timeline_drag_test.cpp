@@ -3,11 +3,8 @@
 // presses "save sequence" where the panel says its parts are, and the file on disk holds the moved entry with
 // every other line as it was.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +18,7 @@
 
 #include "support/rv3_process.h"
 #include "support/temp_dir.h"
+#include "support/virtual_display.h"
 #include "tweak/timeline_layout.h"
 #include "tweak/timeline_view.h"
 
@@ -29,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempDir;
+using testing::VirtualDisplay;
 
 constexpr uint32_t kLength = 120000;
 
@@ -88,32 +87,6 @@ std::optional<PanelLayout> LastLayout(const std::vector<std::string>& log) {
   }
   return std::nullopt;
 }
-
-class VirtualDisplay {
- public:
-  VirtualDisplay() : name_(":" + std::to_string(200 + getpid() % 300)) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      execlp("Xvfb", "Xvfb", name_.c_str(), "-screen", "0", "2200x1200x24", "-nolisten", "tcp", nullptr);
-      _exit(127);
-    }
-    for (int i = 0; i < 100 && !Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  ~VirtualDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool Ready() const {
-    return std::system(("DISPLAY=" + name_ + " xwininfo -root >/dev/null 2>&1").c_str()) == 0;
-  }
-  const std::string& Name() const { return name_; }
-
- private:
-  std::string name_;
-  pid_t pid_ = -1;
-};
 
 TEST(TimelineDragTest, AnEntryDraggedOnTheRealTweakWindowIsSavedInItsFile) {
   ASSERT_EQ(std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null"), 0)

@@ -105,11 +105,15 @@ class Blocks {
     } catch (const SeqSettingError& e) {
       throw SequenceSaveError(fileName + ": " + e.what());
     }
-    for (const TScene1SeqEntry& e : file.Entries) entries_.push_back(FieldsOf(e));
+    file_ = std::move(file.Entries);
+    for (const TScene1SeqEntry& e : file_) entries_.push_back(FieldsOf(e));
     lineEnd_ = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
   }
 
   std::size_t Count() const { return entries_.size(); }
+  const std::vector<TScene1SeqEntry>& Entries() const { return file_; }
+  // The line (counted from 0) where block `block` begins.
+  std::size_t LineOf(std::size_t block) const { return first_ + block * kLinesPerEntry; }
   const Fields& Entry(std::size_t block) const { return entries_[block]; }
   // Where block `block` begins in the text; Count() gives where the entries end.
   std::size_t Begin(std::size_t block) const {
@@ -138,6 +142,7 @@ class Blocks {
   std::string_view text_;
   std::vector<Line> lines_;
   std::size_t first_ = 0;
+  std::vector<TScene1SeqEntry> file_;
   std::vector<Fields> entries_;
   std::string_view lineEnd_;
 };
@@ -155,11 +160,16 @@ struct Step {
   std::size_t block, entry;
 };
 
-// The steps that change the fewest lines, in file order: a kept block costs
-// the lines it rewrites, a cut or written block a whole block's lines.
+// The steps that change the least, in file order. An unchanged entry keeps
+// its block for nothing; a changed one keeps its own block for more than a
+// written block costs, so that a new or deleted entry never has the blocks
+// after it shift into each other's place (their separators say what each
+// entry does), but for less than cutting and writing it.
 constexpr int kNotKept = 4 * kBlockCost * (kMaxSeqEntries + 1);
 int KeepCost(const Fields& block, const Fields& entry) {
-  return SameTiming(block, entry) ? DifferentFields(block, entry) : kNotKept;
+  if (!SameTiming(block, entry)) return kNotKept;
+  const int changed = DifferentFields(block, entry);
+  return changed == 0 ? 0 : kBlockCost + 1 + changed;
 }
 
 std::vector<Step> Match(const Blocks& blocks, const std::vector<Fields>& entries) {
@@ -195,9 +205,16 @@ std::vector<Step> Match(const Blocks& blocks, const std::vector<Fields>& entries
 std::size_t StyleBlock(const Blocks& blocks, const Fields& entry, std::size_t near) {
   std::size_t best = 0;
   auto distance = [near](std::size_t b) { return b > near ? b - near : near - b + 1; };
+  // A block that differs only in its window (the original of a copy) comes
+  // before one that shares a window with it.
+  auto unlike = [&](std::size_t b) {
+    Fields windowless = entry;
+    windowless[1] = blocks.Entry(b)[1];
+    windowless[2] = blocks.Entry(b)[2];
+    return 3 * DifferentFields(blocks.Entry(b), windowless) + DifferentFields(blocks.Entry(b), entry);
+  };
   for (std::size_t b = 1; b < blocks.Count(); ++b) {
-    const int d = DifferentFields(blocks.Entry(b), entry), bestD = DifferentFields(blocks.Entry(best), entry);
-    if (d < bestD || (d == bestD && distance(b) < distance(best))) best = b;
+    if (unlike(b) < unlike(best) || (unlike(b) == unlike(best) && distance(b) < distance(best))) best = b;
   }
   return best;
 }
@@ -289,15 +306,42 @@ std::string WithSequenceEntries(std::string_view text, const std::string& fileNa
   return out;
 }
 
-void SaveSequenceEntries(const std::string& fileName, const std::vector<TScene1SeqEntry>& entries) {
+namespace {
+
+std::string ReadSequenceFile(const std::string& fileName) {
   std::string text;
   if (const int code = ReadTextFile(fileName, text); code != 0)
     throw SequenceSaveError(fileName + ": cannot be read (" + std::strerror(code) + ")");
-  const std::string saved = WithSequenceEntries(text, fileName, entries);
+  return text;
+}
+
+void Replace(const std::string& fileName, const std::string& text, const std::string& saved) {
   if (saved == text) return;
   if (const int code = ReplaceFileWhole(fileName, saved); code != 0)
     throw SequenceSaveError(fileName + ": cannot be written (" + std::strerror(code) +
                             "); the file is left as it was");
+}
+
+}  // namespace
+
+void SaveSequenceEntries(const std::string& fileName, const std::vector<TScene1SeqEntry>& entries) {
+  const std::string text = ReadSequenceFile(fileName);
+  Replace(fileName, text, WithSequenceEntries(text, fileName, entries));
+}
+
+void SaveEntryWindows(const std::string& fileName, const std::vector<TScene1SeqEntry>& entries) {
+  const std::string text = ReadSequenceFile(fileName);
+  const Blocks blocks(text, fileName);
+  std::vector<TScene1SeqEntry> windows = blocks.Entries();
+  if (windows.size() < entries.size())
+    throw SequenceSaveError(fileName + ", line " + std::to_string(blocks.LineOf(windows.size()) + 1) +
+                            ": the file ends before entry " + std::to_string(windows.size()) +
+                            " (it holds fewer entries than the show)");
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    windows[i].WindowStart = entries[i].WindowStart;
+    windows[i].WindowEnd = entries[i].WindowEnd;
+  }
+  Replace(fileName, text, WithSequenceEntries(text, fileName, windows));
 }
 
 }  // namespace rv3

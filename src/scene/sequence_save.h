@@ -38,10 +38,10 @@ std::string WithSequenceEntries(std::string_view text, const std::string& fileNa
 // a throw the file is unchanged.
 void SaveSequenceEntries(const std::string& fileName, const std::vector<TScene1SeqEntry>& entries);
 
-// The name the timeline's save calls it by, from when only moved windows
-// were saved.
-inline void SaveEntryWindows(const std::string& fileName, const std::vector<TScene1SeqEntry>& entries) {
-  SaveSequenceEntries(fileName, entries);
-}
+// Only the windows of `entries` written into the file's first entries, the
+// save of a timeline that moves entries but neither adds nor deletes them:
+// a file that holds fewer entries than the show (it lost one behind the
+// timeline's back) is refused, naming the line where it ends.
+void SaveEntryWindows(const std::string& fileName, const std::vector<TScene1SeqEntry>& entries);
 
 }  // namespace rv3

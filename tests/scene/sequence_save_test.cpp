@@ -109,6 +109,22 @@ TEST(SequenceSaveTest, LinuxLineEndsStayLinuxLineEnds) {
   EXPECT_EQ(saved.size(), text.size());
 }
 
+TEST(SequenceSaveTest, AFileWithFewerEntriesThanTheShowIsRefusedAndLeftAlone) {
+  testing::TempDir dir;
+  const std::string file = dir.Write("data/sceneseq0.txt", kFixture).string();
+  std::vector<TScene1SeqEntry> entries = Parse(kFixture).Entries;
+  entries.push_back(entries[0]);
+  entries[0].WindowStart = 1;
+  try {
+    SaveEntryWindows(file, entries);
+    FAIL() << "saved entries the file has no place for";
+  } catch (const SequenceSaveError& e) {
+    EXPECT_NE(std::string(e.what()).find(file + ", line "), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(dir.Read("data/sceneseq0.txt"), kFixture);
+  EXPECT_FALSE(std::filesystem::exists(file + ".saving"));
+}
+
 TEST(SequenceSaveTest, AShowThatWouldNotLoadIsRefusedAndTheFileLeftAlone) {
   testing::TempDir dir;
   const std::string file = dir.Write("data/sceneseq0.txt", kFixture).string();

@@ -88,6 +88,7 @@ class TForm1 final : public EngineSink {
   void LogLine(const std::string& text) override;
   void LogNotice(const std::string& text) override;
   [[noreturn]] void FatalStop(const std::string& message) override;
+  [[noreturn]] void FatalStopFor(const std::string& cause, const std::string& message) override;
   void Shutdown();
   void FormClose();
   void DemoExitClick();

@@ -15,6 +15,13 @@ class EngineSink {
   virtual void LogNotice(const std::string& text) { LogLine(text); }
   // Logs, shows the message, shuts down, then throws FatalStopped.
   [[noreturn]] virtual void FatalStop(const std::string& message) = 0;
+  // The same for a stop whose cause is known (the file, line and what was
+  // wrong there): the cause is logged before the stop and shown with its
+  // message. An empty cause is a plain FatalStop.
+  [[noreturn]] virtual void FatalStopFor(const std::string& cause, const std::string& message) {
+    if (!cause.empty()) LogNotice(cause);
+    FatalStop(message);
+  }
 
  protected:
   ~EngineSink() = default;

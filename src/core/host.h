@@ -40,6 +40,12 @@ class Host {
   virtual uint32_t GetTickCount() = 0;
   // A modal message box with one OK button; returns when it is dismissed.
   virtual void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) = 0;
+  // A stop's message box: `text` in its own words and, on a line of its own
+  // under them, `cause`, the line the log has before the stop. Where message
+  // boxes are written to standard error, the cause comes first, as in the log.
+  virtual void ShowStopMessage(const std::string& text, const std::string& cause, const std::string& title) {
+    ShowMessage(cause.empty() ? text : text + "\n\n" + cause, title, MessageIcon::Warning);
+  }
   // Width in pixels of the primary display.
   virtual int ScreenWidth() = 0;
   // Why the machine has no audio output, in a few words; empty when it has

@@ -55,6 +55,8 @@ class TForm1 final : public EngineSink {
 
   // ---- Launcher controls ----
   LauncherControls Controls;
+  // The sequence tweak mode opens (rv3 -d --seq N); set before FormCreate.
+  int TweakSeq = 0;
 
   // ---- Engine state, by owner ----
   ShowData Show;
@@ -86,6 +88,7 @@ class TForm1 final : public EngineSink {
   void LogLine(const std::string& text) override;
   void LogNotice(const std::string& text) override;
   [[noreturn]] void FatalStop(const std::string& message) override;
+  [[noreturn]] void FatalStopFor(const std::string& cause, const std::string& message) override;
   void Shutdown();
   void FormClose();
   void DemoExitClick();
@@ -94,6 +97,9 @@ class TForm1 final : public EngineSink {
   void FillAdapterList();
   void ReadDisplayModes();
   void FillSceneSeqList();
+  // Tweak mode: chooses TweakSeq in the sequence list; a stop when the show
+  // has no such sequence.
+  void ChooseTweakSequence();
   void AdapterBoxChange();
   void WindowedClick();
   void FullScreenClick();

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "engine/form1.h"
+#include "scene/data_file_names.h"
 
 namespace rv3 {
 namespace {
@@ -82,8 +83,17 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
     Controls.Loop.Checked = true;
     Controls.Sound.Checked = false;
     SoundClick();
+    ChooseTweakSequence();
     ApplyLauncherChoices();
   }
+}
+
+void TForm1::ChooseTweakSequence() {
+  ListControl& box = Controls.SceneSeqBox;
+  if (TweakSeq < 0 || size_t(TweakSeq) >= box.Items.size())
+    FatalStop("Loading Error: no sceneseq file " + SequenceFileName(TweakSeq) +
+              " (the show has sequences 0 to " + std::to_string(box.Items.size() - 1) + ")");
+  box.ItemIndex = TweakSeq;
 }
 
 void TForm1::FormClose() { Shutdown(); }

@@ -24,6 +24,17 @@ void TForm1::FatalStop(const std::string& message) {
   throw FatalStopped(message);
 }
 
+void TForm1::FatalStopFor(const std::string& cause, const std::string& message) {
+  if (cause.empty()) FatalStop(message);
+  // The host shows the cause with the message (on standard error too, for an
+  // author command or in batch mode), so it is logged here and said there.
+  LogLine(cause);
+  LogLine("FATAL ERROR: " + message);
+  host.ShowStopMessage(message, cause, "Demo fuckup message...");
+  Shutdown();
+  throw FatalStopped(message);
+}
+
 void TForm1::Shutdown() {
   if (ShutdownDone) return;
   ShutdownDone = true;

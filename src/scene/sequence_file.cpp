@@ -91,8 +91,7 @@ uint8_t LoadSceneSeq(ShowData& Show, EngineSink& Sink, const std::string& prefix
         text, fileName, [&Sink](const std::string& line) { Sink.LogLine(line); },
         [](const std::string& name) { return FileExists(name); }, file);
   } catch (const SeqSettingError& e) {
-    if (!e.Cause.empty()) Sink.LogNotice(e.Cause);
-    Sink.FatalStop(e.what());
+    Sink.FatalStopFor(e.Cause, e.what());
   }
   Show.DemoLength = file.DemoLength;
   Show.ScreenCinemaWidthRatio = file.ScreenCinemaWidthRatio;

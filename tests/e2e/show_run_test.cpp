@@ -150,6 +150,9 @@ struct StopCase {
   std::string message;  // whole message; for conversion errors its start
   bool prefix = false;
   std::vector<std::string> extraArgs = {"--music", "off"};
+  // The start of the cause the log has before the stop, which standard
+  // error says first in batch mode; empty for a stop without one.
+  std::string cause = "";
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) {
@@ -172,8 +175,16 @@ TEST_P(FatalStops, ShowTheMessageAndEndTheLogWithIt) {
     EXPECT_EQ(message.rfind(GetParam().message, 0), 0u) << message;
   else
     EXPECT_EQ(message, GetParam().message);
-  // One message box, on standard error in batch mode.
-  EXPECT_EQ(r.err, "Demo fuckup message...: " + message + "\n");
+  // One message box, on standard error in batch mode, after the cause.
+  const std::string box = "Demo fuckup message...: " + message + "\n";
+  if (GetParam().cause.empty()) {
+    EXPECT_EQ(r.err, box);
+    return;
+  }
+  ASSERT_GE(r.log.size(), 2u);
+  const std::string cause = r.log[r.log.size() - 2];
+  EXPECT_EQ(cause.rfind(GetParam().cause, 0), 0u) << cause;
+  EXPECT_EQ(r.err, "rv3: " + cause + "\n" + box);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,7 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [](TempDir& d) {
                    d.Write("data/sceneseq0.txt", SequenceFile("s", 300, "8", "data/gone.ogg", {{0, 0, 300}}));
                  },
-                 "seq file error: No correct MP3/OGG file"},
+                 "seq file error: No correct MP3/OGG file",
+                 false,
+                 {"--music", "off"},
+                 "data/sceneseq0.txt, line 8: no music file 'data/gone.ogg' in "},
         StopCase{"SequenceNotANumber",
                  [](TempDir& d) {
                    d.Write("data/sceneseq0.txt",

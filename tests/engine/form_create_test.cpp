@@ -2,6 +2,8 @@
 // mode starting the demo at once.
 #include <gmock/gmock.h>
 
+#include <optional>
+
 #include "launcher/launcher_actions.h"
 #include "support/launcher_fixture.h"
 #include "support/show_files.h"
@@ -92,6 +94,54 @@ TEST_F(LauncherTest, TweakModeChoosesAWindowLoopStatisticsNoMusicAndStarts) {
   EXPECT_THAT(host.window.calls, ElementsAre("Hide", "SetToolWindowBorder", "SetClientSize 640x480",
                                              "CenterOnDesktop", "Show", "HideCursor"));
   EXPECT_EQ(Log().back(), "start timing");
+}
+
+// rv3 -d --seq N: tweak mode opens sequence N, its entries, length and
+// timing events, and the sequence list (which the timeline's save, the beat
+// file and the live reload follow) chooses N; sequence 0 stays the default.
+TEST_F(LauncherTest, TweakModeOpensTheSequenceItIsGiven) {
+  WriteShow(dir);
+  dir.Write("data/sceneseq1.txt", SequenceFile("second show", 2500, "8", "data/music.ogg",
+                                               {{1, 100, 900}, {0, 800, 2500, "0,5", -20}}));
+  dir.Write("data/scenetiming1.txt", "// events of show 1\r\n300\r\nflash\r\n1\r\n2\r\nend\r\n~~~\r\n");
+  struct Case {
+    std::optional<int> seq;
+    int opened;
+    uint32_t length;
+    size_t entries;
+  };
+  for (const Case c : {Case{std::nullopt, 0, 1000, 2}, Case{1, 1, 2500, 2}, Case{0, 0, 1000, 2}}) {
+    TForm1 tweak{host};
+    if (c.seq) tweak.TweakSeq = *c.seq;
+    tweak.FormCreate({"-d"});
+    EXPECT_EQ(tweak.Controls.SceneSeqBox.ItemIndex, c.opened);
+    EXPECT_EQ(tweak.Show.DemoLength, c.length);
+    ASSERT_EQ(tweak.Show.SceneSeq.size(), c.entries);
+    const std::string file = "data/sceneseq" + std::to_string(c.opened) + ".txt";
+    EXPECT_THAT(Log(), ::testing::Contains(::testing::StartsWith("loading seq file: " + file + " [" +
+                                                                 std::to_string(c.opened) + ": ")));
+    EXPECT_EQ(Log().back(), "start timing");
+    tweak.Shutdown();
+  }
+  TForm1 second{host};
+  second.TweakSeq = 1;
+  second.FormCreate({"-d"});
+  EXPECT_EQ(second.Show.SceneSeq[0].PresetIndex, 1);
+  EXPECT_EQ(second.Show.SceneSeq[1].WindowStart, 800u);
+  EXPECT_EQ(second.Show.SceneSeq[1].TimeOffset, -20);
+  ASSERT_EQ(second.Show.TimingEvents.size(), 1u);
+  EXPECT_EQ(second.Show.TimingEvents[0].Time, 300u);
+  EXPECT_THAT(Log(), ::testing::Contains("loading timing events file: data/scenetiming1.txt"));
+}
+
+TEST_F(LauncherTest, TweakModeStopsOnASequenceTheShowDoesNotHave) {
+  WriteShow(dir);
+  form.TweakSeq = 3;
+  EXPECT_THROW(form.FormCreate({"-d"}), FatalStopped);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text,
+            "Loading Error: no sceneseq file data/sceneseq3.txt (the show has sequences 0 to 0)");
+  EXPECT_EQ(Log().back(), "FATAL ERROR: " + host.messages[0].text);
 }
 
 TEST_F(LauncherTest, StartInFullscreenMakesTheWindowBorderless) {

@@ -98,6 +98,11 @@ class FakeHost : public Host {
   void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
     messages.push_back({text, title, icon});
   }
+  // A stop's message in its own words; its cause kept apart.
+  void ShowStopMessage(const std::string& text, const std::string& cause, const std::string& title) override {
+    messages.push_back({text, title, MessageIcon::Warning});
+    stopCauses.push_back(cause);
+  }
   int ScreenWidth() override { return screenWidth; }
   std::string NoAudioOutput() override { return noAudioOutput; }
   gfx::HWND ForegroundWindow() override { return &window; }
@@ -111,6 +116,7 @@ class FakeHost : public Host {
   std::string noAudioOutput;  // not empty: the machine has no audio output
   std::function<gfx::IDirect3D8*()> d3dFactory;
   std::vector<ShownMessage> messages;
+  std::vector<std::string> stopCauses;  // the cause shown under each stop's message
   FakeWindow window;
   FakeSound sound;
 };

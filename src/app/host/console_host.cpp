@@ -20,6 +20,12 @@ void ConsoleHost::ShowMessage(const std::string& text, const std::string& title,
   messages_ << text << std::endl;
 }
 
+void ConsoleHost::ShowStopMessage(const std::string& text, const std::string& cause,
+                                  const std::string& title) {
+  if (!cause.empty()) messages_ << "rv3: " << cause << "\n";
+  ShowMessage(text, title, MessageIcon::Warning);
+}
+
 gfx::IDirect3D8* ConsoleHost::Direct3DCreate8(uint32_t) {
   return Direct3DFactory ? Direct3DFactory() : nullptr;
 }

@@ -62,6 +62,8 @@ class ConsoleHost : public Host {
   uint32_t GetTickCount() override;
   // Writes "title: text" (or the text alone without a title) and a line end.
   void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
+  // "rv3: " and the cause on a line before the message's.
+  void ShowStopMessage(const std::string& text, const std::string& cause, const std::string& title) override;
   int ScreenWidth() override { return screenWidth; }
   gfx::HWND ForegroundWindow() override { return window.Handle(); }
   // From Direct3DFactory; null without one.

@@ -47,6 +47,12 @@ void SdlHost::ShowMessage(const std::string& text, const std::string& title, Mes
   std::fflush(stderr);
 }
 
+void SdlHost::ShowStopMessage(const std::string& text, const std::string& cause, const std::string& title) {
+  if (cause.empty() || !settings_.batch) return Host::ShowStopMessage(text, cause, title);
+  std::fprintf(stderr, "rv3: %s\n", cause.c_str());
+  ShowMessage(text, title, MessageIcon::Warning);
+}
+
 int SdlHost::ScreenWidth() {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 0;

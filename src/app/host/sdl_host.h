@@ -47,6 +47,9 @@ class SdlHost final : public Host, public DemoWindow {
   // Host
   uint32_t GetTickCount() override;
   void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
+  // The box shows the cause under the message; in batch mode "rv3: " and the
+  // cause come on a line before the message's.
+  void ShowStopMessage(const std::string& text, const std::string& cause, const std::string& title) override;
   int ScreenWidth() override;
   std::string NoAudioOutput() override;
   gfx::HWND ForegroundWindow() override;

@@ -35,6 +35,14 @@ std::optional<int> Frequency(const std::string& s) {
   return int(*f);
 }
 
+// Tweak mode's window, music and loop are its own; a launcher choice it
+// would not honour is refused rather than ignored.
+bool TakenInTweakMode(const std::string& option) {
+  for (const char* taken : {"--seq", "--batch", "--start", "--help"})
+    if (option == taken) return true;
+  return false;
+}
+
 std::string SizeText(Size s) { return std::to_string(s.Width) + "x" + std::to_string(s.Height); }
 
 // Reads the value of an option; sets the error when it is missing.
@@ -192,7 +200,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   std::string first = args.front();
   std::transform(first.begin(), first.end(), first.begin(),
                  [](unsigned char ch) { return char(std::tolower(ch)); });
-  if (first == "-d") return c;  // tweak mode: the launcher is filled by itself
+  // Tweak mode fills the launcher by itself and starts at once: of the
+  // launcher's choices it takes only the sequence.
+  const bool tweak = first == "-d";
   if (args.front() == "--help" || args.front() == "-h") {
     c.Kind = Command::Help;
     return c;
@@ -222,10 +232,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return c;
   }
   StartOptions& o = c.Options;
-  Reader r{args, 0, c.Error};
+  Reader r{args, tweak ? size_t{1} : size_t{0}, c.Error};
   for (; r.i < args.size() && c.Error.empty(); ++r.i) {
     const std::string& a = args[r.i];
-    if (a == "--start") {
+    if (tweak && a.rfind("--", 0) == 0 && !TakenInTweakMode(a)) {
+      c.Error = a + " is not taken in tweak mode (-d takes --seq N and --batch)";
+    } else if (a == "--start") {
       o.Start = true;
     } else if (a == "--loop") {
       o.Loop = true;
@@ -280,7 +292,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string HelpText() {
   return "usage: rv3 [options]\n"
-         "       rv3 -d\n"
+         "       rv3 -d [--seq N]\n"
          "       rv3 --dump-frame N T\n"
          "       rv3 --render-frame N T FILE.png [--size WxH] [--bits 16|32]\n"
          "                          [--from MS [--fps F]]\n"
@@ -294,7 +306,8 @@ std::string HelpText() {
          "launcher asks for the display, the sequence and the options.\n"
          "\n"
          "  -d                 tweak mode (first argument only): starts at once in a\n"
-         "                     window and opens the parameter tweak window\n"
+         "                     window and opens the parameter tweak window, with\n"
+         "                     sequence 0 or the one --seq N names on its timeline\n"
          "  --start            skip the launcher: start with its choices\n"
          "  --seq N            play data/sceneseqN.txt\n"
          "  --windowed WxH     in a window of one of the offered sizes (320x240,\n"

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 #include "support/launcher_fixture.h"
 
 namespace rv3::testing {
@@ -13,12 +15,34 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 TEST(CommandLine, NothingOrTweakModeShowsTheLauncher) {
-  for (auto args : {std::vector<std::string>{}, {"-d"}, {"-D", "--start"}}) {
+  for (auto args : {std::vector<std::string>{}, {"-d"}}) {
     CommandLine c = ParseCommandLine(args);
     EXPECT_EQ(c.Kind, Command::Show);
     EXPECT_TRUE(c.Error.empty());
     EXPECT_FALSE(c.Options.Start);
+    EXPECT_FALSE(c.Options.Seq);
   }
+}
+
+// Tweak mode opens the sequence --seq names (0 without it) and takes no
+// launcher choice it would not honour.
+TEST(CommandLine, TweakModeTakesTheSequence) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<int> seq;
+    bool batch;
+  };
+  for (const Case& c :
+       {Case{{"-d", "--seq", "2"}, 2, false}, Case{{"-D", "--seq", "0"}, 0, false},
+        Case{{"-d", "--batch", "--seq", "254"}, 254, true}, Case{{"-d", "--start"}, {}, false},
+        Case{{"-d", "--seq", "1", "--seq", "3"}, 3, false}}) {
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.Error, "") << ::testing::PrintToString(c.args);
+    EXPECT_EQ(line.Kind, Command::Show);
+    EXPECT_EQ(line.Options.Seq, c.seq) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(line.Options.Batch, c.batch);
+  }
+  EXPECT_EQ(ParseCommandLine({"-d", "--help"}).Kind, Command::Help);
 }
 
 TEST(CommandLine, StartOptions) {
@@ -74,6 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"MusicLoud", {"--music", "loud"}, "on or off"},
         BadLine{"UnknownOption", {"--fast"}, "unknown option: --fast"},
         BadLine{"TweakModeNotFirst", {"--start", "-d"}, "-d (tweak mode) must be the first argument"},
+        BadLine{"TweakModeSeqWithoutValue", {"-d", "--seq"}, "--seq needs a value"},
+        BadLine{"TweakModeSeqNotANumber", {"-d", "--seq", "two"}, "sequence number"},
+        BadLine{"TweakModeLoop", {"-d", "--loop"}, "--loop is not taken in tweak mode (-d takes --seq N"},
+        BadLine{"TweakModeWindowed",
+                {"-d", "--seq", "1", "--windowed", "640x480"},
+                "--windowed is not taken in tweak mode"},
+        BadLine{"TweakModeMusic", {"-d", "--music", "on"}, "--music is not taken in tweak mode"},
+        BadLine{"TweakModeExport", {"-d", "--export", "0", "a.mp4"}, "--export is not taken in tweak mode"},
+        BadLine{"TweakModeStray", {"-d", "2"}, "unknown option: 2"},
         BadLine{"TweakModeUpperCaseNotFirst", {"--loop", "-D"}, "-D (tweak mode) must be the first argument"},
         BadLine{"RenderFrameNotFirst", {"--start", "--render-frame", "0", "0", "a.png"}, "first argument"},
         BadLine{"RenderFrameWithoutFile", {"--render-frame", "0", "100"}, "N T FILE.png"},

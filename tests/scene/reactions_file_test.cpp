@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "core/errors.h"
+#include "scene/borders_file.h"
 #include "scene/text_lines.h"
+#include "support/log_file.h"
 #include "support/show_files.h"
 #include "support/temp_dir.h"
 
@@ -64,10 +66,28 @@ TEST(ReactionsFile, ReadsCommentsAnywhereAndLineFeedsAlone) {
   EXPECT_TRUE(ParseReactionsFile("// none yet\r\n", "scene3.react.txt", SomeBorders()).empty());
 }
 
-TEST(ReactionsFile, AMissingFileIsNoReactions) {
+TEST(ReactionsFile, NamesParametersByTheBundledBordersFilesLabels) {
+  TScene1ParamBorders borders;
+  ParseParamBorders(ReadWhole(std::filesystem::path(RV3_SOURCE_DIR) / "data" / "sceneparamborders.txt"),
+                    "sceneparamborders.txt", 6, borders);
+  const std::string text = Lines({"// reactions of preset 3", "byte clear colour red", "bass", "200,0", "5",
+                                  "120", "-----", borders[93].Label, "high onset", "1", "0", "250", "-----"});
+  const std::vector<Reaction> want{{0, ReactionSource::Bass, 200.0f, 5.0f, 120.0f},
+                                   {93, ReactionSource::HighOnset, 1.0f, 0.0f, 250.0f}};
+  const std::vector<Reaction> read = ParseReactionsFile(text, "scene3.react.txt", borders);
+  EXPECT_EQ(read, want);
+  EXPECT_EQ(ParseReactionsFile(FormatReactionsFile(read, borders), "scene3.react.txt", borders), want);
+}
+
+TEST(ReactionsFile, AMissingFileIsNoReactionsAndAnUnreadableOneAnError) {
   TempDir dir;
   std::vector<Reaction> reactions{{}};
   EXPECT_EQ(ReadReactionsFile((dir.path() / "scene9.react.txt").string(), SomeBorders(), reactions), 0);
+  EXPECT_TRUE(reactions.empty());
+  const std::filesystem::path folder = dir.path() / "scene8.react.txt";
+  std::filesystem::create_directory(folder);
+  reactions = {{}};
+  EXPECT_NE(ReadReactionsFile(folder.string(), SomeBorders(), reactions), 0);
   EXPECT_TRUE(reactions.empty());
 }
 

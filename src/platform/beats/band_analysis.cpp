@@ -1,6 +1,6 @@
 // Each window's spectrum gives a band's amplitude (the root of its energy)
 // and its flux (how much its bins grew since the window before). An onset is
-// a peak of the flux that stands out from the flux around it and from the
+// where the flux rises to stand out from the flux around it and from the
 // band's loudest hits; levels are smoothed, then scaled by the file's peak.
 #include "platform/beats/band_analysis.h"
 

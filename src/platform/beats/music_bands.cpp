@@ -1,0 +1,45 @@
+// The lookup rounds to the nearest frame; smoothing is a one-pole filter per
+// direction, so that an onset's flag turns into a pulse that a frame drawn
+// between two analysis frames still sees.
+#include "platform/beats/music_bands.h"
+
+#include <cmath>
+
+namespace rv3::beats {
+
+long FrameIndexAt(double hopMs, std::size_t frameCount, double ms) {
+  if (!(hopMs > 0.0) || !std::isfinite(ms)) return -1;
+  const double at = std::floor(ms / hopMs + 0.5);
+  if (at < 0.0 || at >= static_cast<double>(frameCount)) return -1;
+  return static_cast<long>(at);
+}
+
+const BandsFrame& BandsAt(const MusicBands& bands, double ms) {
+  static const BandsFrame silence;
+  const long k = FrameIndexAt(bands.HopMs, bands.Frames.size(), ms);
+  return k < 0 ? silence : bands.Frames[static_cast<std::size_t>(k)];
+}
+
+namespace {
+
+// The share of the distance to the target covered in one hop.
+float Step(double hopMs, double timeMs) {
+  return timeMs > 0.0 ? static_cast<float>(1.0 - std::exp(-hopMs / timeMs)) : 1.0f;
+}
+
+}  // namespace
+
+std::vector<float> Smoothed(const std::vector<float>& levels, double hopMs, double attackMs,
+                            double releaseMs) {
+  const float rise = Step(hopMs, attackMs), fall = Step(hopMs, releaseMs);
+  std::vector<float> out(levels.size());
+  float level = 0.0f;
+  for (std::size_t k = 0; k < levels.size(); ++k) {
+    const float target = levels[k];
+    level += (target > level ? rise : fall) * (target - level);
+    out[k] = level;
+  }
+  return out;
+}
+
+}  // namespace rv3::beats

@@ -65,7 +65,7 @@ class TweakSessionTest : public ::testing::Test {
                          {}},
         tweakHost, DataFolderWatch("data", 0));
     TimelineBeats beats;  // 120 bpm from 0: a beat every 500 ms, a bar every 2000
-    beats.Grid = {120, 500, 0, true};
+    beats.Grid = {120, 0, true};
     session->Music().PublishBeats(beats);
     Picture();
   }

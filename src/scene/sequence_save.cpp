@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/errors.h"
-#include "scene/disk_sync.h"
+#include "platform/system/disk_sync.h"
 #include "scene/number_text.h"
 #include "scene/sequence_file.h"
 #include "scene/text_lines.h"

@@ -21,7 +21,6 @@ namespace {
 TimelineBeats EntryGrid120() {
   TimelineBeats b;
   b.Grid.bpm = 120;
-  b.Grid.beatMs = 500;
   b.Grid.firstBeatMs = 0;
   b.Grid.found = true;
   return b;

@@ -69,12 +69,12 @@ class SdlTweakWindow final : private TweakHost {
   void Close();
   void Draw();
   void RunActions();
-  void DrawTree();
+  void DrawTree(float height);
   void DrawEditor();
   void DrawRandomiser();
   void DrawFiles();
   void DrawMessageBox();
-  void DrawDataFiles();
+  void DrawDataFiles(float width);
   bool EditBox(const char* id, TEdit& box, float width);
   bool Button(TButton& button, float width, bool enabled = true);
   // Ends the text box being typed in, so that it shows the model's text.

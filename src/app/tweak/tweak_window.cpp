@@ -380,20 +380,31 @@ void SdlTweakWindow::Draw() {
   // (the beat grid's box and the data folder's), rather than cutting them off.
   ImGui::BeginChild("##controls", ImVec2(0, ImGui::GetContentRegionAvail().y - timelineHeight), false,
                     ImGuiWindowFlags_NavFlattened);
+  // The tree's column also holds the beat grid's box and the data folder's
+  // under the tree, so that every control is in sight at 1280x1024.
+  const ImGuiStyle& style = ImGui::GetStyle();
+  MusicBeats* beats = session_->Beats();
+  const float beatsHeight =
+      beats ? ImGui::GetFrameHeightWithSpacing() * 2 + style.WindowPadding.y * 2 - style.ItemSpacing.y + 2
+            : 0;
+  const float dataHeight = session_->Reload() ? GroupHeight(0, 5) : 0;
+  const float below = beatsHeight + dataHeight + style.ItemSpacing.y * 2;
+  ImGui::BeginGroup();
   ImGui::PushFont(treeFont_);
-  DrawTree();
+  DrawTree(std::max(ImGui::GetContentRegionAvail().y - below, ImGui::GetTextLineHeightWithSpacing() * 6));
   ImGui::PopFont();
+  if (beats)
+    DrawBeatControls(
+        *beats, beatControls_, kTreeWidth, form2_->Clock.runningTime,
+        [this](std::function<void()> action) { Later(std::move(action)); },
+        [this](const std::string& message) { ShowMessage(message); });
+  DrawDataFiles(kTreeWidth);
+  ImGui::EndGroup();
   ImGui::SameLine();
   ImGui::BeginGroup();
   DrawEditor();
   DrawRandomiser();
   DrawFiles();
-  if (MusicBeats* beats = session_->Beats())
-    DrawBeatControls(
-        *beats, beatControls_, ImGui::GetContentRegionAvail().x, form2_->Clock.runningTime,
-        [this](std::function<void()> action) { Later(std::move(action)); },
-        [this](const std::string& message) { ShowMessage(message); });
-  DrawDataFiles();
   ImGui::EndGroup();
   ImGui::EndChild();
   if (timeline_) timeline_->Draw(ImGui::GetContentRegionAvail().x, ImGui::GetContentRegionAvail().y);
@@ -426,9 +437,9 @@ void SdlTweakWindow::RunActions() {
   for (auto& action : actions) action();
 }
 
-void SdlTweakWindow::DrawTree() {
+void SdlTweakWindow::DrawTree(float height) {
   const TTreeView& tree = form2_->TreeView1;
-  ImGui::BeginChild("TreeView1", ImVec2(kTreeWidth, 0), true,
+  ImGui::BeginChild("TreeView1", ImVec2(kTreeWidth, height), true,
                     ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NavFlattened);
   for (int category : tree.TopLevel()) {
     const TTreeNode& node = tree.Node(category);
@@ -665,9 +676,8 @@ void SdlTweakWindow::DrawFiles() {
 // had), the numbers that point at nothing, the last files read again, and
 // the offer of the working preset's own file when it changed under the
 // author's edits.
-void SdlTweakWindow::DrawDataFiles() {
+void SdlTweakWindow::DrawDataFiles(float width) {
   if (!session_->Reload()) return;
-  const float width = ImGui::GetContentRegionAvail().x;
   BeginGroupBox("data folder", width, std::max(ImGui::GetContentRegionAvail().y, GroupHeight(0, 4)));
   ImGui::PushTextWrapPos(0);
   if (form2_->OfferedVersion) {

@@ -120,6 +120,9 @@ class TForm2 {
   void BaseValChange();
   void Osc1Change();
   void Osc2Change();
+  // Reads an oscillator value box into the selected parameter; text that is
+  // no number is refused with the box's message.
+  void TypedOscillatorValue(TEdit& box, float TScene1ParamInterface::*value);
   void OscFormularChange();
   void BaseValUpClick();
   void BaseValDownClick();
@@ -205,6 +208,8 @@ class TForm2 {
   // reports what its event handlers raise.
   void Guarded(const std::function<void()>& handler);
   void Tracked(const std::string& coalesceKey, const std::function<void()>& action);
+  // After an undo or redo that may have changed the sequence.
+  void SequenceRestored();
   // Shows the selected parameter's values in the editor without running any
   // handler (after undo or redo).
   void ShowSelectedQuietly();

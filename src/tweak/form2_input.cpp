@@ -3,6 +3,7 @@
 #include "core/param_model.h"
 #include "scene/number_text.h"
 #include "tweak/form2.h"
+#include "tweak/typed_number.h"
 
 namespace rv3 {
 
@@ -27,6 +28,14 @@ void TForm2::UserEditText(TEdit& box, const std::string& text) {
   if (!key.empty()) {
     if (!box.Enabled || !GroupBox1.Enabled) return;
     key += std::to_string(SelectedParam());
+    // Text that is no number keeps what the author typed in the box, says why
+    // beside it, and changes nothing else.
+    if (TypedNumber typed = ReadTypedNumber(text); !typed.Read) {
+      box.ShowText(text);
+      box.Problem = typed.Message;
+      history_.Break();
+      return;
+    }
   }
   Tracked(key, [&] { box.SetText(text); });
 }
@@ -108,14 +117,22 @@ void TForm2::Idle(uint32_t now) {
 
 void TForm2::Undo() {
   if (!history_.Undo(Show.ScenePreset, Show.SceneSeq)) return;
+  SequenceRestored();
   FillParamTree(true, false);
   ShowSelectedQuietly();
 }
 
 void TForm2::Redo() {
   if (!history_.Redo(Show.ScenePreset, Show.SceneSeq)) return;
+  SequenceRestored();
   FillParamTree(true, false);
   ShowSelectedQuietly();
+}
+
+void TForm2::SequenceRestored() {
+  // An undone or redone entry edit changes how many entries the show draws.
+  Show.SeqEntryCount = static_cast<uint8_t>(Show.SceneSeq.size());
+  if (View.EditedEntry >= int(Show.SceneSeq.size())) View.EditedEntry = -1;
 }
 
 void TForm2::RecordSequenceChange(const std::vector<TScene1SeqEntry>& before) {

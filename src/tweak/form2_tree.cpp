@@ -10,22 +10,27 @@
 #include "core/param_model.h"
 #include "scene/number_text.h"
 #include "tweak/form2.h"
+#include "tweak/typed_number.h"
 
 namespace rv3 {
 
 namespace {
 
-// What a typed box holds, read as a number; a conversion error otherwise.
+// What a typed box holds, read as a number with a decimal comma or point; a
+// conversion error otherwise.
 double TextToFloat(const std::string& text) {
-  double value = 0;
-  if (!TryReadDouble(text, value)) throw ConversionError("", 0, text, "is not a valid floating point value");
-  return value;
+  TypedNumber typed = ReadTypedNumber(text);
+  if (!typed.Read) throw ConversionError("", 0, text, "is not a valid floating point value");
+  return typed.Value;
 }
 
-int32_t TextToInt(const std::string& text) {
-  int32_t value = 0;
-  if (!TryReadInt(text, value)) throw ConversionError("", 0, text, "is not a valid integer value");
-  return value;
+// A typed number that is also whole and fits; false otherwise.
+bool TypedWholeNumber(const std::string& text, int64_t& value) {
+  TypedNumber typed = ReadTypedNumber(text);
+  if (!typed.Read || typed.Value != std::trunc(typed.Value) || std::fabs(typed.Value) > INT32_MAX)
+    return false;
+  value = static_cast<int64_t>(typed.Value);
+  return true;
 }
 
 // The integer part, toward zero, of a border; kept within what the typed
@@ -193,8 +198,12 @@ void TForm2::ShowOscillators(int i) {
 }
 
 void TForm2::BaseValChange() {
-  float number = 0;
-  if (!TryReadFloat(BaseVal.Text, number)) return;
+  TypedNumber typed = ReadTypedNumber(BaseVal.Text);
+  if (!typed.Read) {
+    BaseVal.Problem = typed.Message;
+    return;
+  }
+  const auto number = static_cast<float>(typed.Value);
   int node = TreeView1.Selected();
   int i = SelectedParam();
   if (i < 0) return;
@@ -206,7 +215,11 @@ void TForm2::BaseValChange() {
       break;
     case TypeTag::Word:
     case TypeTag::Byte: {
-      int64_t v = TextToInt(BaseVal.Text);
+      int64_t v = 0;
+      if (!TypedWholeNumber(BaseVal.Text, v)) {
+        BaseVal.Problem = "'" + BaseVal.Text + "' is not a whole number";
+        return;
+      }
       if (v > IntegerPart(row.MaxVal)) v = IntegerPart(row.MaxVal);
       if (v < IntegerPart(row.MinVal)) v = IntegerPart(row.MinVal);
       BaseVal.SetText(std::to_string(v));
@@ -225,18 +238,19 @@ void TForm2::BaseValChange() {
   TreeView1.SetText(node, RebuiltNodeText(node, i));
 }
 
-void TForm2::Osc1Change() {
-  float number = 0;
-  int i = SelectedParam();
-  if (i < 0 || !TryReadFloat(Osc1.Text, number)) return;
-  Show.ScenePreset[i].Osc1 = number;
-}
+void TForm2::Osc1Change() { TypedOscillatorValue(Osc1, &TScene1ParamInterface::Osc1); }
 
-void TForm2::Osc2Change() {
-  float number = 0;
+void TForm2::Osc2Change() { TypedOscillatorValue(Osc2, &TScene1ParamInterface::Osc2); }
+
+void TForm2::TypedOscillatorValue(TEdit& box, float TScene1ParamInterface::*value) {
   int i = SelectedParam();
-  if (i < 0 || !TryReadFloat(Osc2.Text, number)) return;
-  Show.ScenePreset[i].Osc2 = number;
+  if (i < 0) return;
+  TypedNumber typed = ReadTypedNumber(box.Text);
+  if (!typed.Read) {
+    box.Problem = typed.Message;
+    return;
+  }
+  Show.ScenePreset[i].*value = static_cast<float>(typed.Value);
 }
 
 void TForm2::OscFormularChange() {

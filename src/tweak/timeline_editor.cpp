@@ -2,19 +2,23 @@
 #include "tweak/timeline_editor.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
 #include "core/tweak_transport.h"
 #include "scene/sequence_save.h"
+#include "tweak/typed_number.h"
 
 namespace rv3 {
 
 namespace {
 
-bool SameWindows(const std::vector<TScene1SeqEntry>& a, const std::vector<TScene1SeqEntry>& b) {
+bool SameEntries(const std::vector<TScene1SeqEntry>& a, const std::vector<TScene1SeqEntry>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-    return x.WindowStart == y.WindowStart && x.WindowEnd == y.WindowEnd;
+    return x.PresetIndex == y.PresetIndex && x.WindowStart == y.WindowStart && x.WindowEnd == y.WindowEnd &&
+           x.TimeFactor == y.TimeFactor && x.TimeOffset == y.TimeOffset && x.TimeMod == y.TimeMod &&
+           x.ModFreq == y.ModFreq && x.ModAmp == y.ModAmp;
   });
 }
 
@@ -100,9 +104,74 @@ void TimelineEditor::OpenEntry(int entry) {
   Changed();
 }
 
+void TimelineEditor::Apply(const EntryEdit& edit) {
+  if (!edit.Refused.empty()) {
+    form_.host.ShowMessage(edit.Refused);
+    return;
+  }
+  std::vector<TScene1SeqEntry> before = form_.Show.SceneSeq;
+  form_.Show.SceneSeq = edit.Entries;
+  form_.Show.SeqEntryCount = static_cast<uint8_t>(edit.Entries.size());
+  form_.RecordSequenceChange(before);
+  view_.EditedEntry = edit.Selected >= 0 ? edit.Selected : IndexAfter(edit, view_.EditedEntry);
+  Changed();
+}
+
+void TimelineEditor::AddEntryHere(const TimelineBeats& beats, SnapMode mode) {
+  const int preset = std::max(0, form_.PresetList.ItemIndex);
+  Apply(AddEntry(form_.Show.SceneSeq, static_cast<uint8_t>(std::min(preset, 255)), form_.Clock.runningTime,
+                 beats, mode, form_.Show.DemoLength));
+}
+
+void TimelineEditor::DuplicateEditedEntry() {
+  Apply(DuplicateEntry(form_.Show.SceneSeq, view_.EditedEntry, form_.Show.DemoLength));
+}
+
+void TimelineEditor::DeleteEditedEntry() { Apply(DeleteEntry(form_.Show.SceneSeq, view_.EditedEntry)); }
+
+std::string TimelineEditor::SetEditedEntryField(EntryField field, const std::string& text) {
+  const auto& entries = form_.Show.SceneSeq;
+  const int entry = view_.EditedEntry;
+  if (entry < 0 || entry >= int(entries.size())) return "no entry is selected";
+  const TypedNumber typed = ReadTypedNumber(text, false);
+  if (!typed.Read) return typed.Message;
+  const double limit = field == EntryField::Preset ? 255.0 : double(INT32_MAX);
+  if (typed.Value != std::trunc(typed.Value) || typed.Value < 0 || typed.Value > limit)
+    return "'" + text + "' is not a whole number from 0 to " +
+           (field == EntryField::Preset ? "255" : "2147483647");
+  const auto value = static_cast<uint32_t>(typed.Value);
+  TScene1SeqEntry changed = entries[entry];
+  switch (field) {
+    case EntryField::Preset:
+      changed.PresetIndex = static_cast<uint8_t>(value);
+      break;
+    case EntryField::Start:
+      if (value >= changed.WindowEnd) return "the start must come before the end";
+      changed.WindowStart = value;
+      break;
+    case EntryField::End:
+      if (value <= changed.WindowStart) return "the end must come after the start";
+      changed.WindowEnd = value;
+      break;
+  }
+  EntryEdit edit;
+  edit.Entries = entries;
+  edit.Entries[entry] = changed;
+  edit.Selected = entry;
+  if (!SameEntries(edit.Entries, entries)) Apply(edit);
+  return "";
+}
+
+std::string TimelineEditor::JumpToTyped(const std::string& seconds) {
+  const TypedNumber typed = ReadTypedNumber(seconds, false);
+  if (!typed.Read) return typed.Message;
+  JumpTo(typed.Value * 1000.0);
+  return "";
+}
+
 void TimelineEditor::Save() {
   try {
-    SaveEntryWindows(sequenceFile_, form_.Show.SceneSeq);
+    SaveSequenceEntries(sequenceFile_, form_.Show.SceneSeq);
   } catch (const std::runtime_error& e) {  // unreadable, unwritable, or not a sequence file any more
     form_.host.ShowMessage(std::string("Save Error: ") + e.what());
     return;
@@ -110,6 +179,7 @@ void TimelineEditor::Save() {
   if (form_.Commands.FileSaved) form_.Commands.FileSaved(sequenceFile_);
   saved_ = form_.Show.SceneSeq;
   status_ = sequenceFile_ + " saved";
+  if (Saved) Saved(sequenceFile_);
 }
 
 TimelinePicture TimelineEditor::Picture() const {
@@ -130,6 +200,6 @@ TimelinePicture TimelineEditor::Picture() const {
   return p;
 }
 
-bool TimelineEditor::Unsaved() const { return !SameWindows(saved_, form_.Show.SceneSeq); }
+bool TimelineEditor::Unsaved() const { return !SameEntries(saved_, form_.Show.SceneSeq); }
 
 }  // namespace rv3

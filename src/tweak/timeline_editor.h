@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tweak/form2.h"
 #include "tweak/timeline_beats.h"
 #include "tweak/timeline_drag.h"
+#include "tweak/timeline_entry_edits.h"
 #include "tweak/timeline_picture.h"
 #include "tweak/timeline_view.h"
 
@@ -58,24 +60,43 @@ class TimelineEditor {
   // The entry's preset becomes the working preset, as when it is chosen in
   // the preset list, and the entry is the one being edited.
   void OpenEntry(int entry);
+  // An entry of the chosen preset at the running time, snapped by `mode`;
+  // a copy of the edited entry right after it; the edited entry deleted.
+  // Each is one undo step and moves the edited entry with the edit; a refused
+  // edit says why in a message box.
+  void AddEntryHere(const TimelineBeats& beats, SnapMode mode);
+  void DuplicateEditedEntry();
+  void DeleteEditedEntry();
+  // The edited entry's preset, start or end set to a typed number (one undo
+  // step); an empty answer, or why the text was refused.
+  enum class EntryField { Preset, Start, End };
+  std::string SetEditedEntryField(EntryField field, const std::string& text);
+  // The running time set to a typed number of seconds; an empty answer, or why
+  // the text was refused.
+  std::string JumpToTyped(const std::string& seconds);
 
   // ---- The sequence file ----
-  // Writes the entries' windows into the sequence file; a failure becomes a
+  // Writes the entries into the sequence file (added and deleted ones as
+  // blocks of their own, every other byte kept); a failure becomes a
   // message box and leaves the file as it was.
   void Save();
   // The windows differ from the file's as last saved or read.
   bool Unsaved() const;
   // What the last save did, for the panel.
   const std::string& Status() const { return status_; }
+  // Told the file's name after each save, for the log.
+  std::function<void(const std::string& file)> Saved;
 
  private:
   void Changed();
+  // Stores `edit`'s sequence as one undo step; the edited entry follows.
+  void Apply(const EntryEdit& edit);
 
   TForm2& form_;
   TweakView& view_;
   std::string sequenceFile_;
   EntryDrag drag_;
-  std::vector<TScene1SeqEntry> saved_;  // the windows as the file holds them
+  std::vector<TScene1SeqEntry> saved_;  // the entries as the file holds them
   std::string status_;
 };
 

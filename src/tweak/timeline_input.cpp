@@ -102,6 +102,15 @@ bool TimelineInput::KeyDown(TimelineKey key, TimelineModifiers modifiers) {
     case TimelineAction::FitWhole:
       view_ = FitWhole(editor_.LengthMs(), view_.Width);
       break;
+    case TimelineAction::AddEntry:
+      later_([this, mode = DragSnapMode(modifiers)] { editor_.AddEntryHere(music_.Beats(), mode); });
+      break;
+    case TimelineAction::DuplicateEntry:
+      later_([this] { editor_.DuplicateEditedEntry(); });
+      break;
+    case TimelineAction::DeleteEntry:
+      later_([this] { editor_.DeleteEditedEntry(); });
+      break;
   }
   return true;
 }

@@ -24,6 +24,12 @@ TimelineKeyCommand TimelineKeyAction(TimelineKey key, TimelineModifiers modifier
       return modifiers.Ctrl ? TimelineKeyCommand{TimelineAction::Save} : TimelineKeyCommand{};
     case TimelineKey::F:
       return {TimelineAction::FitWhole};
+    case TimelineKey::Insert:
+      return {TimelineAction::AddEntry};
+    case TimelineKey::D:
+      return modifiers.Ctrl ? TimelineKeyCommand{TimelineAction::DuplicateEntry} : TimelineKeyCommand{};
+    case TimelineKey::Delete:
+      return {TimelineAction::DeleteEntry};
   }
   return {};
 }

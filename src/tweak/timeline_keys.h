@@ -8,7 +8,7 @@
 
 namespace rv3 {
 
-enum class TimelineKey { Space, Left, Right, LeftBracket, RightBracket, Backspace, S, F };
+enum class TimelineKey { Space, Left, Right, LeftBracket, RightBracket, Backspace, S, F, Insert, D, Delete };
 
 struct TimelineModifiers {
   bool Shift = false;
@@ -24,7 +24,10 @@ enum class TimelineAction {
   SetLoopEndHere,
   ClearLoop,
   Save,
-  FitWhole
+  FitWhole,
+  AddEntry,
+  DuplicateEntry,
+  DeleteEntry
 };
 
 struct TimelineKeyCommand {
@@ -35,7 +38,9 @@ struct TimelineKeyCommand {
 
 // Space pauses; the arrows step a frame (a beat with Shift, a bar with Ctrl);
 // [ and ] set the loop's ends at the play head, Backspace clears the loop;
-// Ctrl+S saves the sequence; F fits the whole show. None: the key is not the
+// Ctrl+S saves the sequence; F fits the whole show; Insert adds an entry at
+// the play head (snapped as a drag is), Ctrl+D duplicates the edited entry,
+// Delete deletes it. None: the key is not the
 // timeline's.
 TimelineKeyCommand TimelineKeyAction(TimelineKey key, TimelineModifiers modifiers);
 

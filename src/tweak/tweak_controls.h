@@ -22,15 +22,21 @@ struct TEdit {
   std::string Text;
   bool Enabled = true;
   ChangeHandler OnChange;
+  // Why the typed text was refused, shown beside the box; empty when it was not.
+  std::string Problem;
 
   // A different text runs the change handler; the same text does nothing.
   void SetText(const std::string& text) {
     if (text == Text) return;
     Text = text;
+    Problem.clear();
     if (OnChange) OnChange();
   }
   // Changes only what the box shows; no handler runs.
-  void ShowText(const std::string& text) { Text = text; }
+  void ShowText(const std::string& text) {
+    Text = text;
+    Problem.clear();
+  }
 };
 
 struct TComboBox {

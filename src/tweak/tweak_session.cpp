@@ -23,6 +23,7 @@ TweakSession::TweakSession(TweakEngineParts engine, TweakHost& host, DataFolderW
   beats_->FileSaved = [this](const std::string& file) { reload_->Acknowledge(file); };
   timeline_ = std::make_unique<TimelineEditor>(form2_, engine.View,
                                                SequenceFileName(std::max(0, sequenceBox_.ItemIndex)));
+  timeline_->Saved = [&log = engine.Reload.Log](const std::string& file) { log.LogLine("saved: " + file); };
   input_ = std::make_unique<TimelineInput>(
       *timeline_, music_, [this](std::function<void()> action) { Defer(std::move(action)); });
 }

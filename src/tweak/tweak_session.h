@@ -78,6 +78,13 @@ class TweakSession {
   void ShowWindow() { form2_.Visible = true; }
   // A timeline key (the timeline has the keys); true when taken.
   bool TimelineKeyDown(TimelineKey key, TimelineModifiers modifiers);
+  // The timeline's entry commands (its toolbar and its keys Insert, Ctrl+D,
+  // Delete): an entry of the chosen preset at the play head, snapped by
+  // `mode`; a copy of the edited entry; the edited entry deleted. Each is one
+  // undo step; only while Live().
+  void AddEntryHere(SnapMode mode = SnapMode::Beat) { timeline_->AddEntryHere(music_.Beats(), mode); }
+  void DuplicateEntry() { timeline_->DuplicateEditedEntry(); }
+  void DeleteEntry() { timeline_->DeleteEditedEntry(); }
   // Where the timeline's deferred actions go; by default they run at once.
   void SetLater(TimelineInput::Later later) { later_ = std::move(later); }
   // Runs `action` where the timeline's deferred actions go.

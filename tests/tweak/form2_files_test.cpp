@@ -111,6 +111,19 @@ TEST_F(FilesTest, AFailedSaveReportsTheCodeAndLeavesTheOldFileWhole) {
   EXPECT_EQ(tweakHost.messages[0], "Save Error: 2");  // ENOENT
 }
 
+TEST_F(FilesTest, AnOscillatorValueTypedWithADecimalPointIsSavedAsTyped) {
+  Select(5);
+  form2.UserChooseFormula(1);
+  form2.UserEditText(form2.Osc1, "0.0002");
+  form2.UserToggleCheck(form2.Scene1PresetRefresh);
+  form2.UserEditText(form2.ScenePresetFile, "typed.txt");
+  form2.UserClick(form2.save);
+  const std::string saved = dir.Read("data/typed.txt");
+  EXPECT_EQ(saved, FormatScenePreset(form1.Show.ScenePreset));
+  EXPECT_NE(saved.find("0,0002"), std::string::npos);
+  EXPECT_EQ(saved.find("0.0002"), std::string::npos);  // the files keep their decimal commas
+}
+
 TEST_F(FilesTest, SaveAndLoadRoundTripKeepsLabelsAndFormulas) {
   for (int i = 0; i < kParamCount; ++i) {
     Param(i).Label += " edited " + std::to_string(i);

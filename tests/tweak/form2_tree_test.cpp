@@ -111,27 +111,59 @@ TEST_F(EditTest, TypedBaseValuesAreRoundedClampedOrTakenByTag) {
   EXPECT_TRUE(tweakHost.messages.empty());
 }
 
-TEST_F(EditTest, TextThatIsNotANumberIsIgnored) {
+TEST_F(EditTest, TextThatIsNoNumberIsRefusedBesideTheBoxAndChangesNothing) {
   Create();
   Select(5);
-  for (std::string typed : {"", "abc", "0.5", "-", ","}) {
-    form2.UserEditText(form2.BaseVal, typed);
-    EXPECT_EQ(Param(5).BaseVal, 1.0f) << typed;
+  form2.UserChooseFormula(1);  // the oscillator's boxes take text only with a formula
+  form2.UserEditText(form2.BaseVal, "2");
+  const std::size_t steps = form2.History().UndoDepth();
+  for (TEdit* box : {&form2.BaseVal, &form2.Osc1}) {
+    for (std::string typed : {"", "abc", "-", ",", "1.2.3", "0x10"}) {
+      SCOPED_TRACE(typed);
+      form2.UserEditText(*box, typed);
+      EXPECT_EQ(box->Text, typed);  // the author's typing stays in the box
+      EXPECT_FALSE(box->Problem.empty());
+      EXPECT_EQ(Param(5).BaseVal, 2.0f);
+      EXPECT_EQ(Param(5).Osc1, 0.0f);
+      EXPECT_EQ(form2.History().UndoDepth(), steps);
+    }
   }
-  form2.UserEditText(form2.Osc1, "x");
-  EXPECT_EQ(Param(5).Osc1, 0.0f);
   EXPECT_TRUE(tweakHost.messages.empty());
+
+  form2.UserEditText(form2.BaseVal, "3");  // a number mends the box
+  EXPECT_TRUE(form2.BaseVal.Problem.empty());
+  EXPECT_EQ(Param(5).BaseVal, 3.0f);
 }
 
-TEST_F(EditTest, ByteOrWordTextThatIsNoIntegerIsReportedAndChangesNothing) {
+TEST_F(EditTest, TypedNumbersTakeADecimalCommaOrPoint) {
   Create();
-  for (std::string typed : {"1,5", "99999999999", "1E3"}) {
-    Select(typed == "1E3" ? 10 : 0);
-    tweakHost.messages.clear();
-    form2.UserEditText(form2.BaseVal, typed);
-    ASSERT_EQ(tweakHost.messages.size(), 1u) << typed;
-    EXPECT_EQ(tweakHost.messages[0], "'" + typed + "' is not a valid integer value");
+  Select(5);
+  form2.UserChooseFormula(1);
+  for (std::string typed : {"0.0002", "0,0002", " 2E-4 "}) {
+    SCOPED_TRACE(typed);
+    form2.UserEditText(form2.Osc1, "1");
+    form2.UserEditText(form2.Osc1, typed);
+    EXPECT_EQ(Param(5).Osc1, 0.0002f);
+    EXPECT_TRUE(form2.Osc1.Problem.empty());
   }
+  form2.UserEditText(form2.Osc2, "1.5");
+  EXPECT_EQ(Param(5).Osc2, 1.5f);
+  form2.UserEditText(form2.BaseVal, "2.25");
+  EXPECT_EQ(Param(5).BaseVal, 2.25f);
+  Select(10);
+  form2.UserEditText(form2.BaseVal, "1E3");  // a whole number, however typed
+  EXPECT_EQ(Param(10).BaseVal, 1000.0f);
+}
+
+TEST_F(EditTest, ByteOrWordTextThatIsNoWholeNumberIsRefusedBesideTheBox) {
+  Create();
+  for (std::string typed : {"1,5", "1.5", "99999999999", "1E-1"}) {
+    SCOPED_TRACE(typed);
+    Select(typed == "1E-1" ? 10 : 0);
+    form2.UserEditText(form2.BaseVal, typed);
+    EXPECT_FALSE(form2.BaseVal.Problem.empty());
+  }
+  EXPECT_TRUE(tweakHost.messages.empty());
   EXPECT_EQ(Param(0).BaseVal, 1.0f);
   EXPECT_EQ(Param(10).BaseVal, 1.0f);
   EXPECT_FALSE(form1.ShutdownDone);

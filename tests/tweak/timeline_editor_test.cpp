@@ -177,14 +177,25 @@ TEST_F(TimelineEditorTest, SaveWritesTheSequenceFileAndTellsTheLiveReload) {
   EXPECT_EQ(dir.Read("data/sceneseq0.txt"), expected);
   EXPECT_TRUE(tweakHost.messages.empty());
 
-  // A file that lost an entry cannot take the show's three: it stays as it was.
+  // A file that lost an entry behind the timeline's back gets it back as a
+  // block of its own; what the file kept stays byte for byte.
   const std::string shorter = text.substr(0, text.find("7\r\n11250"));
   dir.Write("data/sceneseq0.txt", shorter);
   onDisk.Save();
+  EXPECT_TRUE(tweakHost.messages.empty());
+  const std::string mended = dir.Read("data/sceneseq0.txt");
+  EXPECT_EQ(mended.rfind(shorter, 0), 0u) << mended;
+  EXPECT_NE(mended.find("7\r\n12000\r\n15000\r\n", shorter.size()), std::string::npos) << mended;
+
+  // A file that no longer reads is refused and stays as it was.
+  std::string broken = shorter;
+  broken.replace(broken.find("60000"), 5, "sixty");
+  dir.Write("data/sceneseq0.txt", broken);
+  onDisk.Save();
   ASSERT_EQ(tweakHost.messages.size(), 1u);
   EXPECT_EQ(tweakHost.messages[0].rfind("Save Error: " + file + ", line ", 0), 0u) << tweakHost.messages[0];
-  EXPECT_EQ(dir.Read("data/sceneseq0.txt"), shorter);
-  EXPECT_EQ(saved.size(), 1u);
+  EXPECT_EQ(dir.Read("data/sceneseq0.txt"), broken);
+  EXPECT_EQ(saved.size(), 2u);
 }
 
 }  // namespace

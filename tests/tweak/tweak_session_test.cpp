@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/recording/recording.h"
@@ -235,6 +237,120 @@ TEST_F(TweakSessionTest, TheTimelinesKeysNeedTheTimelineToHaveTheKeyboard) {
   EXPECT_FALSE(session->TimelineKeyDown(TimelineKey::S, {})) << "S alone is not the timeline's";
 }
 
+// ---- Entries added, duplicated and deleted from the timeline ----
+
+TEST_F(TweakSessionTest, AnEntryAddedAtThePlayHeadIsSnappedAndOneUndoStep) {
+  session->Form().UserChoosePreset(1);
+  form1.Clock.runningTime = 3100;
+  const std::size_t steps = session->Form().History().UndoDepth();
+  session->AddEntryHere();  // to the beat; a bar long
+  ASSERT_EQ(form1.Show.SceneSeq.size(), 3u);
+  EXPECT_EQ(form1.Show.SceneSeq[2].PresetIndex, 1);
+  EXPECT_EQ(WindowOf(2), std::make_pair(3000u, 5000u));
+  EXPECT_EQ(form1.Show.SeqEntryCount, 3);
+  EXPECT_EQ(form1.View.EditedEntry, 2);
+  EXPECT_EQ(session->Form().History().UndoDepth(), steps + 1);
+  EXPECT_TRUE(session->Timeline()->Unsaved());
+
+  session->KeyDown(TweakKey::Undo);
+  EXPECT_EQ(form1.Show.SceneSeq.size(), 2u);
+  EXPECT_EQ(form1.Show.SeqEntryCount, 2);
+  EXPECT_EQ(form1.View.EditedEntry, -1);
+  EXPECT_FALSE(session->Timeline()->Unsaved());
+  session->KeyDown(TweakKey::Redo);
+  ASSERT_EQ(form1.Show.SceneSeq.size(), 3u);
+  EXPECT_EQ(WindowOf(2), std::make_pair(3000u, 5000u));
+  EXPECT_EQ(form1.Show.SeqEntryCount, 3);
+}
+
+TEST_F(TweakSessionTest, DuplicateAndDeleteWorkOnTheEditedEntryAndTheSelectionFollows) {
+  session->Timeline()->OpenEntry(0);
+  session->DuplicateEntry();
+  ASSERT_EQ(form1.Show.SceneSeq.size(), 3u);
+  EXPECT_EQ(WindowOf(1), std::make_pair(6060u, 10090u));  // right after it, as long
+  EXPECT_EQ(WindowOf(2), std::make_pair(9010u, 12000u));  // the old second moved down
+  EXPECT_EQ(form1.View.EditedEntry, 1);
+
+  session->DeleteEntry();  // the copy
+  ASSERT_EQ(form1.Show.SceneSeq.size(), 2u);
+  EXPECT_EQ(WindowOf(1), std::make_pair(9010u, 12000u));
+  EXPECT_EQ(form1.View.EditedEntry, 1);
+  EXPECT_EQ(form1.Show.SeqEntryCount, 2);
+
+  session->KeyDown(TweakKey::Undo);
+  EXPECT_EQ(form1.Show.SceneSeq.size(), 3u);
+  session->KeyDown(TweakKey::Undo);
+  EXPECT_EQ(form1.Show.SceneSeq.size(), 2u);
+  EXPECT_EQ(WindowOf(1), std::make_pair(9010u, 12000u));
+  EXPECT_TRUE(tweakHost.messages.empty());
+}
+
+TEST_F(TweakSessionTest, TheShowsOnlyEntryIsNotDeletedAndNothingIsRecorded) {
+  session->Timeline()->OpenEntry(1);
+  session->DeleteEntry();
+  session->Timeline()->OpenEntry(0);
+  const std::size_t steps = session->Form().History().UndoDepth();
+  session->DeleteEntry();
+  EXPECT_EQ(form1.Show.SceneSeq.size(), 1u);
+  EXPECT_EQ(session->Form().History().UndoDepth(), steps);
+  ASSERT_EQ(tweakHost.messages.size(), 1u);
+  form1.View.EditedEntry = -1;
+  session->DuplicateEntry();  // nothing selected
+  EXPECT_EQ(form1.Show.SceneSeq.size(), 1u);
+  EXPECT_EQ(tweakHost.messages.size(), 2u);
+}
+
+TEST_F(TweakSessionTest, TheEntryKeysNeedTheTimelineToHaveTheKeyboard) {
+  form1.Clock.runningTime = 1000;
+  EXPECT_FALSE(session->TimelineKeyDown(TimelineKey::Insert, {}));
+  Input().Clicked(true);
+  EXPECT_TRUE(session->TimelineKeyDown(TimelineKey::Insert, {}));
+  EXPECT_EQ(form1.Show.SceneSeq.size(), 3u);
+  EXPECT_FALSE(session->TimelineKeyDown(TimelineKey::D, {})) << "D alone is not the timeline's";
+  EXPECT_TRUE(session->TimelineKeyDown(TimelineKey::D, {false, true, false}));
+  EXPECT_EQ(form1.Show.SceneSeq.size(), 4u);
+  EXPECT_TRUE(session->TimelineKeyDown(TimelineKey::Delete, {}));
+  EXPECT_EQ(form1.Show.SceneSeq.size(), 3u);
+}
+
+struct TypedFieldCase {
+  TimelineEditor::EntryField field;
+  std::string typed;
+  TScene1SeqEntry after;  // entry 0 after the typing: unchanged when refused
+  bool refused;
+};
+
+TEST_F(TweakSessionTest, TheEditedEntrysNumbersAreTypedAsOneUndoStepEach) {
+  const TypedFieldCase cases[] = {
+      {TimelineEditor::EntryField::Start, "2500", SessionEntry(0, 2500, 6060), false},
+      {TimelineEditor::EntryField::End, "7000,0", SessionEntry(0, 2030, 7000), false},
+      {TimelineEditor::EntryField::Preset, " 1 ", SessionEntry(1, 2030, 6060), false},
+      {TimelineEditor::EntryField::Start, "abc", SessionEntry(0, 2030, 6060), true},
+      {TimelineEditor::EntryField::Start, "6060", SessionEntry(0, 2030, 6060), true},  // not before the end
+      {TimelineEditor::EntryField::End, "100.5", SessionEntry(0, 2030, 6060), true},
+      {TimelineEditor::EntryField::Preset, "256", SessionEntry(0, 2030, 6060), true},
+  };
+  session->Timeline()->OpenEntry(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::size_t steps = session->Form().History().UndoDepth();
+    const std::string answer = session->Timeline()->SetEditedEntryField(c.field, c.typed);
+    EXPECT_EQ(answer.empty(), !c.refused) << answer;
+    EXPECT_EQ(form1.Show.SceneSeq[0].PresetIndex, c.after.PresetIndex);
+    EXPECT_EQ(WindowOf(0), std::make_pair(c.after.WindowStart, c.after.WindowEnd));
+    EXPECT_EQ(session->Form().History().UndoDepth(), steps + (c.refused ? 0 : 1));
+    if (!c.refused) session->KeyDown(TweakKey::Undo);
+    EXPECT_EQ(WindowOf(0), std::make_pair(2030u, 6060u));
+  }
+}
+
+TEST_F(TweakSessionTest, ATypedTimeInSecondsIsJumpedTo) {
+  EXPECT_EQ(session->Timeline()->JumpToTyped("4,5"), "");
+  EXPECT_EQ(session->Timeline()->JumpToTyped("7.25"), "");
+  EXPECT_NE(session->Timeline()->JumpToTyped("soon"), "");
+  EXPECT_EQ(jumps, (std::vector<uint32_t>{4500, 7250}));
+}
+
 }  // namespace
 }  // namespace rv3::testing
 
@@ -280,6 +396,8 @@ TEST_F(TweakSessionOnShowTest, TheTimelinesOwnSaveIsNotReadBackAnEditOnDiskIs) {
   session->TimelineControl()->Clicked(true);
   ASSERT_TRUE(session->TimelineKeyDown(TimelineKey::S, {false, true, false}));
   EXPECT_EQ(*session->TimelineState().Status, "data/sceneseq0.txt saved");
+  form.LogFile.flush();
+  EXPECT_NE(dir.Read("debug.txt").find("saved: data/sceneseq0.txt\r\n"), std::string::npos);
   NextLook();
   NextLook();
   EXPECT_EQ(session->Form().ReloadNote, "");
@@ -291,6 +409,23 @@ TEST_F(TweakSessionOnShowTest, TheTimelinesOwnSaveIsNotReadBackAnEditOnDiskIs) {
   NextLook();
   EXPECT_EQ(session->Form().ReloadNote, "read again: data/sceneseq0.txt");
   EXPECT_EQ(form.Show.DemoLength, 2000u);
+}
+
+TEST_F(TweakSessionOnShowTest, AddedAndDeletedEntriesAreSavedAndTheOtherBlocksKeptByteForByte) {
+  ASSERT_TRUE(session->Live());
+  const std::string original = dir.Read("data/sceneseq0.txt");
+  form.Clock.runningTime = 100;
+  session->AddEntryHere(SnapMode::Free);
+  session->Timeline()->Save();
+  const std::string added = dir.Read("data/sceneseq0.txt");
+  EXPECT_EQ(added.rfind(original, 0), 0u) << "the new block follows the untouched file";
+  EXPECT_GT(added.size(), original.size());
+  EXPECT_FALSE(session->Timeline()->Unsaved());
+
+  session->DeleteEntry();  // the added one, still the edited entry
+  session->Timeline()->Save();
+  EXPECT_EQ(dir.Read("data/sceneseq0.txt"), original);
+  EXPECT_TRUE(tweakHost.messages.empty());
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // to the detected grid); nudges and the beat that starts a bar.
 #include "app/tweak/beat_controls.h"
 
+#include <cstdio>
 #include <string>
 
 #include "imgui.h"
+#include "tweak/typed_number.h"
 
 namespace rv3 {
 
@@ -21,14 +23,27 @@ void DrawBeatControls(MusicBeats& beats, BeatControls& controls, float width, ui
   const float height = ImGui::GetFrameHeightWithSpacing() * 2 + s.WindowPadding.y * 2 - s.ItemSpacing.y + 2;
   ImGui::BeginChild("beats", ImVec2(width, height), true, ImGuiWindowFlags_NavFlattened);
 
-  if (!controls.typing) controls.typedBpm = now.Grid.found ? now.Grid.bpm : 0.0;
+  if (!controls.typing) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.3f", now.Grid.found ? now.Grid.bpm : 0.0);
+    controls.typedBpm = shown;
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%s", controls.typedBpm.c_str());
   ImGui::SetNextItemWidth(90);
-  ImGui::InputDouble("bpm", &controls.typedBpm, 0.0, 0.0, "%.3f");
+  if (ImGui::InputText("bpm", buffer, sizeof buffer)) controls.typedBpm = buffer;
   controls.typing = ImGui::IsItemActive();
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("the music's tempo: type it, or tap it");
+  if (ImGui::IsItemHovered())
+    ImGui::SetTooltip("the music's tempo: type it (a decimal comma or point), or tap it");
   if (ImGui::IsItemDeactivatedAfterEdit()) {
-    const double bpm = controls.typedBpm;
-    correct([&beats, bpm] { return beats.SetTempo(bpm); });
+    // Read as the author meant it; text that is no number changes nothing.
+    const TypedNumber typed = ReadTypedNumber(controls.typedBpm, false);
+    controls.problem = typed.Read ? "" : typed.Message;
+    if (typed.Read) correct([&beats, bpm = typed.Value] { return beats.SetTempo(bpm); });
+  }
+  if (!controls.problem.empty()) {
+    ImGui::SameLine();
+    ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.4f, 1.0f), "%s", controls.problem.c_str());
   }
   ImGui::SameLine();
   if (ImGui::Button("tap")) correct([&beats, runningTime] { return beats.Tap(runningTime); });

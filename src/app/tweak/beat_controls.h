@@ -12,8 +12,9 @@
 namespace rv3 {
 
 struct BeatControls {
-  double typedBpm = 0.0;  // the tempo box's number while it is being typed in
+  std::string typedBpm;  // the tempo box's text while it is being typed in
   bool typing = false;
+  std::string problem;  // why the last typed tempo was refused, shown beside the box
 };
 
 // Draws the controls in a framed box `width` wide. The user's changes are

@@ -88,6 +88,7 @@ void TimelinePanel::Draw(float width, float height) {
     input_.Clicked(hovered);
 
   DrawToolbar(session_.TimelineState());
+  DrawEntryBar(session_.TimelineState());
   const TimelineBeats beats = music_.Beats();
   const ImVec2 origin = ImGui::GetCursorScreenPos();
   const ImVec2 room = ImGui::GetContentRegionAvail();
@@ -146,21 +147,26 @@ void TimelinePanel::Draw(float width, float height) {
 void TimelinePanel::DrawToolbar(const TimelinePicture& picture) {
   const std::string save = picture.Unsaved ? "save sequence *" : "save sequence";
   if (ImGui::Button((save + "##saveSequence").c_str())) Later([this] { editor_.Save(); });
+  if (ImGui::IsItemHovered())
+    ImGui::SetTooltip("writes the sequence file, changing only what you edited (Ctrl+S)");
   const ImVec2 saveMin = ImGui::GetItemRectMin(), saveSize = ImGui::GetItemRectSize();
   saveButton_[0] = saveMin.x, saveButton_[1] = saveMin.y, saveButton_[2] = saveSize.x,
   saveButton_[3] = saveSize.y;
   ImGui::SameLine();
   bool whole = picture.WholeShow;
   if (ImGui::Checkbox("whole show", &whole)) Later([this, whole] { editor_.SetWholeShow(whole); });
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("draw every entry of the show, not only the edited preset");
   ImGui::SameLine();
   if (ImGui::Button(picture.Paused ? "play" : "pause", ImVec2(52, 0)))
     Later([this] { editor_.TogglePause(); });
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("pause or play the show (Space)");
   ImGui::SameLine();
   if (picture.Looping) {
     ImGui::AlignTextToFramePadding();
     ImGui::Text("loop %.2fs-%.2fs", picture.LoopStart / 1000.0, picture.LoopEnd / 1000.0);
     ImGui::SameLine();
     if (ImGui::SmallButton("clear loop")) Later([this] { editor_.ClearLoop(); });
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("play the whole show again (Backspace)");
     ImGui::SameLine();
   }
   const TimelineBeats beats = music_.Beats();
@@ -172,6 +178,77 @@ void TimelinePanel::DrawToolbar(const TimelinePicture& picture) {
   if (!picture.Status->empty()) {
     ImGui::SameLine();
     ImGui::TextDisabled("%s", picture.Status->c_str());
+  }
+}
+
+void TimelinePanel::DrawEntryBar(const TimelinePicture& picture) {
+  if (ImGui::Button("add entry")) Later([this] { session_.AddEntryHere(); });
+  if (ImGui::IsItemHovered())
+    ImGui::SetTooltip("an entry of the chosen preset at the play head, snapped to the beat (Insert)");
+  ImGui::SameLine();
+  const auto& entries = *picture.Entries;
+  const int edited = picture.EditedEntry;
+  const bool chosen = edited >= 0 && edited < int(entries.size());
+  ImGui::BeginDisabled(!chosen);
+  if (ImGui::Button("duplicate")) Later([this] { session_.DuplicateEntry(); });
+  if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+    ImGui::SetTooltip("a copy of the edited entry right after it (Ctrl+D)");
+  ImGui::SameLine();
+  if (ImGui::Button("delete")) Later([this] { session_.DeleteEntry(); });
+  if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+    ImGui::SetTooltip("deletes the edited entry (Delete); Ctrl+Z brings it back");
+  ImGui::EndDisabled();
+  using Field = TimelineEditor::EntryField;
+  if (chosen) {
+    const TScene1SeqEntry& e = entries[edited];
+    ImGui::SameLine();
+    ImGui::AlignTextToFramePadding();
+    ImGui::Text("entry %d: preset", edited);
+    ImGui::SameLine();
+    TypedNumberBox("##entryPreset", presetBox_, std::to_string(e.PresetIndex), "the entry's preset number",
+                   [this](const std::string& t) { return editor_.SetEditedEntryField(Field::Preset, t); });
+    ImGui::SameLine();
+    ImGui::TextUnformatted("start");
+    ImGui::SameLine();
+    TypedNumberBox("##entryStart", startBox_, std::to_string(e.WindowStart), "where the entry starts, in ms",
+                   [this](const std::string& t) { return editor_.SetEditedEntryField(Field::Start, t); });
+    ImGui::SameLine();
+    ImGui::TextUnformatted("end");
+    ImGui::SameLine();
+    TypedNumberBox("##entryEnd", endBox_, std::to_string(e.WindowEnd), "where the entry ends, in ms",
+                   [this](const std::string& t) { return editor_.SetEditedEntryField(Field::End, t); });
+  }
+  ImGui::SameLine();
+  ImGui::TextUnformatted("go to");
+  ImGui::SameLine();
+  char now[32];
+  std::snprintf(now, sizeof now, "%.3f", picture.RunningTime / 1000.0);
+  TypedNumberBox("##jumpTo", jumpBox_, now, "type a time in seconds to jump there",
+                 [this](const std::string& t) { return editor_.JumpToTyped(t); });
+  // A live-reload error stays in sight here until the file is mended.
+  const auto& errors = session_.Form().ReloadErrors;
+  if (!errors.empty()) {
+    ImGui::SameLine();
+    ImGui::TextColored(ImVec4(0.8f, 0.1f, 0.1f, 1.0f), "%s", errors.begin()->second.c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", errors.begin()->second.c_str());
+  }
+}
+
+void TimelinePanel::TypedNumberBox(const char* id, TypedBox& box, const std::string& current,
+                                   const char* tooltip,
+                                   std::function<std::string(const std::string&)> apply) {
+  if (!box.typing) box.text = current;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%s", box.text.c_str());
+  ImGui::SetNextItemWidth(70);
+  if (ImGui::InputText(id, buffer, sizeof buffer)) box.text = buffer;
+  box.typing = ImGui::IsItemActive();
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", tooltip);
+  if (ImGui::IsItemDeactivatedAfterEdit())
+    Later([&box, apply = std::move(apply), text = box.text] { box.problem = apply(text); });
+  if (!box.problem.empty()) {
+    ImGui::SameLine();
+    ImGui::TextColored(ImVec4(0.8f, 0.1f, 0.1f, 1.0f), "%s", box.problem.c_str());
   }
 }
 
@@ -254,11 +331,15 @@ void TimelinePanel::DrawEntries(ImDrawList* draw, const TimelineArea& area, cons
     const ImVec2 a(std::max(x0, area.left - 2), y0), b(std::min(x1, area.left + area.width + 2), y1);
     draw->AddRectFilled(a, b, PresetColour(e.PresetIndex, i == dragged ? 0.75f : 0.93f), 2);
     draw->AddRect(a, b, i == edited ? kPlayHeadColour : IM_COL32(0, 0, 0, 90), 2, 0, i == edited ? 2 : 1);
-    if (labels && b.x - a.x > 24) {
+    if (labels) {
+      // A short entry shows at least its preset number, whole, even where it
+      // reaches past the entry's end.
       std::snprintf(label, sizeof label, "%d: scene%d", i, int(e.PresetIndex));
-      draw->PushClipRect(a, b, true);
+      const bool fits = ImGui::CalcTextSize(label).x + 6 <= b.x - a.x;
+      if (!fits) std::snprintf(label, sizeof label, "%d", int(e.PresetIndex));
+      if (fits) draw->PushClipRect(a, b, true);
       draw->AddText(ImVec2(a.x + 3, y0 + (laneHeight - 2 - ImGui::GetFontSize()) / 2), kTextColour, label);
-      draw->PopClipRect();
+      if (fits) draw->PopClipRect();
     }
   }
 }

@@ -34,7 +34,18 @@ class TimelinePanel {
   const TimelineView& View() const { return input_.View(); }
 
  private:
+  // A number box of the toolbar: shows `current` until typed in; the typed
+  // text goes to `apply` when the typing ends, whose answer (why it was
+  // refused, or nothing) is shown beside the box.
+  struct TypedBox {
+    std::string text;
+    bool typing = false;
+    std::string problem;
+  };
   void DrawToolbar(const TimelinePicture& picture);
+  void DrawEntryBar(const TimelinePicture& picture);
+  void TypedNumberBox(const char* id, TypedBox& box, const std::string& current, const char* tooltip,
+                      std::function<std::string(const std::string&)> apply);
   void DrawRuler(ImDrawList* draw, const TimelineArea& area, const TimelineBeats& beats);
   void DrawWaveform(ImDrawList* draw, const TimelineArea& area);
   void DrawGrid(ImDrawList* draw, const TimelineArea& area, const TimelineBeats& beats);
@@ -53,6 +64,7 @@ class TimelinePanel {
   std::function<void(const std::string& line)> report_;
   std::string reported_;
   float saveButton_[4] = {};  // x, y, width, height as last drawn
+  TypedBox presetBox_, startBox_, endBox_, jumpBox_;
 };
 
 }  // namespace rv3

@@ -69,17 +69,19 @@ class SdlTweakWindow final : private TweakHost {
   void Close();
   void Draw();
   void RunActions();
-  void DrawTree();
+  void DrawTree(float height);
   void DrawEditor();
   void DrawRandomiser();
   void DrawFiles();
   void DrawMessageBox();
-  void DrawDataFiles();
+  void DrawDataFiles(float width);
   bool EditBox(const char* id, TEdit& box, float width);
   bool Button(TButton& button, float width, bool enabled = true);
   // Ends the text box being typed in, so that it shows the model's text.
   void DropTextFocus();
   bool DropDownOpen();
+  // A text box has the keyboard: its keys (Delete, Space, the arrows) are its own.
+  bool TypingInABox();
   void Later(std::function<void()> action) { actions_.push_back(std::move(action)); }
   bool ModalOpen() const { return !messages_.empty() || dialog_.IsOpen(); }
 
@@ -92,6 +94,7 @@ class SdlTweakWindow final : private TweakHost {
   ImFont* controlFont_ = nullptr;
   ImFont* treeFont_ = nullptr;
   bool shown_ = false;
+  bool keyHelp_ = false;  // the key-help panel (F1) is open
   bool inputSinceDraw_ = true;
   SDL_Point pointer_{};         // the last motion event's place in the window
   bool pointerInside_ = false;  // since that event, the pointer has not left

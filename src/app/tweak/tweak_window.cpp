@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/imgui/imgui_sdl_setup.h"
+#include "app/tweak/key_help.h"
 #include "app/tweak/tweak_sdl_window.h"
 #include "app/tweak/window_placement.h"
 #include "engine/form1.h"
@@ -102,6 +103,12 @@ std::optional<TimelineKey> TimelineKeyOf(const SDL_Keysym& key) {
       return TimelineKey::S;
     case SDLK_f:
       return TimelineKey::F;
+    case SDLK_INSERT:
+      return TimelineKey::Insert;
+    case SDLK_d:
+      return TimelineKey::D;
+    case SDLK_DELETE:
+      return TimelineKey::Delete;
     default:
       return std::nullopt;
   }
@@ -235,6 +242,11 @@ bool SdlTweakWindow::DropDownOpen() {
   return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
 }
 
+bool SdlTweakWindow::TypingInABox() {
+  ImGuiContextGuard use(imgui_->Context());
+  return ImGui::GetIO().WantTextInput;
+}
+
 void SdlTweakWindow::DropTextFocus() {
   ImGuiContextGuard use(imgui_->Context());
   ImGui::ClearActiveID();
@@ -307,6 +319,9 @@ bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
       }
     } else if (key == SDLK_ESCAPE && DropDownOpen()) {
       // Escape closes an open drop-down list first (below).
+    } else if (key == SDLK_F1) {
+      keyHelp_ = !keyHelp_;
+      return true;
     } else if (key == SDLK_ESCAPE || key == SDLK_F10) {
       session_->KeyDown(key == SDLK_ESCAPE ? TweakKey::Hide : TweakKey::End);
       return true;
@@ -314,7 +329,7 @@ bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
       DropTextFocus();
       session_->KeyDown(key == SDLK_z ? TweakKey::Undo : TweakKey::Redo);
       return true;
-    } else if (timeline_ && !DropDownOpen() && TimelineKeyOf(event.key.keysym) &&
+    } else if (timeline_ && !DropDownOpen() && !TypingInABox() && TimelineKeyOf(event.key.keysym) &&
                session_->TimelineKeyDown(*TimelineKeyOf(event.key.keysym),
                                          ModifiersOf(event.key.keysym.mod))) {
       return true;  // the timeline has the keyboard
@@ -365,23 +380,35 @@ void SdlTweakWindow::Draw() {
   // (the beat grid's box and the data folder's), rather than cutting them off.
   ImGui::BeginChild("##controls", ImVec2(0, ImGui::GetContentRegionAvail().y - timelineHeight), false,
                     ImGuiWindowFlags_NavFlattened);
+  // The tree's column also holds the beat grid's box and the data folder's
+  // under the tree, so that every control is in sight at 1280x1024.
+  const ImGuiStyle& style = ImGui::GetStyle();
+  MusicBeats* beats = session_->Beats();
+  const float beatsHeight =
+      beats ? ImGui::GetFrameHeightWithSpacing() * 2 + style.WindowPadding.y * 2 - style.ItemSpacing.y + 2
+            : 0;
+  const float dataHeight = session_->Reload() ? GroupHeight(0, 5) : 0;
+  const float below = beatsHeight + dataHeight + style.ItemSpacing.y * 2;
+  ImGui::BeginGroup();
   ImGui::PushFont(treeFont_);
-  DrawTree();
+  DrawTree(std::max(ImGui::GetContentRegionAvail().y - below, ImGui::GetTextLineHeightWithSpacing() * 6));
   ImGui::PopFont();
+  if (beats)
+    DrawBeatControls(
+        *beats, beatControls_, kTreeWidth, form2_->Clock.runningTime,
+        [this](std::function<void()> action) { Later(std::move(action)); },
+        [this](const std::string& message) { ShowMessage(message); });
+  DrawDataFiles(kTreeWidth);
+  ImGui::EndGroup();
   ImGui::SameLine();
   ImGui::BeginGroup();
   DrawEditor();
   DrawRandomiser();
   DrawFiles();
-  if (MusicBeats* beats = session_->Beats())
-    DrawBeatControls(
-        *beats, beatControls_, ImGui::GetContentRegionAvail().x, form2_->Clock.runningTime,
-        [this](std::function<void()> action) { Later(std::move(action)); },
-        [this](const std::string& message) { ShowMessage(message); });
-  DrawDataFiles();
   ImGui::EndGroup();
   ImGui::EndChild();
   if (timeline_) timeline_->Draw(ImGui::GetContentRegionAvail().x, ImGui::GetContentRegionAvail().y);
+  DrawKeyHelp(&keyHelp_);
   DrawMessageBox();
   dialog_.Draw();
   ImGui::End();
@@ -410,9 +437,9 @@ void SdlTweakWindow::RunActions() {
   for (auto& action : actions) action();
 }
 
-void SdlTweakWindow::DrawTree() {
+void SdlTweakWindow::DrawTree(float height) {
   const TTreeView& tree = form2_->TreeView1;
-  ImGui::BeginChild("TreeView1", ImVec2(kTreeWidth, 0), true,
+  ImGui::BeginChild("TreeView1", ImVec2(kTreeWidth, height), true,
                     ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_NavFlattened);
   for (int category : tree.TopLevel()) {
     const TTreeNode& node = tree.Node(category);
@@ -463,9 +490,15 @@ bool SdlTweakWindow::EditBox(const char* id, TEdit& box, float width) {
   std::snprintf(buffer, sizeof buffer, "%s", box.Text.c_str());
   EditBinding binding{form2_, &box};
   ImGui::BeginDisabled(!box.Enabled);
-  ImGui::SetNextItemWidth(width);
+  // A refused text keeps its box, narrowed, with the reason beside it.
+  const bool refused = !box.Problem.empty() && width > 0;
+  ImGui::SetNextItemWidth(refused ? width * 0.45f : width);
   bool changed =
       ImGui::InputText(id, buffer, sizeof buffer, ImGuiInputTextFlags_CallbackEdit, EditCallback, &binding);
+  if (refused) {
+    ImGui::SameLine();
+    ImGui::TextColored(ImVec4(1.0f, 0.45f, 0.4f, 1.0f), "%s", box.Problem.c_str());
+  }
   ImGui::EndDisabled();
   return changed;
 }
@@ -643,9 +676,8 @@ void SdlTweakWindow::DrawFiles() {
 // had), the numbers that point at nothing, the last files read again, and
 // the offer of the working preset's own file when it changed under the
 // author's edits.
-void SdlTweakWindow::DrawDataFiles() {
+void SdlTweakWindow::DrawDataFiles(float width) {
   if (!session_->Reload()) return;
-  const float width = ImGui::GetContentRegionAvail().x;
   BeginGroupBox("data folder", width, std::max(ImGui::GetContentRegionAvail().y, GroupHeight(0, 4)));
   ImGui::PushTextWrapPos(0);
   if (form2_->OfferedVersion) {

@@ -2,6 +2,7 @@
 // shows a message, shuts the program down and never returns.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 namespace rv3 {
@@ -21,6 +22,7 @@ class EngineSink {
   [[noreturn]] virtual void FatalStopFor(const std::string& cause, const std::string& message) {
     if (!cause.empty()) LogNotice(cause);
     FatalStop(message);
+    std::abort();  // FatalStop never returns; the compiler cannot see that through the virtual call
   }
 
  protected:

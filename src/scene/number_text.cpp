@@ -101,6 +101,15 @@ std::string FixedText(double value, int precision, int decimals) {
   return out;
 }
 
+std::string ShortestFixedText(float value, int mostDecimals) {
+  for (int decimals = 0; decimals < mostDecimals; ++decimals) {
+    std::string text = FixedText(value, 18, decimals);
+    float back = 0.0f;
+    if (TryReadFloat(text, back) && back == value) return text;
+  }
+  return FixedText(value, 18, mostDecimals);
+}
+
 namespace {
 
 // Checks the float form and rewrites it as from_chars' general form.

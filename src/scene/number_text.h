@@ -19,6 +19,11 @@ namespace rv3 {
 // and "-INF" (no reader accepts those).
 std::string FixedText(double value, int precision, int decimals);
 
+// The shortest plain text with at most `mostDecimals` decimals that reads
+// back as `value` ("200", "-0,25"); with no such text, the one with
+// `mostDecimals` decimals.
+std::string ShortestFixedText(float value, int mostDecimals);
+
 // A float line: blanks (codes 32 and below) before and after; an optional
 // sign, digits with at most one comma (at least one digit in all), then
 // optionally E or e, an optional sign and digits. A point is refused.

@@ -29,14 +29,7 @@ std::string SourceList() {
 
 // The shortest text with at most six decimals that reads back as `value`
 // ("200", "-0,25"), so that the file stays as easy to read as it is typed.
-std::string ShortText(float value) {
-  for (int decimals = 0; decimals < 6; ++decimals) {
-    std::string text = FixedText(value, 9, decimals);
-    float back = 0.0f;
-    if (TryReadFloat(text, back) && back == value) return text;
-  }
-  return FixedText(value, 9, 6);
-}
+std::string ShortText(float value) { return ShortestFixedText(value, 6); }
 
 float ReadTime(LineReader& reader) {
   const std::string_view line = reader.SkipCommentHeader();

@@ -79,11 +79,7 @@ std::string FloatText(float value, std::string_view like) {
     float back = 0;
     if (TryReadFloat(text, back) && back == value) return text;
   }
-  char buffer[64];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, written.ptr);
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text;
+  return ShortestFixedText(value, 12);
 }
 
 std::string FieldText(std::size_t field, double value, std::string_view like) {

@@ -101,7 +101,7 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_a_link_taken_away_turns_its_includes_into_faults(self):
         # src/scene saves through the system layer only because it links it.
-        replace_text(self.root / "src" / "CMakeLists.txt", "PUBLIC rv3_core rv3_system)", "PUBLIC rv3_core)")
+        replace_text(self.root / "src" / "CMakeLists.txt", "PUBLIC rv3_core rv3_system rv3_beats)", "PUBLIC rv3_core rv3_beats)")
         status, out = run_check(self.root)
         self.assertEqual(status, 1, out)
         self.assertIn("rv3_scene (src/scene) includes src/platform/system, which it does not link", out)

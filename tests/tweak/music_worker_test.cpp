@@ -135,15 +135,19 @@ TEST(FileVersion, DiffersByPathSizeOrChangeTime) {
   TempDir dir;
   const std::string file = (dir.path() / "music.wav").string();
   dir.Write("music.wav", "1234");
+  // A whole second to start from: mingw's std::filesystem sets change times
+  // in whole seconds only, and the test puts the time back below.
+  const auto firstTime = std::chrono::floor<std::chrono::seconds>(std::filesystem::last_write_time(file));
+  std::filesystem::last_write_time(file, firstTime);
   const auto first = VersionOfFile(file);
   ASSERT_TRUE(first);
   EXPECT_EQ(VersionOfFile(file), first) << "nothing changed";
 
-  const auto firstTime = std::filesystem::last_write_time(file);
   std::filesystem::last_write_time(file, firstTime + 2s);
   EXPECT_NE(VersionOfFile(file), first) << "the same bytes, changed later";
   std::filesystem::last_write_time(file, firstTime + 1ms);
-  EXPECT_NE(VersionOfFile(file), first) << "a millisecond later";
+  if (std::filesystem::last_write_time(file) != firstTime)  // where the setter keeps milliseconds
+    EXPECT_NE(VersionOfFile(file), first) << "a millisecond later";
   std::filesystem::last_write_time(file, firstTime);
   EXPECT_EQ(VersionOfFile(file), first) << "the change time put back";
 

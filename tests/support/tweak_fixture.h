@@ -17,6 +17,16 @@
 
 namespace rv3::testing {
 
+// A sequence entry on the show's clock (time factor 1) from `start` to `end` ms.
+inline TScene1SeqEntry SeqEntry(uint8_t preset, uint32_t start, uint32_t end) {
+  TScene1SeqEntry e;
+  e.PresetIndex = preset;
+  e.WindowStart = start;
+  e.WindowEnd = end;
+  e.TimeFactor = 1;
+  return e;
+}
+
 class FakeTweakHost : public TweakHost {
  public:
   void ShowMessage(const std::string& text) override { messages.push_back(text); }

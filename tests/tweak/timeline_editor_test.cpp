@@ -17,19 +17,10 @@
 namespace rv3::testing {
 namespace {
 
-TScene1SeqEntry Entry(uint8_t preset, uint32_t start, uint32_t end) {
-  TScene1SeqEntry e;
-  e.PresetIndex = preset;
-  e.WindowStart = start;
-  e.WindowEnd = end;
-  e.TimeFactor = 1;
-  return e;
-}
-
 class TimelineEditorTest : public TweakTest {
  protected:
   TimelineEditorTest() {
-    form1.Show.SceneSeq = {Entry(0, 0, 15000), Entry(2, 3750, 11250), Entry(7, 11250, 15000)};
+    form1.Show.SceneSeq = {SeqEntry(0, 0, 15000), SeqEntry(2, 3750, 11250), SeqEntry(7, 11250, 15000)};
     form1.Show.SeqEntryCount = 3;
     Create();
     form2.Commands.TimeJumped = [this](uint32_t t) { jumps.push_back(t); };

@@ -32,15 +32,6 @@ double LaneY(int lane) {
   return layout.Lanes.top + (lane + 0.5) * kTimelineMaxLaneHeight;
 }
 
-TScene1SeqEntry SessionEntry(uint8_t preset, uint32_t start, uint32_t end) {
-  TScene1SeqEntry e;
-  e.PresetIndex = preset;
-  e.WindowStart = start;
-  e.WindowEnd = end;
-  e.TimeFactor = 1;
-  return e;
-}
-
 class TweakSessionTest : public ::testing::Test {
  protected:
   TweakSessionTest() {
@@ -52,7 +43,7 @@ class TweakSessionTest : public ::testing::Test {
     form1.Show.TextureCount = 4;
     form1.Show.DemoLength = kLength;
     // Off the beat grid on purpose: snapping an unmoved end would show.
-    form1.Show.SceneSeq = {SessionEntry(0, 2030, 6060), SessionEntry(1, 9010, 12000)};
+    form1.Show.SceneSeq = {SeqEntry(0, 2030, 6060), SeqEntry(1, 9010, 12000)};
     form1.Show.SeqEntryCount = 2;
     TweakCommands commands = EngineCommands(form1);
     commands.TimeJumped = [this](uint32_t t) { jumps.push_back(t); };
@@ -196,7 +187,7 @@ TEST_F(TweakSessionTest, AMovedEntryKeepsItsLengthExactly) {
   for (double to : {4001.0, 4260.0, 4740.0, 7333.0, 1000.0})
     for (TimelineModifiers modifiers : {TimelineModifiers{}, TimelineModifiers{true, false, false},
                                         TimelineModifiers{false, false, true}}) {
-      form1.Show.SceneSeq[0] = SessionEntry(0, 2030, 6060);
+      form1.Show.SceneSeq[0] = SeqEntry(0, 2030, 6060);
       Picture();
       Drag(4000, to, modifiers);
       const auto [movedStart, movedEnd] = WindowOf(0);
@@ -322,13 +313,13 @@ struct TypedFieldCase {
 
 TEST_F(TweakSessionTest, TheEditedEntrysNumbersAreTypedAsOneUndoStepEach) {
   const TypedFieldCase cases[] = {
-      {TimelineEditor::EntryField::Start, "2500", SessionEntry(0, 2500, 6060), false},
-      {TimelineEditor::EntryField::End, "7000,0", SessionEntry(0, 2030, 7000), false},
-      {TimelineEditor::EntryField::Preset, " 1 ", SessionEntry(1, 2030, 6060), false},
-      {TimelineEditor::EntryField::Start, "abc", SessionEntry(0, 2030, 6060), true},
-      {TimelineEditor::EntryField::Start, "6060", SessionEntry(0, 2030, 6060), true},  // not before the end
-      {TimelineEditor::EntryField::End, "100.5", SessionEntry(0, 2030, 6060), true},
-      {TimelineEditor::EntryField::Preset, "256", SessionEntry(0, 2030, 6060), true},
+      {TimelineEditor::EntryField::Start, "2500", SeqEntry(0, 2500, 6060), false},
+      {TimelineEditor::EntryField::End, "7000,0", SeqEntry(0, 2030, 7000), false},
+      {TimelineEditor::EntryField::Preset, " 1 ", SeqEntry(1, 2030, 6060), false},
+      {TimelineEditor::EntryField::Start, "abc", SeqEntry(0, 2030, 6060), true},
+      {TimelineEditor::EntryField::Start, "6060", SeqEntry(0, 2030, 6060), true},  // not before the end
+      {TimelineEditor::EntryField::End, "100.5", SeqEntry(0, 2030, 6060), true},
+      {TimelineEditor::EntryField::Preset, "256", SeqEntry(0, 2030, 6060), true},
   };
   session->Timeline()->OpenEntry(0);
   for (const auto& c : cases) {

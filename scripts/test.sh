@@ -8,7 +8,7 @@
 # web player in Chromium) and every fuzz target for a while on its corpus;
 # last the Windows program, cross-built with mingw-w64, its tests under Wine,
 # its frames against the native program's and its zip
-# (scripts/test_windows.sh).
+# (scripts/test_windows.sh), on libraries built in the background meanwhile.
 # No display or sound card is needed: the test programs run SDL with its
 # offscreen video and disk audio drivers. The builds are configured from
 # CMakePresets.json: normal and sanitizer are unity builds (a few large
@@ -22,6 +22,16 @@ source scripts/lib/ccache.sh
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 export RV3_BATCH=1
 jobs=$(nproc)
+
+# The Windows libraries take longest the first time (built from Debian's
+# sources into the cache): they build in the background from here, at low
+# priority, in the gaps the native steps leave; the Windows step waits for
+# them. Their packages are installed first, apt being one at a time.
+bash scripts/setup.sh --windows >/dev/null
+mkdir -p build-win
+setsid nice -n 10 bash scripts/windows/build_libraries.sh >build-win/libraries.log 2>&1 &
+windows_libraries=$!
+trap 'kill -- -"$windows_libraries" 2>/dev/null || true' EXIT
 
 echo "== source checks"
 python3 scripts/check_layers.py
@@ -60,4 +70,10 @@ export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stac
 bash scripts/fuzz.sh build-san 20
 
 echo "== Windows: the cross build, its tests under Wine, the zip"
+if ! wait "$windows_libraries"; then
+  tail -n 40 build-win/libraries.log
+  echo "the Windows libraries did not build (build-win/libraries.log)"
+  exit 1
+fi
+grep -E 'built in|ready in' build-win/libraries.log || true
 bash scripts/test_windows.sh

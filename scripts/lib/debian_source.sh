@@ -64,8 +64,14 @@ EOF
 debian_source_ready=""
 debian_source_update() {
   if [ -z "$debian_source_ready" ]; then
-    debian_source_config
-    if APT_CONFIG=$debian_source_apt/apt.conf apt-get update -qq >"$debian_source_apt/update.log" 2>&1; then
+    mkdir -p "$rv3_cache"
+    # One reader of the lists at a time: the Windows libraries may be fetched
+    # in the background while the web build fetches its own.
+    if (
+      flock 9
+      debian_source_config
+      APT_CONFIG=$debian_source_apt/apt.conf apt-get update -qq >"$debian_source_apt/update.log" 2>&1
+    ) 9>"$rv3_cache/apt.lock"; then
       debian_source_ready=yes
     else
       debian_source_ready=no
@@ -77,7 +83,7 @@ debian_source_update() {
 # debian_source_versions PACKAGE: the versions of the source package that the
 # lists name, newest first.
 debian_source_versions() {
-  APT_CONFIG=$debian_source_apt/apt.conf apt-cache showsrc "$1" 2>/dev/null |
+  (flock -s 9 && APT_CONFIG=$debian_source_apt/apt.conf apt-cache showsrc "$1" 2>/dev/null) 9>"$rv3_cache/apt.lock" |
     awk '/^Version:/ {print $2}' | sort -u | sort -rV
 }
 
@@ -90,7 +96,8 @@ debian_source_fetch() {
   mkdir -p "$(dirname "$dest")"
   work=$(mktemp -d "$(dirname "$dest")/fetch.XXXXXX")
   # apt has checked the files' hashes; the uploader's key is not needed.
-  if (cd "$work" && APT_CONFIG=$debian_source_apt/apt.conf apt-get source -qq "$pkg=$version" >fetch.log 2>&1); then
+  if (cd "$work" && flock -s 9 && APT_CONFIG=$debian_source_apt/apt.conf apt-get source -qq "$pkg=$version" >fetch.log 2>&1) \
+    9>"$rv3_cache/apt.lock"; then
     tree=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)
   else
     orig=$(find "$work" -maxdepth 1 -name '*.orig.tar.*' ! -name '*.asc' | head -n 1)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the pictures of README.md and docs/AUTHORING.md again, from the real
-# program: the launcher, the tweak window beside the show and its timeline
-# under a virtual X display (Xvfb), frames of the bundled show with --render-frame, and the
+# program: the launcher, the tweak window beside the show, its timeline and
+# its key help under a virtual X display (Xvfb), frames of the bundled show with --render-frame, and the
 # before/after frames of the authoring example. Pictures go to docs/images/.
 # RV3_BUILD names the build folder (default build).
 set -euo pipefail
@@ -66,14 +66,26 @@ kill "${started[-1]}"
 wait "${started[-1]}" 2>/dev/null || true
 
 # Tweak mode: the show and the tweak window beside it, 6 s into the show.
-(cd "$work" && exec "$rv3" -d) &
+# The program logs where its timeline's parts lie (RV3_LOG_TIMELINE_LAYOUT).
+(cd "$work" && RV3_LOG_TIMELINE_LAYOUT=1 exec "$rv3" -d) &
 started+=($!)
 wait_for 'tweak control'
 sleep 6
 capture "$images/tweak_mode.png" "$(geometry '"rv3"' 'tweak control')" "$(geometry 'tweak control')"
-# The timeline alone: the bottom of the tweak window.
+# The timeline alone, the bottom of the tweak window, with an entry added at
+# 40 s (a click on the ruler there, then Insert), so that the edited entry's
+# preset, start and end boxes show.
 tweak=$(geometry 'tweak control')
+eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name 'tweak control' | head -1)")"
+read -r ruler_left ruler_top < <(grep -a 'timeline layout:' "$work/debug.txt" | tail -1 |
+  awk '{ for (i = 1; i <= NF; i++) if ($i == "ruler") print $(i + 1), $(i + 2) }')
+xdotool mousemove $((X + ruler_left + 300)) $((Y + ruler_top + 11)) sleep 0.5 click 1 sleep 0.5 key Insert
+sleep 1.5
 capture "$images/timeline.png" "$(echo "$tweak" | awk -F'[x+]' '{ printf "%dx%d+%d+%d", $1, 240, $3, $4 + $2 - 240 }')"
+# The key help: F1 on the tweak window (the keyboard goes where the pointer is).
+xdotool key F1
+sleep 1
+capture "$images/key_help.png" "$tweak"
 kill "${started[-1]}"
 wait "${started[-1]}" 2>/dev/null || true
 

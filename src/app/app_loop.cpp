@@ -5,11 +5,13 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "app/host/sdl_host.h"
 #include "app/host/status_signal.h"
 #include "app/launcher/launcher_view.h"
 #include "app/tweak/tweak_window.h"
+#include "app/tweak/window_keys.h"
 #include "core/key_codes.h"
 #include "engine/form1.h"
 #include "platform/system/interrupt.h"
@@ -29,15 +31,17 @@ void AppLoop::Dispatch(const SDL_Event& event) {
     launcher->HandleEvent(event);
     return;
   }
+  if (event.type != SDL_KEYDOWN) return;
+  const std::optional<ShowWindowAction> action = ShowWindowKeyOf(event.key.keysym.sym);
   // The tweak window, hidden, leaves its keys here: F2 brings it back.
-  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == kShowTweakWindowKey && tweak) {
+  if (action == ShowWindowAction::ShowTweakWindow && tweak) {
     tweak->ShowAgain();
     return;
   }
-  if (event.type == SDL_KEYDOWN && event.key.windowID == ownWindow) {
-    if (event.key.keysym.sym == SDLK_ESCAPE)
+  if (event.key.windowID == ownWindow) {
+    if (action == ShowWindowAction::EndShow)
       form.FormKeyDown(kKeyEscape);
-    else if (event.key.keysym.sym == SDLK_SPACE)
+    else if (action == ShowWindowAction::LogTimings)
       form.FormKeyDown(kKeySpace);
   }
 }

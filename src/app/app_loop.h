@@ -16,10 +16,6 @@ class SdlHost;
 class LauncherView;
 class TweakWindow;
 
-// The key on the show's window that shows the hidden tweak window again
-// (named in --help and in the tweak window).
-inline constexpr SDL_Keycode kShowTweakWindowKey = SDLK_F2;
-
 struct AppLoop {
   TForm1& form;
   SdlHost& host;

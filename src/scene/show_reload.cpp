@@ -96,16 +96,21 @@ class Reloader {
   void Presets(const std::vector<std::string>& files) {
     std::vector<TScene1ParamIArray> presets;
     std::vector<std::string> read;
+    // The files before a broken one read whole: none of them is in error,
+    // though the show keeps the set it has.
+    auto failAt = [&](const std::string& file, const std::string& message) {
+      report_.Settled.insert(report_.Settled.end(), read.begin(), read.end());
+      Fail(file, message);
+    };
     std::string text;
     for (int n = 0; n < kMaxPresets; ++n) {
       const std::string file = PresetFileName(n, folder_);
       if (!FileExists(file)) break;
-      if (const int code = ReadTextFile(file, text); code != 0)
-        return void(Fail(file, ReadError(file, code)));
+      if (const int code = ReadTextFile(file, text); code != 0) return failAt(file, ReadError(file, code));
       try {
         ParseScenePresetBlocks(text, file, Show.ParamBorders, presets.emplace_back());
       } catch (const ConversionError& e) {
-        return void(Fail(file, e.what()));
+        return failAt(file, e.what());
       }
       read.push_back(file);
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 #include "core/tweak_transport.h"
@@ -20,6 +21,14 @@ bool SameEntries(const std::vector<TScene1SeqEntry>& a, const std::vector<TScene
            x.TimeFactor == y.TimeFactor && x.TimeOffset == y.TimeOffset && x.TimeMod == y.TimeMod &&
            x.ModFreq == y.ModFreq && x.ModAmp == y.ModAmp;
   });
+}
+
+// The toolbar has room for one message: the first file's, and how many more.
+std::string ReloadErrorLine(const std::map<std::string, std::string>& errors) {
+  if (errors.empty()) return "";
+  std::string line = errors.begin()->second;
+  if (errors.size() > 1) line += " (and " + std::to_string(errors.size() - 1) + " more in \"data folder\")";
+  return line;
 }
 
 }  // namespace
@@ -197,6 +206,7 @@ TimelinePicture TimelineEditor::Picture() const {
   p.DraggedEntry = drag_.Entry;
   p.Unsaved = Unsaved();
   p.Status = &status_;
+  p.ReloadError = ReloadErrorLine(form_.ReloadErrors);
   return p;
 }
 

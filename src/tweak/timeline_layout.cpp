@@ -33,4 +33,12 @@ EntryHit EntryAtPointer(const TimelineLayout& layout, const std::vector<TScene1S
   return HitEntry(entries, lanes, view, x - layout.Lanes.left, lane, kTimelineGrabPixels);
 }
 
+EntryLabel EntryLabelFor(int entry, int preset, float room,
+                         const std::function<float(const std::string&)>& textWidth) {
+  constexpr float kPadding = 6;  // pixels left free beside the text
+  std::string full = std::to_string(entry) + ": scene" + std::to_string(preset);
+  if (textWidth(full) + kPadding <= room) return {std::move(full), true};
+  return {std::to_string(preset), false};
+}
+
 }  // namespace rv3

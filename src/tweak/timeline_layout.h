@@ -5,6 +5,8 @@
 // entry on the real window from these numbers.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "core/scene_types.h"
@@ -44,5 +46,16 @@ double PointerTime(const TimelineLayout& layout, const TimelineView& view, doubl
 EntryHit EntryAtPointer(const TimelineLayout& layout, const std::vector<TScene1SeqEntry>& entries,
                         const std::vector<int>& lanes, float laneHeight, const TimelineView& view, double x,
                         double y);
+
+// An entry's label: "entry: scene<preset>" cut at the entry's end where it
+// fits in the entry's `room` pixels (text measured by `textWidth`);
+// otherwise the preset number alone, whole, even where it reaches past the
+// entry's end, so that a short entry still says what it draws.
+struct EntryLabel {
+  std::string Text;
+  bool ClipToEntry = false;
+};
+EntryLabel EntryLabelFor(int entry, int preset, float room,
+                         const std::function<float(const std::string&)>& textWidth);
 
 }  // namespace rv3

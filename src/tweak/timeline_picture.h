@@ -1,7 +1,8 @@
 // What the timeline panel draws, as the tweak session hands it over each
 // picture: the show's length, entries and timing events, the play head, the
-// transport and loop, which entry is edited or dragged, and the sequence
-// file's state. The panel reads only this record, never the session's parts.
+// transport and loop, which entry is edited or dragged, the sequence file's
+// state and a live-reload error still waiting to be mended. The panel reads only this record, never the
+// session's parts.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,9 @@ struct TimelinePicture {
   int DraggedEntry = -1;
   bool Unsaved = false;
   const std::string* Status = nullptr;  // what the last save did
+  // A data file that did not read again, until it does: its message (the
+  // first file's, with how many more there are); empty when none.
+  std::string ReloadError;
 };
 
 }  // namespace rv3

@@ -8,21 +8,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 
 #include "app/engine_tweak.h"
-#include "app/host/sdl_host.h"
-#include "engine/form1.h"
-#include "platform/gfx/gl/gl_direct3d.h"
-#include "support/fake_host.h"
-#include "support/temp_dir.h"
+#include "app/tweak/window_keys.h"
+#include "support/tweak_show_loop.h"
 
 namespace rv3 {
 namespace {
-
-namespace fs = std::filesystem;
 
 void PushKey(SDL_Window* window, SDL_Keycode key) {
   SDL_Event e{};
@@ -36,47 +30,20 @@ void PushKey(SDL_Window* window, SDL_Keycode key) {
 
 bool Hidden(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0; }
 
-class AppLoopKeys : public ::testing::Test {
+class AppLoopKeys : public testing::TweakShowLoopTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    fs::copy(fs::path(RV3_SOURCE_DIR) / "data", dir.path() / "data", fs::copy_options::recursive);
-    settings.batch = true;
-    settings.hidden = true;
-    settings.direct3DCreate8 = [] { return gfx::CreateOpenGLDirect3D8(); };
-    settings.sound = &sound;
-  }
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-
   // Runs the loop on the bundled show in tweak mode; `steps[frame]` runs
   // before that frame of the show.
   void Run(const std::map<int, std::function<void(SDL_Window* show, EngineTweak& tweak)>>& steps) {
-    SdlHost host(settings);
-    std::string error;
-    ASSERT_TRUE(host.Open(error)) << error;
-    TForm1 form(host);
-    form.FormCreate({"-d"});
-    ASSERT_TRUE(form.IdleHandlerInstalled) << "the show did not start";
-    EngineTweak tweak(form);
-    ASSERT_TRUE(tweak.IsOpen()) << SDL_GetError();
-    int frame = 0;
-    AppLoop loop{form,
-                 host,
-                 nullptr,
-                 &tweak,
-                 [&] {
-                   gfx::MakeDeviceCurrent(form.Device.D3DDevice.Get());
-                   if (auto it = steps.find(++frame); it != steps.end()) it->second(host.window(), tweak);
-                   if (frame > 60) form.FormClose();  // a step was missed: end anyway
-                 },
-                 {}};
-    loop.Run();
-    EXPECT_LE(frame, 60) << "the program did not end from the tweak window";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    int last = 0;
+    RunLoop([&](int frame) {
+      last = frame;
+      if (auto it = steps.find(frame); it != steps.end()) it->second(host->window(), *tweak);
+      if (frame > 60) form->FormClose();  // a step was missed: end anyway
+    });
+    EXPECT_LE(last, 60) << "the program did not end from the tweak window";
   }
-
-  testing::TempDir dir{true};
-  testing::FakeSound sound;
-  SdlHostSettings settings;
 };
 
 TEST_F(AppLoopKeys, F2OnTheShowsWindowBringsBackTheHiddenTweakWindow) {

@@ -8,23 +8,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 
-#include "app/app_loop.h"
-#include "app/engine_tweak.h"
-#include "app/host/sdl_host.h"
-#include "engine/form1.h"
-#include "platform/gfx/gl/gl_direct3d.h"
-#include "support/fake_host.h"
-#include "support/temp_dir.h"
+#include "support/tweak_show_loop.h"
 
 namespace rv3 {
 namespace {
-
-namespace fs = std::filesystem;
 
 void PushWindowEvent(SDL_Window* window, Uint8 what, int data1 = 0, int data2 = 0) {
   SDL_Event e{};
@@ -36,37 +27,15 @@ void PushWindowEvent(SDL_Window* window, Uint8 what, int data1 = 0, int data2 = 
   SDL_PushEvent(&e);
 }
 
-class DesktopFaults : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    fs::copy(fs::path(RV3_SOURCE_DIR) / "data", dir.path() / "data", fs::copy_options::recursive);
-    settings.batch = true;
-    settings.hidden = true;
-    settings.direct3DCreate8 = [] { return gfx::CreateOpenGLDirect3D8(); };
-    settings.sound = &sound;
-  }
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-
-  testing::TempDir dir{true};
-  testing::FakeSound sound;
-  SdlHostSettings settings;
-};
+using DesktopFaults = testing::TweakShowLoopTest;
 
 TEST_F(DesktopFaults, TheShowGoesOnThroughWindowChangesAndEndsNormally) {
   const int64_t objectsBefore = gfx::RefCounted::LiveObjects();
-  SdlHost host(settings);
-  std::string error;
-  ASSERT_TRUE(host.Open(error)) << error;
-  TForm1 form(host);
-  form.FormCreate({"-d"});
-  ASSERT_TRUE(form.IdleHandlerInstalled) << "the show did not start";
-  EngineTweak tweak(form);
-  ASSERT_TRUE(tweak.IsOpen()) << SDL_GetError();
-  const uint32_t width = form.Screen.ScreenWidth, height = form.Screen.ScreenHeight;
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const uint32_t width = form->Screen.ScreenWidth, height = form->Screen.ScreenHeight;
 
   // Each fault at its frame; the frames made after it are counted.
-  SDL_Window* demo = host.window();
+  SDL_Window* demo = host->window();
   const std::map<int, std::pair<std::string, std::function<void()>>> faults = {
       {3,
        {"resized",
@@ -95,7 +64,7 @@ TEST_F(DesktopFaults, TheShowGoesOnThroughWindowChangesAndEndsNormally) {
           PushWindowEvent(demo, SDL_WINDOWEVENT_FOCUS_LOST);
           PushWindowEvent(demo, SDL_WINDOWEVENT_LEAVE);
         }}},
-      {15, {"tweak window closed", [&] { PushWindowEvent(tweak.Window(), SDL_WINDOWEVENT_CLOSE); }}},
+      {15, {"tweak window closed", [&] { PushWindowEvent(tweak->Window(), SDL_WINDOWEVENT_CLOSE); }}},
       {18,
        {"program closed",
         [&] {
@@ -104,32 +73,24 @@ TEST_F(DesktopFaults, TheShowGoesOnThroughWindowChangesAndEndsNormally) {
           SDL_PushEvent(&quit);
         }}},
   };
-  int frame = 0;
   std::map<std::string, int> framesAfter;
   std::string last;
-  AppLoop loop{form,
-               host,
-               nullptr,
-               &tweak,
-               [&] {
-                 gfx::MakeDeviceCurrent(form.Device.D3DDevice.Get());
-                 EXPECT_EQ(gfx::TakeGlError(form.Device.D3DDevice.Get()), 0u) << "after " << last;
-                 EXPECT_EQ(form.Screen.ScreenWidth, width) << "after " << last;
-                 EXPECT_EQ(form.Screen.ScreenHeight, height) << "after " << last;
-                 if (!last.empty()) ++framesAfter[last];
-                 if (auto it = faults.find(++frame); it != faults.end()) {
-                   last = it->second.first;
-                   it->second.second();
-                 }
-               },
-               {}};
-  loop.Run();
+  RunLoop([&](int frame) {
+    EXPECT_EQ(gfx::TakeGlError(form->Device.D3DDevice.Get()), 0u) << "after " << last;
+    EXPECT_EQ(form->Screen.ScreenWidth, width) << "after " << last;
+    EXPECT_EQ(form->Screen.ScreenHeight, height) << "after " << last;
+    if (!last.empty()) ++framesAfter[last];
+    if (auto it = faults.find(frame); it != faults.end()) {
+      last = it->second.first;
+      it->second.second();
+    }
+  });
 
   for (const char* fault : {"resized", "minimised", "restored", "lost the focus", "tweak window closed"})
     EXPECT_EQ(framesAfter[fault], 3) << "frames after the window " << fault;
-  EXPECT_FALSE(tweak.Form2().Visible);
-  EXPECT_TRUE(form.TerminateRequested);
-  EXPECT_FALSE(form.Device.D3DDevice) << "closing the program releases the device";
+  EXPECT_FALSE(tweak->Form2().Visible);
+  EXPECT_TRUE(form->TerminateRequested);
+  EXPECT_FALSE(form->Device.D3DDevice) << "closing the program releases the device";
   EXPECT_EQ(gfx::RefCounted::LiveObjects(), objectsBefore);
 }
 

@@ -5,17 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/log_file.h"
+#include "support/real_tweak_window.h"
 #include "support/rv3_process.h"
 #include "support/temp_dir.h"
 #include "support/virtual_display.h"
@@ -27,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempDir;
+using testing::TimelinePanelPlaces;
 using testing::VirtualDisplay;
 
 constexpr uint32_t kLength = 120000;
@@ -44,49 +42,6 @@ const std::string kSequence =
     "// entries\r\n"
     "0\r\n10000\r\n70000\r\n0,5000\r\n0\r\n0\r\n0\r\n0\r\n~~~~ the long one\r\n"
     "1\r\n80000\r\n110000\r\n0,5000\r\n0\r\n0\r\n0\r\n0\r\n~~~~ the short one\r\n";
-
-// The standard output of a shell command.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::map<std::string, int> Geometry(const std::string& display, const std::string& window) {
-  std::map<std::string, int> values;
-  std::istringstream lines(Output("DISPLAY=" + display + " xdotool getwindowgeometry --shell " + window));
-  for (std::string line; std::getline(lines, line);) {
-    const auto eq = line.find('=');
-    if (eq != std::string::npos) values[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-  }
-  return values;
-}
-
-// Where the panel said its ruler, lanes and save button lie: left, top,
-// width, height in the window's pixels.
-struct PanelLayout {
-  float ruler[4], lanes[4], save[4];
-};
-
-std::optional<PanelLayout> LastLayout(const std::vector<std::string>& log) {
-  for (auto line = log.rbegin(); line != log.rend(); ++line) {
-    PanelLayout p{};
-    if (std::sscanf(line->c_str(), "timeline layout: ruler %f %f %f %f lanes %f %f %f %f save %f %f %f %f",
-                    &p.ruler[0], &p.ruler[1], &p.ruler[2], &p.ruler[3], &p.lanes[0], &p.lanes[1], &p.lanes[2],
-                    &p.lanes[3], &p.save[0], &p.save[1], &p.save[2], &p.save[3]) == 12)
-      return p;
-  }
-  return std::nullopt;
-}
 
 TEST(TimelineDragTest, AnEntryDraggedOnTheRealTweakWindowIsSavedInItsFile) {
   ASSERT_EQ(std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null"), 0)
@@ -110,22 +65,21 @@ TEST(TimelineDragTest, AnEntryDraggedOnTheRealTweakWindowIsSavedInItsFile) {
       [&](const std::vector<std::string>& log) {
         const auto now = std::chrono::steady_clock::now();
         if (stage == Waiting) {
-          const std::string id =
-              Output("DISPLAY=" + display.Name() + " xdotool search --name 'tweak control'");
-          const std::optional<PanelLayout> panel = LastLayout(log);
+          const std::string id = testing::WindowId(display.Name(), "tweak control");
+          const std::optional<TimelinePanelPlaces> panel = testing::LastTimelinePlaces(log);
           if (id.empty() || !panel) {
             started = now;
             return false;
           }
           if (now - started < std::chrono::seconds(2)) return false;  // a few pictures first
-          auto g = Geometry(display.Name(), id.substr(0, id.find('\n')));
+          auto g = testing::WindowGeometry(display.Name(), id);
           const TimelineView view = FitWhole(kLength, panel->ruler[2]);
           msPerPixel = view.MsPerPixel;
           laneY = g["Y"] + int(panel->lanes[1] + kTimelineMaxLaneHeight / 2);  // lane 0
           dragFromX = g["X"] + int(panel->ruler[0] + view.ToPixel(40000));     // the middle of entry 0
           dragToX = dragFromX + 100;
-          const int saveX = g["X"] + int(panel->save[0] + panel->save[2] / 2);
-          const int saveY = g["Y"] + int(panel->save[1] + panel->save[3] / 2);
+          const int saveX = g["X"] + int(TimelinePanelPlaces::CentreX(panel->save));
+          const int saveY = g["Y"] + int(TimelinePanelPlaces::CentreY(panel->save));
           std::ostringstream drag;
           drag << "DISPLAY=" << display.Name() << " xdotool mousemove " << dragFromX << " " << laneY
                << " sleep 0.3 mousedown 1 sleep 0.2";
@@ -140,7 +94,7 @@ TEST(TimelineDragTest, AnEntryDraggedOnTheRealTweakWindowIsSavedInItsFile) {
           return false;
         }
         if (stage == Dragged) {
-          if (ReadAll(file) != kSequence) stage = Saved;
+          if (testing::ReadWhole(file) != kSequence) stage = Saved;
           return stage == Saved || now - started > std::chrono::seconds(10);
         }
         return true;
@@ -151,7 +105,7 @@ TEST(TimelineDragTest, AnEntryDraggedOnTheRealTweakWindowIsSavedInItsFile) {
        {"RV3_LOG_TIMELINE_LAYOUT", "1"}});
   ASSERT_EQ(stage, Saved) << "the file was not saved after: " << note << "\n" << r.err;
 
-  const std::string saved = ReadAll(file);
+  const std::string saved = testing::ReadWhole(file);
   // Lines 11 and 12 hold entry 0's window; nothing else changed.
   std::vector<std::string> before, after;
   for (auto [text, lines] : {std::pair{&kSequence, &before}, std::pair{&saved, &after}}) {

@@ -67,6 +67,19 @@ TEST_F(ShowReloadTest, AChangedPresetIsReadWithTheStartReader) {
   EXPECT_EQ(form.Show.ScenePresets[1][50].Label, form.Show.ParamBorders[50].Label);
 }
 
+TEST_F(ShowReloadTest, ThePresetsBeforeABrokenOneAreSettledThoughTheSetIsKept) {
+  // data/scene0.txt mended while data/scene1.txt is still broken: the first
+  // is in error no more, the second still is, and the show keeps its set.
+  dir.Write("data/scene0.txt", PresetWith(2, "5"));
+  dir.Write("data/scene1.txt", PresetWith(3, "three"));
+  const ReloadReport r = Reload({"data/scene0.txt"});
+  ASSERT_EQ(r.Errors.size(), 1u);
+  EXPECT_EQ(r.Errors[0].File, "data/scene1.txt");
+  EXPECT_THAT(r.Settled, ElementsAre("data/scene0.txt"));
+  EXPECT_THAT(r.Reloaded, IsEmpty());
+  EXPECT_FALSE(r.Changed());
+}
+
 TEST_F(ShowReloadTest, ANewPresetFileJoinsTheSet) {
   dir.Write("data/scene2.txt", PresetWith(0, "1"));
   EXPECT_TRUE(Reload({"data/scene2.txt"}).Presets);

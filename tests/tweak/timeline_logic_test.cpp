@@ -9,6 +9,7 @@
 #include "core/tweak_transport.h"
 #include "tweak/timeline_beats.h"
 #include "tweak/timeline_drag.h"
+#include "tweak/timeline_layout.h"
 #include "tweak/timeline_view.h"
 
 namespace rv3 {
@@ -119,6 +120,27 @@ TEST(TimelineHitTest, BodyAndEndsUnderThePointer) {
     const EntryHit hit = HitEntry(entries, lanes, view, c.x, c.lane, 5);
     EXPECT_EQ(hit.Entry, c.entry);
     EXPECT_EQ(hit.Part, c.part);
+  }
+}
+
+TEST(TimelineLabelTest, AShortEntryShowsItsPresetNumberWhole) {
+  // Text 7 pixels a character; "3: scene12" is 70 wide and needs 76.
+  const auto width = [](const std::string& text) { return 7.0f * float(text.size()); };
+  struct Case {
+    int entry, preset;
+    float room;
+    const char* text;
+    bool clipped;
+  };
+  const Case cases[] = {
+      {3, 12, 200, "3: scene12", true}, {3, 12, 76, "3: scene12", true}, {3, 12, 75, "12", false},
+      {3, 12, 8, "12", false},          {0, 255, 3, "255", false},       {140, 7, 1, "7", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("preset " + std::to_string(c.preset) + " in " + std::to_string(c.room) + " pixels");
+    const EntryLabel label = EntryLabelFor(c.entry, c.preset, c.room, width);
+    EXPECT_EQ(label.Text, c.text);
+    EXPECT_EQ(label.ClipToEntry, c.clipped) << "a number cut at the entry's end loses its digits";
   }
 }
 

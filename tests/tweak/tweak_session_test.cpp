@@ -419,5 +419,32 @@ TEST_F(TweakSessionOnShowTest, AddedAndDeletedEntriesAreSavedAndTheOtherBlocksKe
   EXPECT_TRUE(tweakHost.messages.empty());
 }
 
+TEST_F(TweakSessionOnShowTest, AReloadErrorStaysInTheTimelinesToolbarUntilItsFileIsMended) {
+  ASSERT_TRUE(session->Live());
+  auto shown = [this] {
+    NextLook();
+    NextLook();
+    return session->TimelineState().ReloadError;
+  };
+  EXPECT_EQ(shown(), "");
+
+  dir.Write("data/scene1.txt", PresetWith(3, "three"));
+  const std::string broken = shown();
+  EXPECT_NE(broken.find("data/scene1.txt, line"), std::string::npos) << broken;
+  EXPECT_NE(broken.find("'three'"), std::string::npos) << broken;
+  EXPECT_EQ(shown(), broken) << "still there while the file is broken";
+
+  // A second broken file: one message, and how many more there are.
+  dir.Write("data/scene0.txt", PresetWith(2, "two"));
+  const std::string both = shown();
+  EXPECT_NE(both.find("data/scene0.txt, line"), std::string::npos) << both;
+  EXPECT_NE(both.find("(and 1 more in \"data folder\")"), std::string::npos) << both;
+
+  dir.Write("data/scene0.txt", PresetWith(2, "2"));
+  EXPECT_EQ(shown(), broken);
+  dir.Write("data/scene1.txt", PresetWith(3, "3"));
+  EXPECT_EQ(shown(), "");
+}
+
 }  // namespace
 }  // namespace rv3::testing

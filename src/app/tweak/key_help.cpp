@@ -1,37 +1,56 @@
-// The key-help panel's list and its drawing.
+// The key-help panel's lines and its drawing.
 #include "app/tweak/key_help.h"
 
 #include "imgui.h"
 
 namespace rv3 {
 
-namespace {
+const std::vector<KeyHelpLine>& KeyHelpLines() {
+  using W = KeyWindow;
+  static const std::vector<KeyHelpLine> lines = {
+      {W::Show, {{SDLK_ESCAPE}}, "ends the show"},
+      {W::Show, {{SDLK_SPACE}}, "writes the timing figures to the log"},
+      {W::Show, {{kShowTweakWindowKey}}, "shows the hidden tweak window again"},
+      {W::Tweak, {{SDLK_F1}}, "shows or hides this list"},
+      {W::Tweak,
+       {{SDLK_z, true}, {SDLK_y, true}},
+       "undo, redo a change of the working preset or of the sequence"},
+      {W::Tweak, {{SDLK_ESCAPE}}, "hides the tweak window"},
+      {W::Tweak, {{SDLK_F10}}, "ends the program"},
+      {W::Timeline, {{SDLK_SPACE}}, "pauses and resumes the show"},
+      {W::Timeline,
+       {{SDLK_LEFT}, {SDLK_RIGHT}},
+       "one frame back, forward (with Shift one beat, with Ctrl one bar)"},
+      {W::Timeline, {{SDLK_LEFTBRACKET}, {SDLK_RIGHTBRACKET}}, "loop start, loop end at the play head"},
+      {W::Timeline, {{SDLK_BACKSPACE}}, "no loop: the whole show plays again"},
+      {W::Timeline, {{SDLK_s, true}}, "saves the sequence file"},
+      {W::Timeline, {{SDLK_f}}, "fits the whole show into the timeline"},
+      {W::Timeline,
+       {{SDLK_INSERT}},
+       "adds an entry of the chosen preset at the play head (Shift: to the bar, Alt: free)"},
+      {W::Timeline, {{SDLK_d, true}}, "duplicates the edited entry"},
+      {W::Timeline, {{SDLK_DELETE}}, "deletes the edited entry"},
+  };
+  return lines;
+}
 
-struct KeyLine {
-  const char* where;
-  const char* keys;
-  const char* does;
-};
+const char* KeyWindowName(KeyWindow where) {
+  switch (where) {
+    case KeyWindow::Show:
+      return "show";
+    case KeyWindow::Tweak:
+      return "tweak window";
+    case KeyWindow::Timeline:
+      return "timeline";
+  }
+  return "";
+}
 
-constexpr KeyLine kKeys[] = {
-    {"show", "Escape", "ends the show"},
-    {"show", "Space", "writes the timing figures to the log"},
-    {"show", "F2", "shows the hidden tweak window again"},
-    {"tweak window", "F1", "shows or hides this list"},
-    {"tweak window", "Ctrl+Z, Ctrl+Y", "undo, redo a change of the working preset or of the sequence"},
-    {"tweak window", "Escape", "hides the tweak window"},
-    {"tweak window", "F10", "ends the program"},
-    {"timeline", "Space", "pauses and resumes the show"},
-    {"timeline", "Left, Right", "one frame back, forward (with Shift one beat, with Ctrl one bar)"},
-    {"timeline", "[ and ], Backspace", "loop start, loop end at the play head; no loop"},
-    {"timeline", "Ctrl+S", "saves the sequence file"},
-    {"timeline", "F", "fits the whole show into the timeline"},
-    {"timeline", "Insert",
-     "adds an entry of the chosen preset at the play head (Shift: to the bar, Alt: free)"},
-    {"timeline", "Ctrl+D, Delete", "duplicates, deletes the edited entry"},
-};
-
-}  // namespace
+std::string KeysText(const KeyHelpLine& line) {
+  std::string text;
+  for (const KeyChord& chord : line.Keys) text += (text.empty() ? "" : ", ") + KeyChordName(chord);
+  return text;
+}
 
 void DrawKeyHelp(bool* open) {
   if (!*open) return;
@@ -43,14 +62,14 @@ void DrawKeyHelp(bool* open) {
       ImGui::TableSetupColumn("key");
       ImGui::TableSetupColumn("does");
       ImGui::TableHeadersRow();
-      for (const KeyLine& line : kKeys) {
+      for (const KeyHelpLine& line : KeyHelpLines()) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(line.where);
+        ImGui::TextUnformatted(KeyWindowName(line.Where));
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(line.keys);
+        ImGui::TextUnformatted(KeysText(line).c_str());
         ImGui::TableNextColumn();
-        ImGui::TextUnformatted(line.does);
+        ImGui::TextUnformatted(line.Does.c_str());
       }
       ImGui::EndTable();
     }

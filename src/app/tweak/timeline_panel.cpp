@@ -95,13 +95,15 @@ void TimelinePanel::Draw(float width, float height) {
   input_.Place(LayoutTimeline(origin.x, origin.y, room.x, room.y));
   const TimelineLayout& layout = input_.Layout();
   if (report_) {
-    char line[200];
-    std::snprintf(
-        line, sizeof line,
-        "timeline layout: ruler %.0f %.0f %.0f %.0f lanes %.0f %.0f %.0f %.0f save %.0f %.0f %.0f %.0f",
-        layout.Ruler.left, layout.Ruler.top, layout.Ruler.width, layout.Ruler.height, layout.Lanes.left,
-        layout.Lanes.top, layout.Lanes.width, layout.Lanes.height, saveButton_[0], saveButton_[1],
-        saveButton_[2], saveButton_[3]);
+    char line[256];
+    const float* start = startBox_.drawn;
+    std::snprintf(line, sizeof line,
+                  "timeline layout: ruler %.0f %.0f %.0f %.0f lanes %.0f %.0f %.0f %.0f save %.0f %.0f %.0f "
+                  "%.0f start %.0f %.0f %.0f %.0f",
+                  layout.Ruler.left, layout.Ruler.top, layout.Ruler.width, layout.Ruler.height,
+                  layout.Lanes.left, layout.Lanes.top, layout.Lanes.width, layout.Lanes.height,
+                  saveButton_[0], saveButton_[1], saveButton_[2], saveButton_[3], start[0], start[1],
+                  start[2], start[3]);
     if (line != reported_) report_(reported_ = line);
   }
   HandleRuler(layout.Ruler);
@@ -199,6 +201,8 @@ void TimelinePanel::DrawEntryBar(const TimelinePicture& picture) {
     ImGui::SetTooltip("deletes the edited entry (Delete); Ctrl+Z brings it back");
   ImGui::EndDisabled();
   using Field = TimelineEditor::EntryField;
+  for (TypedBox* box : {&presetBox_, &startBox_, &endBox_})
+    std::fill(std::begin(box->drawn), std::end(box->drawn), 0.0f);
   if (chosen) {
     const TScene1SeqEntry& e = entries[edited];
     ImGui::SameLine();
@@ -226,11 +230,10 @@ void TimelinePanel::DrawEntryBar(const TimelinePicture& picture) {
   TypedNumberBox("##jumpTo", jumpBox_, now, "type a time in seconds to jump there",
                  [this](const std::string& t) { return editor_.JumpToTyped(t); });
   // A live-reload error stays in sight here until the file is mended.
-  const auto& errors = session_.Form().ReloadErrors;
-  if (!errors.empty()) {
+  if (!picture.ReloadError.empty()) {
     ImGui::SameLine();
-    ImGui::TextColored(ImVec4(0.8f, 0.1f, 0.1f, 1.0f), "%s", errors.begin()->second.c_str());
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", errors.begin()->second.c_str());
+    ImGui::TextColored(ImVec4(0.8f, 0.1f, 0.1f, 1.0f), "%s", picture.ReloadError.c_str());
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", picture.ReloadError.c_str());
   }
 }
 
@@ -242,6 +245,8 @@ void TimelinePanel::TypedNumberBox(const char* id, TypedBox& box, const std::str
   std::snprintf(buffer, sizeof buffer, "%s", box.text.c_str());
   ImGui::SetNextItemWidth(70);
   if (ImGui::InputText(id, buffer, sizeof buffer)) box.text = buffer;
+  const ImVec2 min = ImGui::GetItemRectMin(), size = ImGui::GetItemRectSize();
+  box.drawn[0] = min.x, box.drawn[1] = min.y, box.drawn[2] = size.x, box.drawn[3] = size.y;
   box.typing = ImGui::IsItemActive();
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", tooltip);
   if (ImGui::IsItemDeactivatedAfterEdit())
@@ -320,7 +325,7 @@ void TimelinePanel::DrawEntries(ImDrawList* draw, const TimelineArea& area, cons
   const int edited = picture.EditedEntry;
   const int dragged = picture.DraggedEntry;
   const bool labels = laneHeight >= ImGui::GetFontSize();
-  char label[48];
+  const auto textWidth = [](const std::string& text) { return ImGui::CalcTextSize(text.c_str()).x; };
   for (int i = 0; i < int(entries.size()); ++i) {
     const TScene1SeqEntry& e = entries[i];
     const float x0 = area.left + float(input_.View().ToPixel(e.WindowStart));
@@ -332,14 +337,11 @@ void TimelinePanel::DrawEntries(ImDrawList* draw, const TimelineArea& area, cons
     draw->AddRectFilled(a, b, PresetColour(e.PresetIndex, i == dragged ? 0.75f : 0.93f), 2);
     draw->AddRect(a, b, i == edited ? kPlayHeadColour : IM_COL32(0, 0, 0, 90), 2, 0, i == edited ? 2 : 1);
     if (labels) {
-      // A short entry shows at least its preset number, whole, even where it
-      // reaches past the entry's end.
-      std::snprintf(label, sizeof label, "%d: scene%d", i, int(e.PresetIndex));
-      const bool fits = ImGui::CalcTextSize(label).x + 6 <= b.x - a.x;
-      if (!fits) std::snprintf(label, sizeof label, "%d", int(e.PresetIndex));
-      if (fits) draw->PushClipRect(a, b, true);
-      draw->AddText(ImVec2(a.x + 3, y0 + (laneHeight - 2 - ImGui::GetFontSize()) / 2), kTextColour, label);
-      if (fits) draw->PopClipRect();
+      const EntryLabel label = EntryLabelFor(i, e.PresetIndex, b.x - a.x, textWidth);
+      if (label.ClipToEntry) draw->PushClipRect(a, b, true);
+      draw->AddText(ImVec2(a.x + 3, y0 + (laneHeight - 2 - ImGui::GetFontSize()) / 2), kTextColour,
+                    label.Text.c_str());
+      if (label.ClipToEntry) draw->PopClipRect();
     }
   }
 }

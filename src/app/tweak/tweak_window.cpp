@@ -11,6 +11,7 @@
 #include "app/imgui/imgui_sdl_setup.h"
 #include "app/tweak/key_help.h"
 #include "app/tweak/tweak_sdl_window.h"
+#include "app/tweak/window_keys.h"
 #include "app/tweak/window_placement.h"
 #include "engine/form1.h"
 #include "imgui.h"
@@ -82,36 +83,6 @@ float GroupHeight(int rows, int lines = 0) {
   const ImGuiStyle& s = ImGui::GetStyle();
   return ImGui::GetTextLineHeightWithSpacing() * (1 + lines) + ImGui::GetFrameHeightWithSpacing() * rows +
          s.WindowPadding.y * 2 - s.ItemSpacing.y + 2;
-}
-
-// The timeline's keys among SDL's; none for the others.
-std::optional<TimelineKey> TimelineKeyOf(const SDL_Keysym& key) {
-  switch (key.sym) {
-    case SDLK_SPACE:
-      return TimelineKey::Space;
-    case SDLK_LEFT:
-      return TimelineKey::Left;
-    case SDLK_RIGHT:
-      return TimelineKey::Right;
-    case SDLK_LEFTBRACKET:
-      return TimelineKey::LeftBracket;
-    case SDLK_RIGHTBRACKET:
-      return TimelineKey::RightBracket;
-    case SDLK_BACKSPACE:
-      return TimelineKey::Backspace;
-    case SDLK_s:
-      return TimelineKey::S;
-    case SDLK_f:
-      return TimelineKey::F;
-    case SDLK_INSERT:
-      return TimelineKey::Insert;
-    case SDLK_d:
-      return TimelineKey::D;
-    case SDLK_DELETE:
-      return TimelineKey::Delete;
-    default:
-      return std::nullopt;
-  }
 }
 
 TimelineModifiers ModifiersOf(Uint16 mod) {
@@ -319,19 +290,26 @@ bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
       }
     } else if (key == SDLK_ESCAPE && DropDownOpen()) {
       // Escape closes an open drop-down list first (below).
-    } else if (key == SDLK_F1) {
-      keyHelp_ = !keyHelp_;
+    } else if (const std::optional<TweakWindowAction> action = TweakWindowKeyOf(key, ctrl)) {
+      switch (*action) {
+        case TweakWindowAction::KeyHelp:
+          keyHelp_ = !keyHelp_;
+          break;
+        case TweakWindowAction::Hide:
+          session_->KeyDown(TweakKey::Hide);
+          break;
+        case TweakWindowAction::End:
+          session_->KeyDown(TweakKey::End);
+          break;
+        case TweakWindowAction::Undo:
+        case TweakWindowAction::Redo:
+          DropTextFocus();
+          session_->KeyDown(*action == TweakWindowAction::Undo ? TweakKey::Undo : TweakKey::Redo);
+          break;
+      }
       return true;
-    } else if (key == SDLK_ESCAPE || key == SDLK_F10) {
-      session_->KeyDown(key == SDLK_ESCAPE ? TweakKey::Hide : TweakKey::End);
-      return true;
-    } else if (ctrl && (key == SDLK_z || key == SDLK_y)) {
-      DropTextFocus();
-      session_->KeyDown(key == SDLK_z ? TweakKey::Undo : TweakKey::Redo);
-      return true;
-    } else if (timeline_ && !DropDownOpen() && !TypingInABox() && TimelineKeyOf(event.key.keysym) &&
-               session_->TimelineKeyDown(*TimelineKeyOf(event.key.keysym),
-                                         ModifiersOf(event.key.keysym.mod))) {
+    } else if (timeline_ && !DropDownOpen() && !TypingInABox() && TimelineKeyOf(key) &&
+               session_->TimelineKeyDown(*TimelineKeyOf(key), ModifiersOf(event.key.keysym.mod))) {
       return true;  // the timeline has the keyboard
     }
   }

@@ -29,6 +29,7 @@ class SessionControl final : public LiveControl {
   void Frame();
   // The morph under way or waiting for its beat; nothing when none.
   const std::optional<PresetMorph>& Morph() const { return morph_; }
+  TweakSession& Session() { return session_; }
   // How morphs ease (linear by default).
   void SetMorphCurve(MorphCurve curve) { curve_ = curve; }
 

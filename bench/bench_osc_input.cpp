@@ -3,7 +3,9 @@
 // them, as the application loop does before it draws. Counters: messages lost,
 // the p99 and worst time from a message's arrival (the reader's own stamp) to
 // the end of the turn that applied it, and the longest turn's OSC work against
-// the median turn's. The drawing itself is not part of it (bench_render).
+// the median turn's, and the p99 of the period between turns (how late a
+// busy machine wakes the loop). The drawing itself is not part of it
+// (bench_render).
 #include <benchmark/benchmark.h>
 #include <lo/lo.h>
 
@@ -71,10 +73,13 @@ void BM_OscThousandPerSecond(benchmark::State& state) {
       lo_address_free(to);
       sending = false;
     });
-    std::vector<double> latencyMs, turnMs;
+    std::vector<double> latencyMs, turnMs, periodMs;
     auto frame = Clock::now();
+    auto lastStart = frame;
     while (sending || osc.Applied() < uint64_t(kSeconds * kPerSecond)) {
       const auto start = Clock::now();
+      periodMs.push_back(std::chrono::duration<double, std::milli>(start - lastStart).count());
+      lastStart = start;
       osc.Poll();
       const auto end = Clock::now();
       turnMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
@@ -93,6 +98,8 @@ void BM_OscThousandPerSecond(benchmark::State& state) {
     state.counters["worst_arrival_to_turn_ms"] = Percentile(latencyMs, 1.0);
     state.counters["median_turn_ms"] = Percentile(turnMs, 0.5);
     state.counters["worst_turn_ms"] = Percentile(turnMs, 1.0);
+    // How late the loop's own turns came (a busy machine wakes it late).
+    state.counters["p99_turn_period_ms"] = Percentile(periodMs, 0.99);
     state.counters["frame_ms"] = 16.667;
   }
 }

@@ -3,7 +3,9 @@
 
 #include <lo/lo.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace rv3 {
@@ -44,19 +46,25 @@ bool ReadOscPacket(const unsigned char* bytes, std::size_t size, OscMessage& mes
   message.Types = lo_message_get_types(m.get());
   message.Numbers.assign(message.Types.size(), 0.0);
   lo_arg** args = lo_message_get_argv(m.get());
+  // liblo's arguments lie on 4-byte boundaries, short of its union's 8: each
+  // is copied out rather than read through the union.
+  const auto read = [&](std::size_t i, auto value) {
+    std::memcpy(&value, args[i], sizeof value);
+    return static_cast<double>(value);
+  };
   for (std::size_t i = 0; i < message.Types.size(); ++i) {
     switch (message.Types[i]) {
       case LO_INT32:
-        message.Numbers[i] = args[i]->i;
+        message.Numbers[i] = read(i, int32_t{});
         break;
       case LO_INT64:
-        message.Numbers[i] = static_cast<double>(args[i]->h);
+        message.Numbers[i] = read(i, int64_t{});
         break;
       case LO_FLOAT:
-        message.Numbers[i] = args[i]->f;
+        message.Numbers[i] = read(i, float{});
         break;
       case LO_DOUBLE:
-        message.Numbers[i] = args[i]->d;
+        message.Numbers[i] = read(i, double{});
         break;
       default:
         break;

@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # The beat tracker that finds the music's tempo and beat grid.
   libaubio-dev
+  # OSC, to play a show live from other programs and control surfaces.
+  liblo-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
   fonts-liberation fonts-dejavu-core
   libpng-dev zlib1g-dev

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/live_input.h"
+#include "app/program/command_line.h"
 #include "engine/form1.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "scene/data_file_names.h"
@@ -47,6 +49,20 @@ EngineTweak::EngineTweak(TForm1& form, DataFolderWatch watch, MusicBeatsFactory 
     : window_(WindowPartsOf(form)),
       session_(TweakPartsOf(form), window_.Host(), std::move(watch), std::move(makeBeats)) {
   window_.Attach(session_);
+  if (session_.Live()) live_ = std::make_unique<LiveInput>(session_, form);
+}
+
+EngineTweak::~EngineTweak() = default;
+
+void EngineTweak::Update() {
+  window_.Update();
+  if (live_) live_->Turn();
+}
+
+std::string EngineTweak::PlayLive(const StartOptions& options) {
+  if (!options.OscPort) return "";
+  if (!live_) return "--osc plays a show live in tweak mode (-d)";
+  return live_->Listen(options);
 }
 
 EngineTweak::EngineTweak(TForm1& form)
@@ -56,7 +72,7 @@ void EngineTweak::ShowAgain() {
   if (session_.Live()) session_.ShowWindow();
 }
 
-std::unique_ptr<TweakWindow> CreateTweakWindow(TForm1& form, DataFolderWatch watch) {
+std::unique_ptr<EngineTweak> CreateTweakWindow(TForm1& form, DataFolderWatch watch) {
   return std::make_unique<EngineTweak>(form, std::move(watch));
 }
 

@@ -14,6 +14,8 @@
 namespace rv3 {
 
 class TForm1;
+class LiveInput;
+struct StartOptions;
 
 // The parts and commands of `form` the tweak session uses.
 TweakEngineParts TweakPartsOf(TForm1& form);
@@ -27,9 +29,13 @@ class EngineTweak final : public TweakWindow {
   // Watching from now on: an edit made while the show's files were read is
   // not seen.
   explicit EngineTweak(TForm1& form);
+  ~EngineTweak() override;
 
   bool HandleEvent(const SDL_Event& event) override { return window_.HandleEvent(event); }
-  void Update() override { window_.Update(); }
+  void Update() override;
+  // In tweak mode, the performer's inputs the options ask for (--osc ...);
+  // an error text when one cannot start.
+  std::string PlayLive(const StartOptions& options);
   void ShowAgain() override;
 
   TweakSession& Session() { return session_; }
@@ -44,9 +50,10 @@ class EngineTweak final : public TweakWindow {
  private:
   SdlTweakWindow window_;  // made first: the session shows its messages there
   TweakSession session_;
+  std::unique_ptr<LiveInput> live_;  // in tweak mode
 };
 
 // Creates Form2 as the program runs it.
-std::unique_ptr<TweakWindow> CreateTweakWindow(TForm1& form, DataFolderWatch watch);
+std::unique_ptr<EngineTweak> CreateTweakWindow(TForm1& form, DataFolderWatch watch);
 
 }  // namespace rv3

@@ -75,7 +75,13 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
         }
       }
       if (!form.TerminateRequested) {
-        tweak = CreateTweakWindow(form, std::move(watch));
+        auto engineTweak = CreateTweakWindow(form, std::move(watch));
+        if (std::string e = engineTweak->PlayLive(options); !e.empty()) {
+          std::fprintf(stderr, "rv3: %s\n", e.c_str());
+          form.Shutdown();
+          status = 2;
+        }
+        tweak = std::move(engineTweak);
         if (form.Controls.Visible && options.Start) {
           form.startClick();
         } else if (form.Controls.Visible) {

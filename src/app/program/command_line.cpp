@@ -38,7 +38,7 @@ std::optional<int> Frequency(const std::string& s) {
 // Tweak mode's window, music and loop are its own; a launcher choice it
 // would not honour is refused rather than ignored.
 bool TakenInTweakMode(const std::string& option) {
-  for (const char* taken : {"--seq", "--batch", "--start", "--help"})
+  for (const char* taken : {"--seq", "--batch", "--start", "--help", "--osc", "--osc-bind", "--osc-send"})
     if (option == taken) return true;
   return false;
 }
@@ -279,6 +279,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else
           c.Error = "--music is on or off";
       }
+    } else if (a == "--osc" || a == "--osc-bind" || a == "--osc-send") {
+#ifdef RV3_OSC
+      if (const std::string* v = r.Value(a)) {
+        if (a == "--osc-bind") {
+          o.OscBind = *v;
+        } else if (a == "--osc-send") {
+          o.OscSend = *v;
+        } else {
+          auto n = Integer(*v);
+          if (n && *n >= 1 && *n <= 65535)
+            o.OscPort = int(*n);
+          else
+            c.Error = "--osc needs a port, 1 to 65535";
+        }
+      }
+#else
+      c.Error = a + ": OSC is not in this build";
+#endif
     } else if (a == "--dump-frame" || a == "--render-frame" || a == "--export" || a == "--web") {
       c.Error = a + " must be the first argument";
     } else if (a == "-d" || a == "-D") {
@@ -292,7 +310,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string HelpText() {
   return "usage: rv3 [options]\n"
-         "       rv3 -d [--seq N]\n"
+         "       rv3 -d [--seq N] [--osc PORT [--osc-bind ADDR] [--osc-send HOST:PORT]]\n"
          "       rv3 --dump-frame N T\n"
          "       rv3 --render-frame N T FILE.png [--size WxH] [--bits 16|32]\n"
          "                          [--from MS [--fps F]]\n"
@@ -319,6 +337,12 @@ std::string HelpText() {
          "  --stats            statistics in the window caption (windowed only)\n"
          "  --batch            write message boxes to standard error instead of\n"
          "                     waiting for a click (also when RV3_BATCH=1)\n"
+         "  --osc PORT         play it live over OSC (tweak mode): listen on\n"
+         "                     127.0.0.1:PORT for the /rv3/... messages (README,\n"
+         "                     \"Play it live\")\n"
+         "  --osc-bind ADDR    listen on ADDR in place of 127.0.0.1 (0.0.0.0: every\n"
+         "                     network the machine is on can drive the show)\n"
+         "  --osc-send H:P     echo every change to the control surface at H:P\n"
          "  --data DIR         use DIR in place of the working folder: its data/\n"
          "                     and its logs (any position, every command)\n"
          "  --help             this text\n"

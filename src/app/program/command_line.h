@@ -26,6 +26,11 @@ struct StartOptions {
   bool Loop = false;
   bool Stats = false;
   bool Batch = false;  // message boxes go to standard error
+  // Playing live over OSC (tweak mode): the port to listen on, the address
+  // it listens on, and where changes are echoed ("HOST:PORT", empty: nowhere).
+  std::optional<int> OscPort;
+  std::string OscBind = "127.0.0.1";
+  std::string OscSend;
 };
 
 enum class Command { Show, Help, Version, DumpFrame, RenderFrame, Export, Web };

@@ -82,6 +82,24 @@ void PrintTo(const BadLine& c, std::ostream* os) {
 
 class BadCommandLine : public ::testing::TestWithParam<BadLine> {};
 
+TEST(CommandLine, TweakModeTakesTheOscOptions) {
+  const CommandLine line =
+      ParseCommandLine({"-d", "--osc", "9000", "--osc-bind", "0.0.0.0", "--osc-send", "127.0.0.1:9001"});
+#ifdef RV3_OSC
+  EXPECT_EQ(line.Error, "");
+  EXPECT_EQ(line.Options.OscPort, 9000);
+  EXPECT_EQ(line.Options.OscBind, "0.0.0.0");
+  EXPECT_EQ(line.Options.OscSend, "127.0.0.1:9001");
+  EXPECT_EQ(ParseCommandLine({"-d"}).Options.OscBind, "127.0.0.1");
+  for (const char* port : {"0", "65536", "x", "-5"})
+    EXPECT_THAT(ParseCommandLine({"-d", "--osc", port}).Error, HasSubstr("--osc needs a port, 1 to 65535"))
+        << port;
+  EXPECT_THAT(ParseCommandLine({"-d", "--osc"}).Error, HasSubstr("--osc needs a value"));
+#else
+  EXPECT_THAT(line.Error, HasSubstr("OSC is not in this build"));
+#endif
+}
+
 TEST_P(BadCommandLine, IsRefusedWithAReason) {
   EXPECT_THAT(ParseCommandLine(GetParam().args).Error, HasSubstr(GetParam().error));
 }

@@ -1,0 +1,39 @@
+// The performer's inputs on the running tweak session: the live control that
+// applies their actions (and plays morphs frame by frame), and the OSC
+// endpoint when --osc asks for it. Applying actions is src/live's; reading
+// packets is platform/osc's.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/engine_sink.h"
+#include "live/session_control.h"
+
+namespace rv3 {
+
+struct StartOptions;
+
+class LiveInput {
+ public:
+  LiveInput(TweakSession& session, EngineSink& log);
+  ~LiveInput();
+  LiveInput(const LiveInput&) = delete;
+  LiveInput& operator=(const LiveInput&) = delete;
+
+  // Starts listening as the options say (nothing without --osc); an error
+  // text when it cannot ("OSC is not in this build", a port taken, ...).
+  std::string Listen(const StartOptions& options);
+  // Once a turn of the application's loop: what arrived is applied, and a
+  // morph under way moves.
+  void Turn();
+  SessionControl& Control() { return control_; }
+
+ private:
+  struct Osc;
+  SessionControl control_;
+  EngineSink& log_;
+  std::unique_ptr<Osc> osc_;
+};
+
+}  // namespace rv3

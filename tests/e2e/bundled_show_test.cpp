@@ -180,11 +180,12 @@ TEST_P(BundledShow, LoadsWithoutAWarningMovesAndChangesOnEverySection) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, BundledShow, ::testing::Values(kShow, kLoop, kReacting),
-                         [](const auto& info) {
-                           const char* names[] = {"CompleteShow", "ShortLoop", "FollowingTheMusic"};
-                           return std::string(names[info.param.number]);
-                         });
+std::string SequenceName(const ::testing::TestParamInfo<Sequence>& info) {
+  const char* const names[] = {"CompleteShow", "ShortLoop", "FollowingTheMusic"};
+  return names[info.param.number];
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, BundledShow, ::testing::Values(kShow, kLoop, kReacting), SequenceName);
 
 }  // namespace
 }  // namespace rv3::testing

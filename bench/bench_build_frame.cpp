@@ -1,6 +1,7 @@
 // BuildFrame for one sequence entry per iteration: entry time, preset copy
 // (94 labels into the working preset's storage) and the evaluation of 94
-// parameters, a quarter of them oscillating, as a typical show preset has.
+// parameters, a quarter of them oscillating, as a typical show preset has;
+// then the same with 20 reactions of the preset to three minutes of music.
 #include <benchmark/benchmark.h>
 
 #include "app/host/console_host.h"
@@ -23,9 +24,38 @@ rv3::TScene1ParamIArray TypicalPreset(int seed) {
   return preset;
 }
 
+// Three minutes of made-up bands at the analysis's hop: every band rising and
+// falling at its own pace, an onset at each rise.
+rv3::beats::MusicBands ThreeMinutesOfBands() {
+  rv3::beats::MusicBands bands;
+  bands.HopMs = 256.0 * 1000.0 / 44100.0;
+  bands.Frames.resize(static_cast<size_t>(180000.0 / bands.HopMs));
+  for (size_t k = 0; k < bands.Frames.size(); ++k)
+    for (int b = 0; b < rv3::beats::kBandCount; ++b) {
+      const size_t period = 40 + 17 * static_cast<size_t>(b);
+      bands.Frames[k].Level[b] = static_cast<float>(k % period) / static_cast<float>(period);
+      bands.Frames[k].Onset[b] = k % period == 0;
+      bands.Frames[k].Loudness = 0.5f;
+    }
+  return bands;
+}
+
+// Arg 0: no reactions; arg 1: twenty reactions of the drawn preset.
 void BM_BuildFrame(benchmark::State& state) {
   rv3::ConsoleHost host;
   rv3::TForm1 form(host);
+  for (int n = 0; n < rv3::kParamCount; ++n) form.Show.ParamBorders[n] = {"sing", -1000.0f, 1000.0f, ""};
+  if (state.range(0) == 1) {
+    std::vector<rv3::Reaction> reactions;
+    for (int i = 0; i < 20; ++i)
+      reactions.push_back({i * 4 % rv3::kParamCount,
+                           static_cast<rv3::ReactionSource>(i % rv3::kReactionSourceCount), 1.5f, 5.0f,
+                           120.0f});
+    form.Reactions.SetReactions(1, reactions);
+    rv3::beats::BarGrid bars;
+    bars.Grid = {128.0, 400.0, true};
+    form.Reactions.SetMusic(ThreeMinutesOfBands(), bars);
+  }
   form.Show.ScenePresets = {TypicalPreset(0), TypicalPreset(1)};
   form.Show.PresetCount = 2;
   rv3::TScene1SeqEntry entry;
@@ -42,11 +72,12 @@ void BM_BuildFrame(benchmark::State& state) {
     const rv3::EntryTimes times = rv3::ComputeEntryTimes(entry, running);
     form.Clock.EntryTime = times.EntryTime;
     form.BuildFrame(entry.PresetIndex, entry.WindowStart, entry.WindowEnd, times.SceneTime, frame);
+    form.Reactions.Apply(entry.PresetIndex, running, form.Show.ParamBorders, frame);
     benchmark::DoNotOptimize(frame);
-    running += 16;
+    running = running < 179000 ? running + 16 : 0;
   }
 }
-BENCHMARK(BM_BuildFrame);
+BENCHMARK(BM_BuildFrame)->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the bundled show's presets, sequences and timing events into data/.
+"""Writes the bundled show's presets, sequences, timing events and reactions into data/.
 
 The storyboard is docs/SHOW.md; this script is its score. Each preset below is
 a dictionary of the parameters that differ from BASE (by the names of the
@@ -279,6 +279,45 @@ preset("outro credits", "the wire knot again, the credits rising through the fog
 preset("outro card", "the logotype over the fading outro, holding to the end", "intro title",
        fog_enable=0, overlay1_plain_blend=1, overlay1_alpha=osc(100, 2, FADE_OUT_X, -350))
 
+# The music moves the picture (sequence 2, on the loop's music): no
+# oscillator on the beat here, the picture follows the sound itself through
+# the presets' reactions (REACTIONS below, data/sceneN.react.txt). These
+# presets come last, so that the other presets keep their numbers and every
+# frame of the other sequences stays as it was.
+preset("pulse swarm", "the swarm following the sound: bass, onsets and hats move it", "build swarm",
+       particle_size=0.01, particle_layer_count=6, clear_colour_red=8, clear_colour_blue=30, copy_scale=0.4,
+       shape_param_2=0.4)
+preset("pulse spiral", "the spiral through the texture, following the bass, its copies on the hats", "drop core",
+       particle_size=0.01, screen_copy_mode=8, screen_copy_count=1, screen_copy_speed=0.5)
+preset("pulse hits", "a layer: the logotype flashing on the hi-hats", "intro title",
+       overlay1_texture=LOGO, overlay1_alpha=0, overlay1_scale_x=0.7, overlay1_scale_y=0.7,
+       overlay1_position_x=-0.6, overlay1_position_y=-0.5, overlay1_plain_blend=1)
+
+
+# ---- Reactions: preset name -> the parameters that follow the music ----
+# Each is (parameter, source, amount, attack ms, release ms): the value drawn
+# is the preset's value plus amount times the source's level (0 to 1, a band's
+# 1 its loudest moment in the music), within the parameter's borders.
+
+REACTIONS = {
+    "pulse swarm": [
+        ("particle size", "bass", 0.05, 5, 150),
+        ("copy scale", "low mid", 1.2, 10, 250),
+        ("clear colour red", "bass onset", 140, 0, 200),
+        ("clear colour blue", "high", 90, 5, 120),
+        ("shape param 2", "loudness", 0.8, 20, 300),
+    ],
+    "pulse spiral": [
+        ("particle size", "bass", 0.06, 5, 150),
+        ("screen copy speed", "high mid", 5, 10, 200),
+        ("clear colour red", "bass onset", 120, 0, 250),
+        ("copy scale", "bar", 0.6, 0, 0),
+    ],
+    "pulse hits": [
+        ("overlay1 alpha", "high onset", 255, 0, 150),
+    ],
+}
+
 
 # ---- Sequences ----
 
@@ -332,6 +371,13 @@ def show_entries():
     e.append(entry("outro card", SHOW_LENGTH - FADE_OUT_BARS * BAR, SHOW_LENGTH,
                    "the last card: the logotype holds over the fade to the end"))
     return e
+
+
+def pulse_entries():
+    """The loop's music again, 30 s: the swarm over the drop, the spiral over the climax, the hats on top."""
+    return [entry("pulse swarm", 0, 8 * BAR, "the swarm follows the bass, the onsets and the hats"),
+            entry("pulse spiral", 8 * BAR, 16 * BAR, "the spiral follows the bass; its copies the hats"),
+            entry("pulse hits", 0, 16 * BAR, "the logotype flashes on every hi-hat")]
 
 
 def loop_entries():
@@ -407,6 +453,25 @@ def sequence_text(title, length, music, entries, numbers, comment):
     return "\r\n".join(out) + "\r\n"
 
 
+REACTION_SOURCES = ["bass", "low mid", "high mid", "high", "loudness", "bass onset", "low mid onset",
+                    "high mid onset", "high onset", "beat", "bar"]
+
+
+def short(value):
+    """The shortest text with at most six decimals, decimal comma, as the tweak window writes it."""
+    text = ("%.6f" % value).rstrip("0").rstrip(".")
+    return ("0" if text in ("", "-0") else text).replace(".", ",")
+
+
+def reactions_text(reactions):
+    out = ["// rv3 reactions of a preset to its music: parameter label, source, amount, attack (ms), release (ms)",
+           "// sources: " + ", ".join(REACTION_SOURCES)]
+    for name, source, amount, attack, release in reactions:
+        assert source in REACTION_SOURCES, source
+        out += [LABELS[INDEX[name]], source, short(amount), short(attack), short(release), "-----"]
+    return "\r\n".join(out) + "\r\n"
+
+
 def read_labels(folder):
     lines = open(os.path.join(folder, "sceneparamborders.txt"), encoding="latin-1").read().splitlines()
     i = 0
@@ -430,11 +495,19 @@ def main():
     while os.path.exists(os.path.join(folder, "scene%d.txt" % n)):
         os.remove(os.path.join(folder, "scene%d.txt" % n))
         n += 1
+    n = 0
+    while os.path.exists(os.path.join(folder, "scene%d.react.txt" % n)) or n < len(PRESETS):
+        if os.path.exists(os.path.join(folder, "scene%d.react.txt" % n)):
+            os.remove(os.path.join(folder, "scene%d.react.txt" % n))
+        n += 1
     numbers = {}
     for n, (name, (about, values)) in enumerate(PRESETS.items()):
         numbers[name] = n
         with open(os.path.join(folder, "scene%d.txt" % n), "w", newline="") as f:
             f.write(preset_text(values))
+        if name in REACTIONS:
+            with open(os.path.join(folder, "scene%d.react.txt" % n), "w", newline="") as f:
+                f.write(reactions_text(REACTIONS[name]))
     with open(os.path.join(folder, "sceneseq0.txt"), "w", newline="") as f:
         f.write(sequence_text("rv3 - the complete show", SHOW_LENGTH, "data/music.ogg", show_entries(), numbers,
                               ["the storyboard is docs/SHOW.md; %d bpm, a bar is %d ms, a section %d ms"
@@ -444,12 +517,21 @@ def main():
         f.write(sequence_text("rv3 - short loop", LOOP_LENGTH, "data/music_loop.ogg", loop_entries(), numbers,
                               ["%d s = %d bars: the drop and the climax; its music loops on the same downbeat"
                                % (LOOP_LENGTH // 1000, LOOP_BARS)]))
+    with open(os.path.join(folder, "sceneseq2.txt"), "w", newline="") as f:
+        f.write(sequence_text("rv3 - the music moves the picture", LOOP_LENGTH, "data/music_loop.ogg",
+                              pulse_entries(), numbers,
+                              ["%d s = %d bars on the short loop's music: the picture follows the music's bands "
+                               "and onsets through the presets' reactions (sceneN.react.txt)"
+                               % (LOOP_LENGTH // 1000, LOOP_BARS)]))
     with open(os.path.join(folder, "scenetiming0.txt"), "w", newline="") as f:
         f.write(timing_text(SECTIONS, SHOW_LENGTH,
                             "cue sheet of the complete show: an event at the start of each section of the music"))
     with open(os.path.join(folder, "scenetiming1.txt"), "w", newline="") as f:
         f.write(timing_text(LOOP_SECTIONS, LOOP_LENGTH,
                             "cue sheet of the short loop: the drop and the climax of the complete show"))
+    with open(os.path.join(folder, "scenetiming2.txt"), "w", newline="") as f:
+        f.write(timing_text(LOOP_SECTIONS, LOOP_LENGTH,
+                            "cue sheet of the music moving the picture: the loop's drop and climax"))
     for name, n in numbers.items():
         print("scene%d.txt  %s: %s" % (n, name, PRESETS[name][0]))
 

@@ -41,7 +41,8 @@ TweakEngineParts TweakPartsOf(TForm1& form) {
           form.View,
           form.Random,
           CommandsOf(form),
-          {form.Show, form.Device, form.Screen, form, form.Controls.SceneSeqBox, form.TerminateRequested},
+          {form.Show, form.Device, form.Screen, form, form.Controls.SceneSeqBox, form.TerminateRequested,
+           &form.Reactions},
           [&form] { gfx::MakeDeviceCurrent(form.Device.D3DDevice.Get()); }};
 }
 

@@ -15,6 +15,9 @@ struct TweakView {
   // In the whole-show view, the sequence entry that draws the working preset
   // in place of its stored preset; -1 for none.
   int EditedEntry = -1;
+  // The preset the working preset was loaded from: the working preset alone
+  // follows that preset's reactions to the music.
+  int WorkingPresetSource = 0;
   // The running time stands still, and the music with it.
   bool Paused = false;
   // With LoopEnd > LoopStart the running time wraps inside [LoopStart,

@@ -2,10 +2,12 @@
 // parts a subsystem needs to the subsystem's own function.
 #include "engine/form1.h"
 
+#include "engine/show_music.h"
 #include "geometry/geometry_build.h"
 #include "render/build_frame.h"
 #include "render/render_frame.h"
 #include "scene/borders_file.h"
+#include "scene/data_file_names.h"
 #include "scene/default_preset.h"
 #include "scene/preset_file.h"
 #include "scene/sequence_file.h"
@@ -48,6 +50,17 @@ uint8_t TForm1::LoadSceneSeq(const std::string& prefix) {
 
 bool TForm1::LoadTimingEvents(const std::string& prefix) {
   return rv3::LoadTimingEvents(Show, *this, prefix);
+}
+
+void TForm1::LoadShowReactions(int position) {
+  Reactions.ReadSideFiles(Show.PresetCount, Show.ParamBorders, *this, kDataFolder);
+  Reactions.SetMusic({}, {});
+  // Tweak mode's worker measures the music beside the window, for the
+  // timeline as well; the tweak session hands its bands and grid over.
+  if (!Reactions.Any() || Show.TweakMode) return;
+  LogLine("analysing the music for the reactions");
+  ShowMusic music = AnalyseShowMusic(Show.MusicFileName, BeatsFileName(position), *this);
+  Reactions.SetMusic(std::move(music.Bands), music.Bars);
 }
 
 uint8_t TForm1::LoadTextures(const std::string& prefix) { return rv3::LoadTextures(Device, *this, prefix); }

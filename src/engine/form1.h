@@ -25,6 +25,7 @@
 #include "core/screen_state.h"
 #include "core/show_data.h"
 #include "core/tweak_view.h"
+#include "render/show_reactions.h"
 
 namespace rv3 {
 
@@ -60,6 +61,7 @@ class TForm1 final : public EngineSink {
 
   // ---- Engine state, by owner ----
   ShowData Show;
+  ShowReactions Reactions;  // the presets' side files and the music they follow
   EngineClock Clock;
   TweakView View;  // tweak mode: the working preset alone, or the whole show with its music
   ScreenState Screen;
@@ -146,6 +148,11 @@ class TForm1 final : public EngineSink {
   bool LoadParamBorders(const std::string& prefix);
   uint8_t LoadSceneSeq(const std::string& prefix);
   bool LoadTimingEvents(const std::string& prefix);
+  // Every preset's side file (each error named in the log; that preset
+  // follows nothing) and, when any reaction exists, the music of sequence
+  // `position` analysed for them (in tweak mode the tweak session's worker
+  // does that).
+  void LoadShowReactions(int position);
   uint8_t LoadTextures(const std::string& prefix);
 
   // ---- Evaluation, render pass and geometry: src/render, src/geometry ----

@@ -31,6 +31,8 @@ std::string TForm1::LoadSceneData(int position) {
   LogLine("loading seq file");
   Show.SeqEntryCount = LoadSceneSeq(SequencePrefix(position));
   if (Show.SeqEntryCount == 0) return "Loading Error: no scene1 presets sequence found!";
+
+  LoadShowReactions(position);
   return "";
 }
 

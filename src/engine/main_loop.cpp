@@ -96,7 +96,7 @@ void TForm1::FollowTweakTransport(uint32_t tick) {
 void TForm1::DrawSequenceEntries() {
   if (Show.TweakMode && View.WholeShow) {
     ForEachEntryFrameBesideWorkingPreset(
-        Show, Clock, View.EditedEntry,
+        Show, Clock, View.EditedEntry, Reactions,
         [this](std::size_t, const TScene1Frame& frame) { RenderFrame(frame); });
     return;
   }
@@ -104,10 +104,12 @@ void TForm1::DrawSequenceEntries() {
     Clock.EntryTime = Clock.runningTime >> 1;
     TScene1Frame frame{};
     BuildFrame(0, 0, Show.DemoLength, int32_t(Clock.EntryTime), frame);
+    Reactions.Apply(View.WorkingPresetSource, Clock.runningTime, Show.ParamBorders, frame);
     RenderFrame(frame);
     return;
   }
-  ForEachEntryFrame(Show, Clock, [this](std::size_t, const TScene1Frame& frame) { RenderFrame(frame); });
+  ForEachEntryFrame(Show, Clock, Reactions,
+                    [this](std::size_t, const TScene1Frame& frame) { RenderFrame(frame); });
 }
 
 void TForm1::RestartDemo() {

@@ -1,6 +1,7 @@
-// The frame records of a show's sequence entries at the clock's running time:
-// the one loop over the entries that the main loop draws from and the frame
-// dump lists, and its variant for tweak mode's whole-show view.
+// The frame records of a show's sequence entries at the clock's running time,
+// each with its own preset's reactions to the music: the one loop over the
+// entries that the main loop draws from and the frame dump lists, and its
+// variant for tweak mode's whole-show view.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include "core/show_data.h"
 #include "render/build_frame.h"
 #include "render/entry_time.h"
+#include "render/show_reactions.h"
 
 namespace rv3 {
 
@@ -29,15 +31,18 @@ void ForEachSequenceEntry(const ShowData& Show, EngineClock& Clock, Build&& buil
 }
 
 // Every entry's frame record with its preset becoming the working preset, as
-// a run of the show builds them. A value out of range throws RangeError
-// before that entry is visited.
+// a run of the show builds them, then its preset's reactions applied at the
+// running time. A value out of range throws RangeError before that entry is
+// visited.
 template <typename Visit>
-void ForEachEntryFrame(ShowData& Show, EngineClock& Clock, Visit&& visit) {
+void ForEachEntryFrame(ShowData& Show, EngineClock& Clock, const ShowReactions& reactions, Visit&& visit) {
   ForEachSequenceEntry(
       Show, Clock,
-      [&Show, &Clock](std::size_t, const TScene1SeqEntry& e, const EntryTimes& times, TScene1Frame& frame) {
+      [&Show, &Clock, &reactions](std::size_t, const TScene1SeqEntry& e, const EntryTimes& times,
+                                  TScene1Frame& frame) {
         BuildEntryFrame(Show, Clock.EntryTime, e.PresetIndex, e.WindowStart, e.WindowEnd, times.SceneTime,
                         frame);
+        reactions.Apply(e.PresetIndex, Clock.runningTime, Show.ParamBorders, frame);
       },
       visit);
 }
@@ -46,18 +51,20 @@ void ForEachEntryFrame(ShowData& Show, EngineClock& Clock, Visit&& visit) {
 // evaluates its stored preset in place, so the working preset is never
 // overwritten, and entry `editedEntry` (-1 for none) evaluates the working
 // preset instead, with its own window and times. Without preset files every
-// entry draws the working preset, as a run does.
+// entry draws the working preset, as a run does. Each entry follows the
+// reactions of its own preset, the edited one too.
 template <typename Visit>
 void ForEachEntryFrameBesideWorkingPreset(const ShowData& Show, EngineClock& Clock, int editedEntry,
-                                          Visit&& visit) {
+                                          const ShowReactions& reactions, Visit&& visit) {
   ForEachSequenceEntry(
       Show, Clock,
-      [&Show, &Clock, editedEntry](std::size_t i, const TScene1SeqEntry& e, const EntryTimes& times,
-                                   TScene1Frame& frame) {
+      [&Show, &Clock, editedEntry, &reactions](std::size_t i, const TScene1SeqEntry& e,
+                                               const EntryTimes& times, TScene1Frame& frame) {
         const TScene1ParamIArray* stored = StoredPreset(Show, e.PresetIndex);
         const bool edited = editedEntry >= 0 && i == static_cast<std::size_t>(editedEntry);
         BuildFrameFrom(edited || !stored ? Show.ScenePreset : *stored, Clock.EntryTime, e.WindowStart,
                        e.WindowEnd, times.SceneTime, frame);
+        reactions.Apply(e.PresetIndex, Clock.runningTime, Show.ParamBorders, frame);
       },
       visit);
 }

@@ -168,6 +168,13 @@ class TForm2 {
   // The sequence was edited (on the timeline); `before` is how it was. One
   // step of the same history as the preset's edits.
   void RecordSequenceChange(const std::vector<TScene1SeqEntry>& before);
+  // A preset's reactions were edited; `before` is how they were. One step of
+  // the same history, typing in one box (`coalesceKey`) joining one step.
+  void RecordReactionsChange(const PresetReactions& before, const std::string& coalesceKey);
+  // The show's reactions that undo and redo put steps back into (none: the
+  // reaction steps are not undone), and who is told after they did.
+  ShowReactions* Reactions = nullptr;
+  std::function<void()> ReactionsRestored;
   void Undo();
   void Redo();
   const PresetHistory& History() const { return history_; }

@@ -24,6 +24,7 @@ void TForm2::PresetListChange() {
   if (n >= static_cast<int>(PresetList.Items.size()) || n >= static_cast<int>(Show.ScenePresets.size()))
     return;
   Show.ScenePreset = Show.ScenePresets[n];
+  View.WorkingPresetSource = n;
   ScenePresetFile.SetText(PresetFileName(n, ""));
   FillParamTree(true, false);
 }
@@ -32,6 +33,7 @@ void TForm2::Button5Click() {
   int n = PresetList.ItemIndex;
   if (n < 0 || n >= static_cast<int>(Show.ScenePresets.size())) return;
   Show.ScenePreset = Show.ScenePresets[n];
+  View.WorkingPresetSource = n;
   FillParamTree(true, false);
 }
 

@@ -131,14 +131,16 @@ void TForm2::Idle(uint32_t now) {
 }
 
 void TForm2::Undo() {
-  if (!history_.Undo(Show.ScenePreset, Show.SceneSeq)) return;
+  if (!history_.Undo(Show.ScenePreset, Show.SceneSeq, Reactions)) return;
+  if (ReactionsRestored) ReactionsRestored();
   SequenceRestored();
   FillParamTree(true, false);
   ShowSelectedQuietly();
 }
 
 void TForm2::Redo() {
-  if (!history_.Redo(Show.ScenePreset, Show.SceneSeq)) return;
+  if (!history_.Redo(Show.ScenePreset, Show.SceneSeq, Reactions)) return;
+  if (ReactionsRestored) ReactionsRestored();
   SequenceRestored();
   FillParamTree(true, false);
   ShowSelectedQuietly();
@@ -152,6 +154,10 @@ void TForm2::SequenceRestored() {
 
 void TForm2::RecordSequenceChange(const std::vector<TScene1SeqEntry>& before) {
   history_.RecordSequence(before);
+}
+
+void TForm2::RecordReactionsChange(const PresetReactions& before, const std::string& coalesceKey) {
+  history_.RecordReactions(before, coalesceKey);
 }
 
 void TForm2::ShowSelectedQuietly() {

@@ -1,6 +1,8 @@
 // Watching, reading again and reporting, once per turn of the loop.
 #include "tweak/live_reload.h"
 
+#include <algorithm>
+
 #include "core/letterbox.h"
 #include "render/scene_frame_fields.h"
 #include "scene/data_file_names.h"
@@ -28,8 +30,9 @@ void LiveReload::Poll(uint32_t now) {
   if (makeDeviceCurrent_) makeDeviceCurrent_();
   const std::vector<TScene1ParamIArray> previous = engine_.Show.ScenePresets;
   const float ratio = engine_.Show.ScreenCinemaWidthRatio;
-  const ReloadReport report =
+  ReloadReport report =
       ReloadShowFiles(engine_.Show, engine_.Device, kDataFolder, engine_.SceneSeqBox.ItemIndex, changed);
+  if (engine_.Reactions) ReloadSideFiles(changed, report);
   for (const std::string& file : report.Reloaded) engine_.Log.LogLine("reloaded: " + file);
   for (const ReloadError& error : report.Errors)
     engine_.Log.LogLine("reload failed, the show keeps its data: " + error.Message);
@@ -40,6 +43,20 @@ void LiveReload::Poll(uint32_t now) {
   for (const std::string& warning : NewWarnings(form2_.DataWarnings, warnings))
     engine_.Log.LogNotice("warning: " + warning);
   form2_.DataWarnings = std::move(warnings);
+}
+
+void LiveReload::ReloadSideFiles(const std::vector<std::string>& changed, ReloadReport& report) {
+  const bool all = report.Presets || report.Borders;
+  for (int n = 0; n < engine_.Show.PresetCount; ++n) {
+    const std::string file = ReactionsFileName(n, kDataFolder);
+    const bool touched = std::find(changed.begin(), changed.end(), file) != changed.end();
+    if (!touched && !all) continue;
+    if (std::string failed = engine_.Reactions->ReadSideFile(n, engine_.Show.ParamBorders, kDataFolder);
+        !failed.empty())
+      report.Errors.push_back({file, failed});
+    else if (touched)
+      report.Reloaded.push_back(file);
+  }
 }
 
 // The letterbox bars of a new ratio, computed from the whole back buffer as

@@ -1,7 +1,7 @@
 // What the timeline knows of the show's music: its beat grid (detected, or
-// corrected by the author) and the peak envelope of its waveform. A worker
-// thread publishes them when they are ready; the window reads snapshots every
-// frame, so every call is safe from any thread.
+// corrected by the author), the peak envelope of its waveform and its bands.
+// A worker thread publishes them when they are ready; the window reads
+// snapshots every frame, so every call is safe from any thread.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/beats/beat_grid.h"
+#include "platform/beats/music_bands.h"
 
 namespace rv3 {
 
@@ -45,11 +46,21 @@ class MusicAnalysis {
     std::lock_guard lock(mutex_);
     peaks_ = std::move(peaks);
   }
+  // Null until the bands are measured.
+  std::shared_ptr<const beats::MusicBands> Bands() const {
+    std::lock_guard lock(mutex_);
+    return bands_;
+  }
+  void PublishBands(std::shared_ptr<const beats::MusicBands> bands) {
+    std::lock_guard lock(mutex_);
+    bands_ = std::move(bands);
+  }
 
  private:
   mutable std::mutex mutex_;
   TimelineBeats beats_;
   std::shared_ptr<const WaveformPeaks> peaks_;
+  std::shared_ptr<const beats::MusicBands> bands_;
 };
 
 }  // namespace rv3

@@ -55,6 +55,7 @@ void MusicBeats::LookAtFiles(const std::string& musicFile, const std::string& be
 
 void MusicBeats::StartAnalysis() {
   analysis_.PublishPeaks(nullptr);
+  analysis_.PublishBands(nullptr);
   startedMusic_ = wantedMusic_;
   runner_->Start(*wantedMusic_, analysis_);
 }

@@ -1,4 +1,4 @@
-// The worker's one run: decode, peaks, grid, each step skipped once the run
+// The worker's one run: decode, peaks, bands, grid, each step skipped once the run
 // is cancelled. The result crosses to the main thread through done_, set
 // last with release order and read with acquire order.
 #include "tweak/music_worker.h"
@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/beats/band_analysis.h"
 #include "platform/beats/beat_detector.h"
 #include "tweak/waveform_peaks.h"
 
@@ -24,6 +25,9 @@ MusicAnalysisSteps RealMusicAnalysisSteps() {
   };
   steps.Detect = [](const std::vector<float>& mono, int sampleRate, const std::atomic<bool>* cancel) {
     return beats::DetectBarGrid(mono, sampleRate, 4, cancel);
+  };
+  steps.Bands = [](const std::vector<float>& mono, int sampleRate, const std::atomic<bool>* cancel) {
+    return beats::AnalyseMusicBands(mono, sampleRate, cancel);
   };
   return steps;
 }
@@ -47,6 +51,9 @@ void MusicWorker::Start(const FileVersion& key, MusicAnalysis& analysis) {
       result.Decoded = true;
       analysis.PublishPeaks(
           std::make_shared<const WaveformPeaks>(ComputeWaveformPeaks(mono->samples, mono->rate)));
+      if (!cancel_ && steps_.Bands)
+        analysis.PublishBands(
+            std::make_shared<const beats::MusicBands>(steps_.Bands(mono->samples, mono->rate, &cancel_)));
       if (!cancel_) result.Bars = steps_.Detect(mono->samples, mono->rate, &cancel_);
     }
     result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

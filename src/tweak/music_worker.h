@@ -1,8 +1,8 @@
 // The analysis of the show's music on a thread of its own: the file decoded
 // once, its waveform's peak envelope published as soon as it is ready, then
-// its beat grid and bars detected. The main thread only starts it and
-// collects the result when it is done; it never waits for the work. A worker
-// that is no longer wanted is told to stop and is joined once it has.
+// its bands (for the reactions and the timeline) and its beat grid and bars. The main thread only starts it
+// and collects the result when it is done; it never waits for the work. A worker that is no longer wanted is
+// told to stop and is joined once it has.
 #pragma once
 
 #include <atomic>
@@ -18,16 +18,20 @@
 
 namespace rv3 {
 
-// The two steps of the work; each is handed the cancel flag, so that a long
-// decoding or detection stops early when told to.
+// The steps of the work; each is handed the cancel flag, so that a long
+// decoding or detection stops early when told to. Without Bands the bands
+// are not measured.
 struct MusicAnalysisSteps {
   std::function<std::optional<sound::MonoSamples>(const std::string& path, const std::atomic<bool>* cancel)>
       Decode;
   std::function<beats::BarGrid(const std::vector<float>& mono, int sampleRate,
                                const std::atomic<bool>* cancel)>
       Detect;
+  std::function<beats::MusicBands(const std::vector<float>& mono, int sampleRate,
+                                  const std::atomic<bool>* cancel)>
+      Bands;
 };
-// The sound backend's decoder and aubio's detection.
+// The sound backend's decoder, aubio's detection and band analysis.
 MusicAnalysisSteps RealMusicAnalysisSteps();
 
 class MusicWorker : public MusicAnalysisRunner {

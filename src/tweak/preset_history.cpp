@@ -44,13 +44,28 @@ void PresetHistory::RecordSequence(const SequenceEntries& before) {
   Push(before);
 }
 
+void PresetHistory::RecordReactions(const PresetReactions& before, const std::string& coalesceKey) {
+  const auto* last = undo_.empty() ? nullptr : std::get_if<PresetReactions>(&undo_.back());
+  const bool joins = !coalesceKey.empty() && coalesceKey == lastKey_ && last && last->Preset == before.Preset;
+  lastKey_ = coalesceKey;
+  if (joins) {
+    redo_.clear();
+    return;
+  }
+  Push(before);
+}
+
 bool PresetHistory::Swap(std::deque<Step>& from, std::deque<Step>& to, TScene1ParamIArray& preset,
-                         SequenceEntries& sequence) {
+                         SequenceEntries& sequence, ShowReactions* reactions) {
   if (from.empty()) return false;
   Step& step = from.back();
   if (auto* p = std::get_if<TScene1ParamIArray>(&step)) {
     to.emplace_back(preset);
     preset = std::move(*p);
+  } else if (auto* r = std::get_if<PresetReactions>(&step)) {
+    if (!reactions) return false;  // nothing to put them back into
+    to.emplace_back(PresetReactions{r->Preset, reactions->Reactions(r->Preset)});
+    reactions->SetReactions(r->Preset, std::move(r->Reactions));
   } else {
     to.emplace_back(sequence);
     sequence = std::move(std::get<SequenceEntries>(step));
@@ -59,14 +74,14 @@ bool PresetHistory::Swap(std::deque<Step>& from, std::deque<Step>& to, TScene1Pa
   return true;
 }
 
-bool PresetHistory::Undo(TScene1ParamIArray& preset, SequenceEntries& sequence) {
+bool PresetHistory::Undo(TScene1ParamIArray& preset, SequenceEntries& sequence, ShowReactions* reactions) {
   lastKey_.clear();
-  return Swap(undo_, redo_, preset, sequence);
+  return Swap(undo_, redo_, preset, sequence, reactions);
 }
 
-bool PresetHistory::Redo(TScene1ParamIArray& preset, SequenceEntries& sequence) {
+bool PresetHistory::Redo(TScene1ParamIArray& preset, SequenceEntries& sequence, ShowReactions* reactions) {
   lastKey_.clear();
-  return Swap(redo_, undo_, preset, sequence);
+  return Swap(redo_, undo_, preset, sequence, reactions);
 }
 
 bool PresetHistory::Undo(TScene1ParamIArray& current) {

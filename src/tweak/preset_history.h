@@ -1,8 +1,8 @@
 // Undo and redo of the author's edits: each step holds what one change
-// replaced, either the whole working preset (snapshots of all 94 entries) or
-// the whole sequence (a timeline edit); one history for every kind of change,
-// bounded in size. Typing in one box for one parameter coalesces into a
-// single step.
+// replaced, either the whole working preset (snapshots of all 94 entries),
+// the whole sequence (a timeline edit) or one preset's reactions; one history
+// for every kind of change, bounded in size. Typing in one box for one
+// parameter coalesces into a single step.
 #pragma once
 
 #include <cstddef>
@@ -12,12 +12,20 @@
 #include <vector>
 
 #include "core/scene_types.h"
+#include "render/show_reactions.h"
+#include "scene/reactions_file.h"
 
 namespace rv3 {
 
 bool SamePreset(const TScene1ParamIArray& a, const TScene1ParamIArray& b);
 
 using SequenceEntries = std::vector<TScene1SeqEntry>;
+
+// One preset's reactions as they were before a change.
+struct PresetReactions {
+  int Preset = 0;
+  std::vector<Reaction> Reactions;
+};
 
 class PresetHistory {
  public:
@@ -30,6 +38,9 @@ class PresetHistory {
   // The sequence was changed; `before` is the sequence as it was. Always a
   // step of its own.
   void RecordSequence(const SequenceEntries& before);
+  // A preset's reactions were changed; `before` is how they were. Coalesces
+  // as Record does.
+  void RecordReactions(const PresetReactions& before, const std::string& coalesceKey);
   // An action that changed nothing: the next change starts a step of its own.
   void Break() { lastKey_.clear(); }
   const std::string& LastKey() const { return lastKey_; }
@@ -39,8 +50,8 @@ class PresetHistory {
   // Puts back the state before the last step (or after the last undone one)
   // into `preset` or `sequence`, whichever that step changed; false when
   // there is none.
-  bool Undo(TScene1ParamIArray& preset, SequenceEntries& sequence);
-  bool Redo(TScene1ParamIArray& preset, SequenceEntries& sequence);
+  bool Undo(TScene1ParamIArray& preset, SequenceEntries& sequence, ShowReactions* reactions = nullptr);
+  bool Redo(TScene1ParamIArray& preset, SequenceEntries& sequence, ShowReactions* reactions = nullptr);
   // The same for a history that holds preset steps only.
   bool Undo(TScene1ParamIArray& current);
   bool Redo(TScene1ParamIArray& current);
@@ -48,11 +59,11 @@ class PresetHistory {
   std::size_t RedoDepth() const { return redo_.size(); }
 
  private:
-  using Step = std::variant<TScene1ParamIArray, SequenceEntries>;
+  using Step = std::variant<TScene1ParamIArray, SequenceEntries, PresetReactions>;
   void Push(Step step);
   // Moves the top of `from` into the state, the state's present value onto `to`.
   static bool Swap(std::deque<Step>& from, std::deque<Step>& to, TScene1ParamIArray& preset,
-                   SequenceEntries& sequence);
+                   SequenceEntries& sequence, ShowReactions* reactions);
 
   std::size_t limit_;
   std::deque<Step> undo_;

@@ -1,5 +1,6 @@
 // Where the timeline panel's parts lie in the window, in the window's pixels:
-// the ruler, the waveform below it and the entries' lanes below that. The
+// the ruler, the waveform below it (the music's bands in a strip at its
+// foot) and the entries' lanes below that. The
 // pointer's place becomes a running time and an entry here, so that the
 // panel's drawing and the session's input agree, and a test can find an
 // entry on the real window from these numbers.
@@ -15,7 +16,10 @@
 namespace rv3 {
 
 inline constexpr float kTimelineRulerHeight = 22;
-inline constexpr float kTimelineWaveHeight = 36;
+// The waveform's own height, and the strip of the bands' levels under it.
+inline constexpr float kTimelineWaveformHeight = 36;
+inline constexpr float kTimelineBandsHeight = 16;
+inline constexpr float kTimelineWaveHeight = kTimelineWaveformHeight + kTimelineBandsHeight;
 inline constexpr float kTimelineMaxLaneHeight = 20;
 inline constexpr float kTimelineMinLaneHeight = 4;
 // How near an entry's end the pointer must be to take that end.

@@ -12,7 +12,8 @@ TweakSession::TweakSession(TweakEngineParts engine, TweakHost& host, DataFolderW
                            MusicBeatsFactory makeBeats)
     : form2_(engine.Show, engine.Clock, engine.View, engine.Random, std::move(engine.Commands), host),
       show_(engine.Show),
-      sequenceBox_(engine.Reload.SceneSeqBox) {
+      sequenceBox_(engine.Reload.SceneSeqBox),
+      reactions_(engine.Reload.Reactions) {
   form2_.FormCreate();
   if (!form2_.Visible) return;  // not tweak mode
   reload_ = std::make_unique<LiveReload>(engine.Reload, form2_, std::move(engine.MakeDeviceCurrent),
@@ -26,6 +27,18 @@ TweakSession::TweakSession(TweakEngineParts engine, TweakHost& host, DataFolderW
   timeline_->Saved = [&log = engine.Reload.Log](const std::string& file) { log.LogLine("saved: " + file); };
   input_ = std::make_unique<TimelineInput>(
       *timeline_, music_, [this](std::function<void()> action) { Defer(std::move(action)); });
+  if (!reactions_) return;
+  reactionEditor_ = std::make_unique<ReactionEditor>(form2_, *reactions_, kDataFolder);
+  reactionEditor_->FileSaved = [this](const std::string& file) { reload_->Acknowledge(file); };
+  form2_.Reactions = reactions_;
+  form2_.ReactionsRestored = [this, &log = engine.Reload.Log] {
+    if (std::string failed = reactionEditor_->SaveChanged(); !failed.empty()) log.LogNotice(failed);
+  };
+}
+
+beats::BandsFrame TweakSession::BandsNow() const {
+  const std::shared_ptr<const beats::MusicBands> bands = music_.Bands();
+  return bands ? beats::BandsAt(*bands, form2_.Clock.runningTime) : beats::BandsFrame{};
 }
 
 bool TweakSession::Poll(uint32_t now) {
@@ -40,7 +53,18 @@ bool TweakSession::Poll(uint32_t now) {
   }
   form2_.Idle(now);
   if (beats_) beats_->Poll(now, show_.MusicFileName, BeatsFileName(std::max(0, sequenceBox_.ItemIndex)));
+  if (beats_) HandMusicToReactions();
   return changed;
+}
+
+void TweakSession::HandMusicToReactions() {
+  if (!reactions_) return;
+  std::shared_ptr<const beats::MusicBands> bands = music_.Bands();
+  const beats::BarGrid bars = music_.Beats();
+  if (bands == handedBands_ && bars == handedBars_) return;
+  handedBands_ = bands;
+  handedBars_ = bars;
+  reactions_->SetMusic(bands && !beats::Silent(*bands) ? *bands : beats::MusicBands{}, bars);
 }
 
 void TweakSession::KeyDown(TweakKey key) {

@@ -19,6 +19,7 @@
 #include "tweak/live_reload.h"
 #include "tweak/music_analysis.h"
 #include "tweak/music_beats.h"
+#include "tweak/reaction_editor.h"
 #include "tweak/timeline_editor.h"
 #include "tweak/timeline_input.h"
 #include "tweak/timeline_picture.h"
@@ -64,6 +65,11 @@ class TweakSession {
   LiveReload* Reload() { return reload_.get(); }
   TimelineEditor* Timeline() { return timeline_.get(); }
   TimelineInput* TimelineControl() { return input_.get(); }
+  // The reaction box; only while Live() and the engine handed its reactions.
+  ReactionEditor* Reactions() { return reactionEditor_.get(); }
+  // The music's bands at the running time, for the meters: silence while
+  // they are not measured.
+  beats::BandsFrame BandsNow() const;
   // What the timeline panel draws; only while Live().
   TimelinePicture TimelineState() const { return timeline_->Picture(); }
 
@@ -96,6 +102,10 @@ class TweakSession {
   }
 
  private:
+  // The music's bands and the grid in effect handed to the show's reactions
+  // when either changed since the last time.
+  void HandMusicToReactions();
+
   TForm2 form2_;
   ShowData& show_;
   const ListControl& sequenceBox_;
@@ -105,6 +115,10 @@ class TweakSession {
   std::unique_ptr<TimelineEditor> timeline_;
   TimelineInput::Later later_;
   std::unique_ptr<TimelineInput> input_;
+  ShowReactions* reactions_ = nullptr;
+  std::unique_ptr<ReactionEditor> reactionEditor_;
+  std::shared_ptr<const beats::MusicBands> handedBands_;
+  beats::BarGrid handedBars_;
 };
 
 }  // namespace rv3

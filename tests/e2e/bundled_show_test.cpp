@@ -46,6 +46,8 @@ void PrintTo(const Sequence& s, std::ostream* os) {
 // three bars, in which the outro fades under the last card.
 const Sequence kShow{0, 6 * kSectionMs, {{0, kBarMs}, {6 * kSectionMs - 3 * kBarMs, 6 * kSectionMs}}};
 const Sequence kLoop{1, 16 * kBarMs, {}};
+// The loop's music again, the picture following its bands and onsets.
+const Sequence kReacting{2, 16 * kBarMs, {}};
 
 int Luma(const RgbPicture& p, int x, int y) {
   const uint8_t* c = &p.rgb[size_t(y * p.width + x) * 3];
@@ -178,9 +180,12 @@ TEST_P(BundledShow, LoadsWithoutAWarningMovesAndChangesOnEverySection) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, BundledShow, ::testing::Values(kShow, kLoop), [](const auto& info) {
-  return info.param.number == 0 ? "CompleteShow" : "ShortLoop";
-});
+std::string SequenceName(const ::testing::TestParamInfo<Sequence>& info) {
+  const char* const names[] = {"CompleteShow", "ShortLoop", "FollowingTheMusic"};
+  return names[info.param.number];
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, BundledShow, ::testing::Values(kShow, kLoop, kReacting), SequenceName);
 
 }  // namespace
 }  // namespace rv3::testing

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "support/bass_pulses.h"
 #include "support/decoded_media.h"
 #include "support/rv3_process.h"
 #include "support/show_files.h"
@@ -242,6 +243,25 @@ INSTANTIATE_TEST_SUITE_P(Bits, PngSequenceExport, ::testing::Values("16", "32"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return "Bits" + info.param;
                          });
+
+// Every preset's background red follows the bass: an exported frame on a
+// pulse and one after it differ, and each equals --render-frame's.
+TEST_F(ExportTest, ReactionsDrawTheSameInAnExportAndInARenderedFrame) {
+  WriteSoundFile(dir.path() / "data/tone.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, kBassPulseRate, 1,
+                 BassPulses());
+  for (int n : {0, 1, 2})
+    dir.Write("data/scene" + std::to_string(n) + ".react.txt",
+              Lines({"byte clear colour red", "bass", "200", "0", "100", "-----"}));
+  fs::create_directory(dir.path() / "frames");
+  const Rv3Result r =
+      Export({"frames/%03d.png", "--size", "160x120", "--fps", "4", "--from", "1050", "--to", "1550"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const RgbPicture onPulse = ReadPng((dir.path() / "frames/000.png").string());
+  const RgbPicture after = ReadPng((dir.path() / "frames/001.png").string());
+  EXPECT_FALSE(onPulse.rgb == after.rgb) << "the bass moves nothing";
+  EXPECT_TRUE(onPulse.rgb == RenderFrame(1050).rgb);
+  EXPECT_TRUE(after.rgb == RenderFrame(1300).rgb);
+}
 
 TEST_F(ExportTest, RenderFrameFromTheExportsStartGivesTheExportedFrame) {
   // Preset 0 under a red clear colour, with two shells: a shell is drawn

@@ -1,6 +1,7 @@
 // The show's own data files in data/: they load without an error, the
 // borders carry the tag of each index's evaluator, the presets are written
-// exactly as the writer writes them, and the sequences use what they should.
+// exactly as the writer writes them, the sequences use what they should, and
+// only the presets of the show that follows the music have reactions.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "render/entry_time.h"
 #include "render/scene_frame_fields.h"
 #include "scene/preset_file.h"
+#include "scene/reactions_file.h"
 #include "scene/texture_set.h"
 #include "support/log_file.h"
 #include "support/scene_data.h"
@@ -129,6 +131,29 @@ TEST(BundledData, SequencesLoadAndUseEveryTimeModulation) {
   EXPECT_LT(lengths[1], lengths[0]);
   EXPECT_TRUE(d.form->LoadTimingEvents("data/scenetiming0"));
   EXPECT_FALSE(d.form->Show.TimingEvents.empty());
+}
+
+// Reactions in a preset that sequence 0 or 1 draws would change their frames;
+// every side file reads and is written as the tweak window writes it.
+TEST(BundledData, OnlyTheReactingShowsPresetsFollowTheMusic) {
+  BundledData d;
+  std::set<int> reacting;
+  for (int n = 0; n < d.form->Show.PresetCount; ++n) {
+    std::vector<Reaction> reactions;
+    const std::string file = ReactionsFileName(n);
+    ASSERT_EQ(ReadReactionsFile(file, d.form->Show.ParamBorders, reactions), 0) << file;
+    if (reactions.empty()) continue;
+    reacting.insert(n);
+    EXPECT_EQ(testing::ReadWhole(file), FormatReactionsFile(reactions, d.form->Show.ParamBorders)) << file;
+  }
+  std::set<int> drawn[3];
+  for (int seq = 0; seq < 3; ++seq) {
+    ASSERT_GT(d.form->LoadSceneSeq("data/sceneseq" + std::to_string(seq)), 0) << seq;
+    for (const TScene1SeqEntry& e : d.form->Show.SceneSeq) drawn[seq].insert(e.PresetIndex);
+  }
+  EXPECT_EQ(reacting, drawn[2]);
+  for (int seq : {0, 1})
+    for (int n : drawn[seq]) EXPECT_EQ(reacting.count(n), 0u) << "preset " << n << " of sequence " << seq;
 }
 
 TEST(BundledData, EveryEntryEvaluatesWithoutARangeErrorThroughTheShow) {

@@ -49,9 +49,10 @@ class LiveReloadTest : public TweakTest {
     form1.Controls.SceneSeqBox.ItemIndex = 0;
     form1.LogFile.open("debug.txt", std::ios::binary);
     Create();
-    reload = std::make_unique<LiveReload>(ReloadParts{form1.Show, form1.Device, form1.Screen, form1,
-                                                      form1.Controls.SceneSeqBox, form1.TerminateRequested},
-                                          form2, nullptr, DataFolderWatch("data", now, 250));
+    reload = std::make_unique<LiveReload>(
+        ReloadParts{form1.Show, form1.Device, form1.Screen, form1, form1.Controls.SceneSeqBox,
+                    form1.TerminateRequested, &form1.Reactions},
+        form2, nullptr, DataFolderWatch("data", now, 250));
     form2.Commands.FileSaved = [this](const std::string& file) { reload->Acknowledge(file); };
   }
   // Writes a preset file whose parameter 5 has `base`.
@@ -157,6 +158,30 @@ TEST_F(LiveReloadTest, ABrokenFileIsListedUntilItReadsAgainAndTheShowKeepsItsDat
   NextLook();
   EXPECT_THAT(form2.ReloadErrors, IsEmpty());
   EXPECT_EQ(form1.Show.ScenePresets[1][5].BaseVal, 0.75f);
+}
+
+TEST_F(LiveReloadTest, ASideFileIsReadAgainAndABrokenOneKeepsTheLastGoodReactions) {
+  const auto block = [](const std::string& amount) {
+    return "byte clear green\r\nbass\r\n" + amount + "\r\n5\r\n120\r\n-----\r\n";
+  };
+  const Reaction taken{1, ReactionSource::Bass, 20.0f, 5.0f, 120.0f};
+  dir.Write("data/scene2.react.txt", block("20"));
+  NextLook();
+  EXPECT_THAT(form1.Reactions.Reactions(2), ::testing::ElementsAre(taken));
+  EXPECT_THAT(Log(), HasSubstr("reloaded: data/scene2.react.txt"));
+  EXPECT_EQ(form2.ReloadNote, "read again: data/scene2.react.txt");
+
+  dir.Write("data/scene2.react.txt", block("loud"));
+  NextLook();
+  EXPECT_THAT(form1.Reactions.Reactions(2), ::testing::ElementsAre(taken));
+  ASSERT_EQ(form2.ReloadErrors.count("data/scene2.react.txt"), 1u);
+  EXPECT_THAT(Log(),
+              HasSubstr("reload failed, the show keeps its data: data/scene2.react.txt, line 3: 'loud'"));
+
+  std::filesystem::remove(dir.path() / "data/scene2.react.txt");
+  NextLook();
+  EXPECT_THAT(form2.ReloadErrors, IsEmpty());
+  EXPECT_FALSE(form1.Reactions.Any());
 }
 
 TEST_F(LiveReloadTest, ASaveFromTheWindowIsNotReadBack) {

@@ -287,11 +287,32 @@ void TimelinePanel::DrawRuler(ImDrawList* draw, const TimelineArea& area, const 
 
 void TimelinePanel::DrawWaveform(ImDrawList* draw, const TimelineArea& area) {
   const WaveformEnvelope& envelope = envelope_.For(music_.Peaks(), input_.View());
-  const float middle = area.top + area.height / 2, half = area.height / 2 - 1;
+  const float middle = area.top + kTimelineWaveformHeight / 2, half = kTimelineWaveformHeight / 2 - 1;
   for (int x = 0; x < int(envelope.Low.size()); ++x) {
     if (envelope.High[x] <= envelope.Low[x]) continue;
     draw->AddRectFilled(ImVec2(area.left + x, middle - envelope.High[x] * half),
                         ImVec2(area.left + x + 1, middle - envelope.Low[x] * half + 1), kWaveColour);
+  }
+  DrawBands(draw, {area.left, area.top + kTimelineWaveformHeight, area.width, kTimelineBandsHeight});
+}
+
+// One row per band, bass at the bottom, each pixel column as bright as the
+// band's level at its time.
+void TimelinePanel::DrawBands(ImDrawList* draw, const TimelineArea& area) {
+  const std::shared_ptr<const beats::MusicBands> bands = music_.Bands();
+  if (!bands || bands->Frames.empty()) return;
+  const float row = area.height / beats::kBandCount;
+  for (int x = 0; x < int(area.width); ++x) {
+    const beats::BandsFrame& f = beats::BandsAt(*bands, input_.View().ToTime(x));
+    for (int b = 0; b < beats::kBandCount; ++b) {
+      const float level = f.Level[static_cast<std::size_t>(b)];
+      if (level <= 0.02f) continue;
+      const float y1 = area.top + area.height - b * row;
+      const ImU32 colour = f.Onset[static_cast<std::size_t>(b)]
+                               ? IM_COL32(230, 120, 40, 255)
+                               : IM_COL32(60, 110, 170, static_cast<int>(40 + 215 * level));
+      draw->AddRectFilled(ImVec2(area.left + x, y1 - row), ImVec2(area.left + x + 1, y1), colour);
+    }
   }
 }
 

@@ -49,6 +49,7 @@ class TimelinePanel {
                       std::function<std::string(const std::string&)> apply);
   void DrawRuler(ImDrawList* draw, const TimelineArea& area, const TimelineBeats& beats);
   void DrawWaveform(ImDrawList* draw, const TimelineArea& area);
+  void DrawBands(ImDrawList* draw, const TimelineArea& area);
   void DrawGrid(ImDrawList* draw, const TimelineArea& area, const TimelineBeats& beats);
   void DrawEntries(ImDrawList* draw, const TimelineArea& area, const TimelinePicture& picture);
   void DrawMarkers(ImDrawList* draw, const TimelineArea& area, const TimelinePicture& picture);

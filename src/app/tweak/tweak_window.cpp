@@ -10,6 +10,7 @@
 
 #include "app/imgui/imgui_sdl_setup.h"
 #include "app/tweak/key_help.h"
+#include "app/tweak/reaction_controls.h"
 #include "app/tweak/tweak_sdl_window.h"
 #include "app/tweak/window_keys.h"
 #include "app/tweak/window_placement.h"
@@ -381,6 +382,11 @@ void SdlTweakWindow::Draw() {
   ImGui::SameLine();
   ImGui::BeginGroup();
   DrawEditor();
+  if (ReactionEditor* reactions = session_->Reactions())
+    DrawReactionControls(
+        *reactions, form2_->SelectedParam(), session_->BandsNow(), ImGui::GetContentRegionAvail().x,
+        [this](std::function<void()> action) { Later(std::move(action)); },
+        [this](const std::string& message) { ShowMessage(message); });
   DrawRandomiser();
   DrawFiles();
   ImGui::EndGroup();

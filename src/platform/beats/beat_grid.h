@@ -25,6 +25,7 @@ struct BeatGrid {
   double firstBeatMs = 0.0;
   bool found = false;
   double BeatMs() const { return BeatMsAt(bpm); }
+  bool operator==(const BeatGrid&) const = default;
 };
 
 // A beat grid and how its beats make bars.
@@ -34,6 +35,7 @@ struct BarGrid {
   // Which beat of the grid, counted from Grid.firstBeatMs, starts a bar:
   // 0 to BeatsPerBar - 1.
   int BarStartBeat = 0;
+  bool operator==(const BarGrid&) const = default;
 };
 
 // The grid beat nearest to a time, in milliseconds.

@@ -3,6 +3,7 @@
 // between two analysis frames still sees.
 #include "platform/beats/music_bands.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rv3::beats {
@@ -12,6 +13,11 @@ long FrameIndexAt(double hopMs, std::size_t frameCount, double ms) {
   const double at = std::floor(ms / hopMs + 0.5);
   if (at < 0.0 || at >= static_cast<double>(frameCount)) return -1;
   return static_cast<long>(at);
+}
+
+bool Silent(const MusicBands& bands) {
+  return std::all_of(bands.Frames.begin(), bands.Frames.end(),
+                     [](const BandsFrame& f) { return f.Loudness == 0.0f; });
 }
 
 const BandsFrame& BandsAt(const MusicBands& bands, double ms) {

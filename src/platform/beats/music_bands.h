@@ -25,12 +25,15 @@ struct BandsFrame {
   float Loudness = 0.0f;
 };
 
-// Frame k holds the sound around k * HopMs; no frames for a silent or
-// missing music file.
+// Frame k holds the sound around k * HopMs; no frames for a missing music
+// file, frames of nothing but 0 for a silent one.
 struct MusicBands {
   double HopMs = 0.0;
   std::vector<BandsFrame> Frames;
 };
+
+// True for no frames, or frames of nothing but 0: nothing to follow.
+bool Silent(const MusicBands& bands);
 
 // The frame nearest to `ms`; a silent frame before the music and after it.
 const BandsFrame& BandsAt(const MusicBands& bands, double ms);

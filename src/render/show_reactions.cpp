@@ -1,0 +1,84 @@
+// Preparing runs once per side file and per music; Apply is a lookup per
+// reaction, so a frame pays only for the reactions of the presets it draws.
+#include "render/show_reactions.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/errors.h"
+
+namespace rv3 {
+
+namespace {
+
+const std::vector<Reaction> kNoReactions;
+
+}  // namespace
+
+void ShowReactions::ReadSideFiles(int presetCount, const TScene1ParamBorders& borders, EngineSink& sink,
+                                  std::string_view folder) {
+  reactions_.assign(static_cast<std::size_t>(std::max(0, presetCount)), {});
+  prepared_.assign(reactions_.size(), {});
+  for (int n = 0; n < presetCount; ++n)
+    if (std::string failed = ReadSideFile(n, borders, folder); !failed.empty())
+      sink.LogNotice("reactions not used: " + failed);
+}
+
+std::string ShowReactions::ReadSideFile(int preset, const TScene1ParamBorders& borders,
+                                        std::string_view folder) {
+  const std::string file = ReactionsFileName(preset, folder);
+  std::vector<Reaction> read;
+  try {
+    if (const int error = ReadReactionsFile(file, borders, read); error != 0)
+      return file + " could not be read: " + std::strerror(error);
+  } catch (const ConversionError& e) {
+    return e.what();
+  }
+  SetReactions(preset, std::move(read));
+  return "";
+}
+
+void ShowReactions::SetReactions(int preset, std::vector<Reaction> reactions) {
+  if (preset < 0) return;
+  const auto n = static_cast<std::size_t>(preset);
+  if (n >= reactions_.size()) {
+    reactions_.resize(n + 1);
+    prepared_.resize(n + 1);
+  }
+  reactions_[n] = std::move(reactions);
+  Prepare(n);
+}
+
+const std::vector<Reaction>& ShowReactions::Reactions(int preset) const {
+  return preset >= 0 && static_cast<std::size_t>(preset) < reactions_.size()
+             ? reactions_[static_cast<std::size_t>(preset)]
+             : kNoReactions;
+}
+
+bool ShowReactions::Any() const {
+  for (const std::vector<Reaction>& r : reactions_)
+    if (!r.empty()) return true;
+  return false;
+}
+
+void ShowReactions::SetMusic(beats::MusicBands bands, const beats::BarGrid& bars) {
+  bands_ = std::move(bands);
+  bars_ = bars;
+  for (std::size_t n = 0; n < reactions_.size(); ++n) Prepare(n);
+}
+
+void ShowReactions::Prepare(std::size_t preset) {
+  prepared_[preset] = reactions_[preset].empty() || !HasMusic()
+                          ? MusicReactions{}
+                          : PrepareReactions(reactions_[preset], bands_, bars_);
+}
+
+void ShowReactions::Apply(int preset, double ms, const TScene1ParamBorders& borders,
+                          TScene1Frame& frame) const {
+  if (prepared_.empty() || !HasMusic()) return;
+  std::size_t n = preset >= 0 ? static_cast<std::size_t>(preset) : 0;
+  if (n >= prepared_.size()) n = 0;
+  if (!prepared_[n].Reactions.empty()) ApplyReactions(prepared_[n], ms, borders, frame);
+}
+
+}  // namespace rv3

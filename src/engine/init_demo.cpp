@@ -133,6 +133,7 @@ void TForm1::InitDemo() {
     } else {
       LogLine("no sound initing");
     }
+    OpenAudioIn();
 
     LogLine("start timing");
     Clock.renderedFrames = 0;

@@ -26,6 +26,9 @@ struct StartOptions {
   bool Loop = false;
   bool Stats = false;
   bool Batch = false;  // message boxes go to standard error
+  // --audio-in [DEVICE]: the reactions follow a capture device (empty: the
+  // default input) in place of the music file.
+  std::optional<std::string> AudioIn;
 };
 
 enum class Command { Show, Help, Version, DumpFrame, RenderFrame, Export, Web };

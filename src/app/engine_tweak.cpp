@@ -28,6 +28,7 @@ constexpr const char* kReportLayoutSwitch = "RV3_LOG_TIMELINE_LAYOUT";
 TweakWindowParts WindowPartsOf(TForm1& form) {
   TweakWindowParts parts{[&form] { gfx::MakeDeviceCurrent(form.Device.D3DDevice.Get()); },
                          [&form] { return form.host.GetTickCount(); }, form.TerminateRequested};
+  parts.AudioInput = [&form] { return form.AudioInDescription(); };
   if (const char* on = std::getenv(kReportLayoutSwitch); on && std::string(on) == "1")
     parts.ReportLayout = [&form](const std::string& line) { form.LogLine(line); };
   return parts;

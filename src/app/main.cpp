@@ -66,6 +66,7 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
     std::unique_ptr<TweakWindow> tweak;
     try {
       form.TweakSeq = options.Seq.value_or(0);
+      form.AudioInDevice = options.AudioIn;
       form.FormCreate(args);
       if (form.Controls.Visible) {
         if (std::string e = ApplyStartOptions(form, options); !e.empty()) {

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "core/screen_state.h"
 #include "core/show_data.h"
 #include "core/tweak_view.h"
+#include "platform/beats/live_input.h"
 #include "render/show_reactions.h"
 
 namespace rv3 {
@@ -58,6 +61,9 @@ class TForm1 final : public EngineSink {
   LauncherControls Controls;
   // The sequence tweak mode opens (rv3 -d --seq N); set before FormCreate.
   int TweakSeq = 0;
+  // The capture device the reactions follow in place of the music file
+  // (--audio-in [DEVICE], empty for the default input); set before InitDemo.
+  std::optional<std::string> AudioInDevice;
 
   // ---- Engine state, by owner ----
   ShowData Show;
@@ -73,7 +79,8 @@ class TForm1 final : public EngineSink {
   // Tweak mode: the music of the whole-show view, opened on demand.
   enum class ViewMusic { Closed, Failed, Silent, Playing, Paused };
   ViewMusic TweakMusic = ViewMusic::Closed;
-  uint32_t RunningTimeTick = 0;  // the tick the running time was last read at (tweak mode)
+  uint32_t RunningTimeTick = 0;               // the tick the running time was last read at (tweak mode)
+  std::unique_ptr<beats::LiveInput> AudioIn;  // open while --audio-in's device captures
 
   // ---- Application state ----
   std::mt19937 Random;                // seeded from the clock at creation
@@ -128,6 +135,11 @@ class TForm1 final : public EngineSink {
   // of engine/key_codes.h, other keys do nothing.
   void FormKeyDown(int key);
   std::string InitMusic();
+  // Opens AudioInDevice when one was asked for and logs its latency; a
+  // device that cannot be opened is logged and the show goes on without it.
+  void OpenAudioIn();
+  // The audio input's line for the log and the tweak window; empty without one.
+  std::string AudioInDescription() const;
 
   // ---- Tweak mode's transport and the whole-show view's music ----
   // Before the running time is read at `tick`: holds it while View.Paused

@@ -135,6 +135,7 @@ void TForm1::InitDemo() {
     } else {
       LogLine("no sound initing");
     }
+    OpenAudioIn();
 
     LogLine("start timing");
     Clock.renderedFrames = 0;

@@ -15,32 +15,6 @@ namespace {
 
 bool IsPhase(ReactionSource s) { return s == ReactionSource::Beat || s == ReactionSource::Bar; }
 
-double FrameLevel(ReactionSource s, const beats::BandsFrame& f) {
-  switch (s) {
-    case ReactionSource::Bass:
-    case ReactionSource::LowMid:
-    case ReactionSource::HighMid:
-    case ReactionSource::High:
-      return f.Level[static_cast<std::size_t>(s) - static_cast<std::size_t>(ReactionSource::Bass)];
-    case ReactionSource::Loudness:
-      return f.Loudness;
-    case ReactionSource::BassOnset:
-    case ReactionSource::LowMidOnset:
-    case ReactionSource::HighMidOnset:
-    case ReactionSource::HighOnset:
-      return f.Onset[static_cast<std::size_t>(s) - static_cast<std::size_t>(ReactionSource::BassOnset)] ? 1.0
-                                                                                                        : 0.0;
-    default:
-      return 0.0;
-  }
-}
-
-int FieldOf(int param) {
-  for (int i = 0; i < kFrameFieldCount; ++i)
-    if (kFrameFields[static_cast<std::size_t>(i)].Param == param) return i;
-  return -1;
-}
-
 template <typename T>
 T LoadField(const unsigned char* at) {
   T value;
@@ -61,6 +35,32 @@ T Whole(double value, double max) {
 
 }  // namespace
 
+double FrameSourceLevel(ReactionSource s, const beats::BandsFrame& f) {
+  switch (s) {
+    case ReactionSource::Bass:
+    case ReactionSource::LowMid:
+    case ReactionSource::HighMid:
+    case ReactionSource::High:
+      return f.Level[static_cast<std::size_t>(s) - static_cast<std::size_t>(ReactionSource::Bass)];
+    case ReactionSource::Loudness:
+      return f.Loudness;
+    case ReactionSource::BassOnset:
+    case ReactionSource::LowMidOnset:
+    case ReactionSource::HighMidOnset:
+    case ReactionSource::HighOnset:
+      return f.Onset[static_cast<std::size_t>(s) - static_cast<std::size_t>(ReactionSource::BassOnset)] ? 1.0
+                                                                                                        : 0.0;
+    default:
+      return 0.0;
+  }
+}
+
+int ReactionField(int param) {
+  for (int i = 0; i < kFrameFieldCount; ++i)
+    if (kFrameFields[static_cast<std::size_t>(i)].Param == param) return i;
+  return -1;
+}
+
 double ReactedValue(double evaluated, double amount, double level, const TScene1ParamBorder& border) {
   const double lower = std::min(border.MinVal, border.MaxVal), upper = std::max(border.MinVal, border.MaxVal);
   return std::clamp(evaluated + amount * level, lower, upper);
@@ -70,20 +70,20 @@ double SourceLevelAt(ReactionSource source, const beats::MusicBands& bands, cons
                      double ms) {
   if (source == ReactionSource::Beat) return beats::BeatPhaseAt(bars.Grid, ms);
   if (source == ReactionSource::Bar) return beats::BarPhaseAt(bars, ms);
-  return FrameLevel(source, beats::BandsAt(bands, ms));
+  return FrameSourceLevel(source, beats::BandsAt(bands, ms));
 }
 
 MusicReactions PrepareReactions(const std::vector<Reaction>& reactions, const beats::MusicBands& bands,
                                 const beats::BarGrid& bars) {
   MusicReactions music{bands.HopMs, bars, {}};
   for (const Reaction& r : reactions) {
-    PreparedReaction prepared{r, {}, FieldOf(r.Param)};
+    PreparedReaction prepared{r, {}, ReactionField(r.Param)};
     if (!(IsPhase(r.Source) && r.AttackMs == 0.0f && r.ReleaseMs == 0.0f)) {
       std::vector<float> raw(bands.Frames.size());
       for (std::size_t k = 0; k < raw.size(); ++k) {
         const double ms = static_cast<double>(k) * bands.HopMs;
         raw[k] = static_cast<float>(IsPhase(r.Source) ? SourceLevelAt(r.Source, bands, bars, ms)
-                                                      : FrameLevel(r.Source, bands.Frames[k]));
+                                                      : FrameSourceLevel(r.Source, bands.Frames[k]));
       }
       prepared.Levels = beats::Smoothed(raw, bands.HopMs, r.AttackMs, r.ReleaseMs);
     }
@@ -99,33 +99,35 @@ double ReactionLevelAt(const MusicReactions& music, const PreparedReaction& reac
   return k < 0 ? 0.0 : reaction.Levels[static_cast<std::size_t>(k)];
 }
 
+void ApplyReaction(const Reaction& reaction, int fieldIndex, double level, const TScene1ParamBorders& borders,
+                   TScene1Frame& frame) {
+  if (fieldIndex < 0) return;
+  const FrameField& field = kFrameFields[static_cast<std::size_t>(fieldIndex)];
+  const TScene1ParamBorder& border = borders[static_cast<std::size_t>(reaction.Param)];
+  unsigned char* const at = reinterpret_cast<unsigned char*>(&frame) + field.Offset;
+  switch (field.Kind) {
+    case FieldKind::U8: {
+      const double max = field.Eval == EvalKind::Bool ? 1.0 : 255.0;
+      StoreField(at,
+                 Whole<uint8_t>(ReactedValue(LoadField<uint8_t>(at), reaction.Amount, level, border), max));
+      break;
+    }
+    case FieldKind::U16:
+      StoreField(at, Whole<uint16_t>(ReactedValue(LoadField<uint16_t>(at), reaction.Amount, level, border),
+                                     65535.0));
+      break;
+    case FieldKind::F32:
+      StoreField(at, static_cast<float>(ReactedValue(LoadField<float>(at), reaction.Amount, level, border)));
+      break;
+    default:
+      break;  // BuildFrame's own arguments follow no parameter
+  }
+}
+
 void ApplyReactions(const MusicReactions& music, double ms, const TScene1ParamBorders& borders,
                     TScene1Frame& frame) {
-  auto* record = reinterpret_cast<unsigned char*>(&frame);
-  for (const PreparedReaction& r : music.Reactions) {
-    if (r.Field < 0) continue;
-    const FrameField& field = kFrameFields[static_cast<std::size_t>(r.Field)];
-    const TScene1ParamBorder& border = borders[static_cast<std::size_t>(r.What.Param)];
-    const double level = ReactionLevelAt(music, r, ms);
-    unsigned char* const at = record + field.Offset;
-    switch (field.Kind) {
-      case FieldKind::U8: {
-        const double max = field.Eval == EvalKind::Bool ? 1.0 : 255.0;
-        StoreField(at,
-                   Whole<uint8_t>(ReactedValue(LoadField<uint8_t>(at), r.What.Amount, level, border), max));
-        break;
-      }
-      case FieldKind::U16:
-        StoreField(at, Whole<uint16_t>(ReactedValue(LoadField<uint16_t>(at), r.What.Amount, level, border),
-                                       65535.0));
-        break;
-      case FieldKind::F32:
-        StoreField(at, static_cast<float>(ReactedValue(LoadField<float>(at), r.What.Amount, level, border)));
-        break;
-      default:
-        break;  // BuildFrame's own arguments follow no parameter
-    }
-  }
+  for (const PreparedReaction& r : music.Reactions)
+    if (r.Field >= 0) ApplyReaction(r.What, r.Field, ReactionLevelAt(music, r, ms), borders, frame);
 }
 
 }  // namespace rv3

@@ -18,6 +18,10 @@ namespace rv3 {
 // evaluated + amount × level, clamped to the border's lower and upper value.
 double ReactedValue(double evaluated, double amount, double level, const TScene1ParamBorder& border);
 
+// A band's, the loudness's or an onset's level in one frame of bands (an
+// onset 1 or 0); 0 for the beat's and the bar's phase.
+double FrameSourceLevel(ReactionSource source, const beats::BandsFrame& frame);
+
 // A source's level at `ms`, 0 to 1, before a reaction's own smoothing: a
 // band's level or the loudness, 1 or 0 for an onset in the frame nearest to
 // `ms`, or the beat's or bar's phase; 0 outside the music and without a grid.
@@ -46,6 +50,15 @@ MusicReactions PrepareReactions(const std::vector<Reaction>& reactions, const be
 
 // A prepared reaction's smoothed level at `ms`.
 double ReactionLevelAt(const MusicReactions& music, const PreparedReaction& reaction, double ms);
+
+// The index in kFrameFields of parameter `param`'s field, -1 for none.
+int ReactionField(int param);
+
+// One reaction applied to its parameter's field (`field`, from ReactionField)
+// in `frame` with its source at `level`: integer fields are rounded to the
+// nearest value their type holds.
+void ApplyReaction(const Reaction& reaction, int field, double level, const TScene1ParamBorders& borders,
+                   TScene1Frame& frame);
 
 // Every reaction applied, in order, to the field of its parameter in `frame`
 // (which BuildFrame has filled): a later reaction of the same parameter adds

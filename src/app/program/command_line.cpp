@@ -38,7 +38,7 @@ std::optional<int> Frequency(const std::string& s) {
 // Tweak mode's window, music and loop are its own; a launcher choice it
 // would not honour is refused rather than ignored.
 bool TakenInTweakMode(const std::string& option) {
-  for (const char* taken : {"--seq", "--batch", "--start", "--help", "--osc", "--osc-bind", "--osc-send"})
+  for (const char* taken : {"--seq", "--batch", "--start", "--help", "--osc", "--osc-bind", "--osc-send", "--audio-in"})
     if (option == taken) return true;
   return false;
 }
@@ -245,6 +245,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.Stats = true;
     } else if (a == "--batch") {
       o.Batch = true;
+    } else if (a == "--audio-in") {
+      // The device's name is optional: a next word that is no option names it.
+      const bool named = r.i + 1 < args.size() && args[r.i + 1].rfind("-", 0) != 0;
+      o.AudioIn = named ? args[++r.i] : std::string();
     } else if (a == "--help") {
       c.Kind = Command::Help;
     } else if (a == "--seq") {
@@ -310,7 +314,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string HelpText() {
   return "usage: rv3 [options]\n"
-         "       rv3 -d [--seq N] [--osc PORT [--osc-bind ADDR] [--osc-send HOST:PORT]]\n"
+         "       rv3 -d [--seq N] [--audio-in [DEVICE]] [--osc PORT [--osc-bind ADDR] [--osc-send HOST:PORT]]\n"
          "       rv3 --dump-frame N T\n"
          "       rv3 --render-frame N T FILE.png [--size WxH] [--bits 16|32]\n"
          "                          [--from MS [--fps F]]\n"
@@ -335,6 +339,8 @@ std::string HelpText() {
          "  --music on|off     play the music (default on)\n"
          "  --loop             start over at the end of the show\n"
          "  --stats            statistics in the window caption (windowed only)\n"
+         "  --audio-in [DEV]   the reactions follow the capture device DEV (default:\n"
+         "                     the system's input) in place of the music file\n"
          "  --batch            write message boxes to standard error instead of\n"
          "                     waiting for a click (also when RV3_BATCH=1)\n"
          "  --osc PORT         play it live over OSC (tweak mode): listen on\n"

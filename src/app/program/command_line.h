@@ -31,6 +31,9 @@ struct StartOptions {
   std::optional<int> OscPort;
   std::string OscBind = "127.0.0.1";
   std::string OscSend;
+  // --audio-in [DEVICE]: the reactions follow a capture device (empty: the
+  // default input) in place of the music file.
+  std::optional<std::string> AudioIn;
 };
 
 enum class Command { Show, Help, Version, DumpFrame, RenderFrame, Export, Web };

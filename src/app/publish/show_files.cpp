@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/scene_types.h"
 #include "scene/data_file_names.h"
+#include "scene/reactions_file.h"
 #include "scene/sequence_file.h"
 #include "scene/text_lines.h"
 
@@ -38,6 +39,22 @@ std::string AddNumberedSet(const fs::path& root, int limit, std::string (*name)(
   return "";
 }
 
+// Adds the reactions side file of each preset in `files` that has one; a
+// preset outside the set draws nowhere, so its reactions stay behind.
+void AddReactionsFiles(const fs::path& root, std::vector<ShowFile>& files) {
+  std::vector<ShowFile> with;
+  for (const ShowFile& f : files) {
+    with.push_back(f);
+    for (int n = 0; n < kMaxPresets; ++n)
+      if (f.Source == PresetFileName(n, kDataFolder)) {
+        if (const std::string side = ReactionsFileName(n, kDataFolder); IsFile(root / side))
+          with.push_back({side, side});
+        break;
+      }
+  }
+  files.swap(with);
+}
+
 }  // namespace
 
 ShowFiles ChooseShowFiles(const fs::path& root, int seq) {
@@ -55,6 +72,7 @@ ShowFiles ChooseShowFiles(const fs::path& root, int seq) {
   }
   files.push_back({borders, borders});
   out.Error = AddNumberedSet(root, kMaxPresets, &PresetFileName, files);
+  AddReactionsFiles(root, files);
   if (out.Error.empty()) out.Error = AddNumberedSet(root, kMaxTextures, &TextureFileName, files);
   if (!out.Error.empty()) return out;
   files.push_back({sequence, SequenceFileName(kPublishedSequence)});

@@ -1,7 +1,8 @@
 // The files one show (sequence) reads, as a web site must carry them: the
 // sequence file and its timing file, the parameter borders, the music the
 // sequence names, and the whole preset and texture sets (read by number from
-// 0 up to the first missing one, so their count is part of the picture).
+// 0 up to the first missing one, so their count is part of the picture) with
+// the presets' reactions side files.
 #pragma once
 
 #include <filesystem>

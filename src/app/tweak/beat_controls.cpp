@@ -1,5 +1,6 @@
 // Two rows: tempo box, tap, and the state (or, for a correction, the way back
-// to the detected grid); nudges and the beat that starts a bar.
+// to the detected grid); nudges and the beat that starts a bar; a third with
+// the live audio input's latency when there is one.
 #include "app/tweak/beat_controls.h"
 
 #include <cstdio>
@@ -10,8 +11,14 @@
 
 namespace rv3 {
 
+float BeatControlsHeight(bool withAudioInput) {
+  const ImGuiStyle& s = ImGui::GetStyle();
+  return ImGui::GetFrameHeightWithSpacing() * (withAudioInput ? 3 : 2) + s.WindowPadding.y * 2 -
+         s.ItemSpacing.y + 2;
+}
+
 void DrawBeatControls(MusicBeats& beats, BeatControls& controls, float width, uint32_t runningTime,
-                      const std::function<void(std::function<void()>)>& later,
+                      const std::string& audioInput, const std::function<void(std::function<void()>)>& later,
                       const std::function<void(const std::string&)>& report) {
   const TimelineBeats now = beats.Current();
   const auto correct = [&later, &report](std::function<std::string()> change) {
@@ -19,9 +26,8 @@ void DrawBeatControls(MusicBeats& beats, BeatControls& controls, float width, ui
       if (std::string error = change(); !error.empty()) report(error);
     });
   };
-  const ImGuiStyle& s = ImGui::GetStyle();
-  const float height = ImGui::GetFrameHeightWithSpacing() * 2 + s.WindowPadding.y * 2 - s.ItemSpacing.y + 2;
-  ImGui::BeginChild("beats", ImVec2(width, height), true, ImGuiWindowFlags_NavFlattened);
+  ImGui::BeginChild("beats", ImVec2(width, BeatControlsHeight(!audioInput.empty())), true,
+                    ImGuiWindowFlags_NavFlattened);
 
   if (!controls.typing) {
     char shown[32];
@@ -75,6 +81,12 @@ void DrawBeatControls(MusicBeats& beats, BeatControls& controls, float width, ui
     ImGui::EndCombo();
   }
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("the beat that starts a bar");
+  if (!audioInput.empty()) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(audioInput.c_str());
+    if (ImGui::IsItemHovered())
+      ImGui::SetTooltip("the reactions follow this input: its buffer and analysis delay the picture");
+  }
   ImGui::EndChild();
 }
 

@@ -17,11 +17,14 @@ struct BeatControls {
   std::string problem;  // why the last typed tempo was refused, shown beside the box
 };
 
-// Draws the controls in a framed box `width` wide. The user's changes are
-// handed to `later`, to run once the picture is complete; a failed save's
-// message goes to `report`. `runningTime` is when a tap falls in the show.
+// Draws the controls in a framed box `width` wide, BeatControlsHeight high.
+// The user's changes are handed to `later`, to run once the picture is
+// complete; a failed save's message goes to `report`. `runningTime` is when a
+// tap falls in the show; `audioInput`, when not empty, is the live input's
+// line, shown as a third row.
+float BeatControlsHeight(bool withAudioInput);
 void DrawBeatControls(MusicBeats& beats, BeatControls& controls, float width, uint32_t runningTime,
-                      const std::function<void(std::function<void()>)>& later,
+                      const std::string& audioInput, const std::function<void(std::function<void()>)>& later,
                       const std::function<void(const std::string&)>& report);
 
 }  // namespace rv3

@@ -33,6 +33,9 @@ struct TweakWindowParts {
   // Where the timeline lies in the window goes here when it changes (a
   // switch of the end-to-end tests); empty: not told.
   std::function<void(const std::string& line)> ReportLayout = {};
+  // The live audio input's line (its latency) for the beat grid's box; empty
+  // or unset: no input.
+  std::function<std::string()> AudioInput = {};
 };
 
 class SdlTweakWindow final : private TweakHost {

@@ -363,9 +363,8 @@ void SdlTweakWindow::Draw() {
   // under the tree, so that every control is in sight at 1280x1024.
   const ImGuiStyle& style = ImGui::GetStyle();
   MusicBeats* beats = session_->Beats();
-  const float beatsHeight =
-      beats ? ImGui::GetFrameHeightWithSpacing() * 2 + style.WindowPadding.y * 2 - style.ItemSpacing.y + 2
-            : 0;
+  const std::string audioInput = parts_.AudioInput ? parts_.AudioInput() : std::string();
+  const float beatsHeight = beats ? BeatControlsHeight(!audioInput.empty()) : 0;
   const float dataHeight = session_->Reload() ? GroupHeight(0, 5) : 0;
   const float below = beatsHeight + dataHeight + style.ItemSpacing.y * 2;
   ImGui::BeginGroup();
@@ -374,7 +373,7 @@ void SdlTweakWindow::Draw() {
   ImGui::PopFont();
   if (beats)
     DrawBeatControls(
-        *beats, beatControls_, kTreeWidth, form2_->Clock.runningTime,
+        *beats, beatControls_, kTreeWidth, form2_->Clock.runningTime, audioInput,
         [this](std::function<void()> action) { Later(std::move(action)); },
         [this](const std::string& message) { ShowMessage(message); });
   DrawDataFiles(kTreeWidth);

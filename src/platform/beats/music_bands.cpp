@@ -35,16 +35,19 @@ float Step(double hopMs, double timeMs) {
 
 }  // namespace
 
+LevelFollower::LevelFollower(double hopMs, double attackMs, double releaseMs)
+    : rise_(Step(hopMs, attackMs)), fall_(Step(hopMs, releaseMs)) {}
+
+float LevelFollower::Follow(float target) {
+  level_ += (target > level_ ? rise_ : fall_) * (target - level_);
+  return level_;
+}
+
 std::vector<float> Smoothed(const std::vector<float>& levels, double hopMs, double attackMs,
                             double releaseMs) {
-  const float rise = Step(hopMs, attackMs), fall = Step(hopMs, releaseMs);
+  LevelFollower follower(hopMs, attackMs, releaseMs);
   std::vector<float> out(levels.size());
-  float level = 0.0f;
-  for (std::size_t k = 0; k < levels.size(); ++k) {
-    const float target = levels[k];
-    level += (target > level ? rise : fall) * (target - level);
-    out[k] = level;
-  }
+  for (std::size_t k = 0; k < levels.size(); ++k) out[k] = follower.Follow(levels[k]);
   return out;
 }
 

@@ -40,6 +40,18 @@ const BandsFrame& BandsAt(const MusicBands& bands, double ms);
 // The index of that frame, or -1 when the time lies outside the frames.
 long FrameIndexAt(double hopMs, std::size_t frameCount, double ms);
 
+// One level followed hop by hop: towards a higher target with time constant
+// attackMs, towards a lower one with releaseMs; a time of 0 follows at once.
+class LevelFollower {
+ public:
+  LevelFollower(double hopMs, double attackMs, double releaseMs);
+  float Follow(float target);
+  float Level() const { return level_; }
+
+ private:
+  float rise_, fall_, level_ = 0.0f;
+};
+
 // `levels` (one a hop of `hopMs`) followed by a level that rises towards a
 // higher value with time constant attackMs and falls towards a lower one
 // with releaseMs; a time of 0 follows at once.

@@ -45,6 +45,25 @@ TEST(CommandLine, TweakModeTakesTheSequence) {
   EXPECT_EQ(ParseCommandLine({"-d", "--help"}).Kind, Command::Help);
 }
 
+// --audio-in names its device only with a next word that is no option, in
+// the show and in tweak mode.
+TEST(CommandLine, AudioInTakesAnOptionalDevice) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> device;
+    bool start;
+  };
+  for (const Case& c :
+       {Case{{"--start"}, {}, true}, Case{{"--audio-in"}, "", false},
+        Case{{"--audio-in", "--start"}, "", true}, Case{{"--audio-in", "hw:1", "--start"}, "hw:1", true},
+        Case{{"-d", "--audio-in", "Mic 2"}, "Mic 2", false}}) {
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.Error, "") << ::testing::PrintToString(c.args);
+    EXPECT_EQ(line.Options.AudioIn, c.device) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(line.Options.Start, c.start) << ::testing::PrintToString(c.args);
+  }
+}
+
 TEST(CommandLine, StartOptions) {
   CommandLine c = ParseCommandLine(
       {"--start", "--seq", "2", "--windowed", "512x384", "--music", "off", "--loop", "--stats", "--batch"});

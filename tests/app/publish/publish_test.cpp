@@ -85,6 +85,25 @@ TEST_F(ShowFolder, ASequenceCarriesWholeSetsItsOwnFilesAndItsMusicAsSequenceZero
                                  std::pair{"data/b.ogg", "data/b.ogg"}));
 }
 
+// Preset 4 lies outside the set (preset 3 is missing): its reactions stay behind.
+TEST_F(ShowFolder, ThePresetsReactionsTravelWithThem) {
+  dir.Write("show/data/scene1.react.txt", "reactions of preset 1");
+  dir.Write("show/data/scene4.react.txt", "reactions of preset 4");
+  const ShowFiles chosen = ChooseShowFiles(show, 2);
+  ASSERT_EQ(chosen.Error, "");
+  std::vector<std::string> sources;
+  for (const ShowFile& f : chosen.Files) sources.push_back(f.Source);
+  EXPECT_THAT(sources,
+              ElementsAre("data/sceneparamborders.txt", "data/scene0.txt", "data/scene1.txt",
+                          "data/scene1.react.txt", "data/scene2.txt", "data/texture0.bmp",
+                          "data/texture1.bmp", "data/sceneseq2.txt", "data/scenetiming2.txt", "data/b.ogg"));
+  ASSERT_TRUE(Run(2, dir.path() / "site").Error.empty());
+  EXPECT_EQ(dir.Read("site/show/data/scene1.react.txt"), "reactions of preset 1");
+  ShowManifest manifest;
+  ASSERT_EQ(ParseShowManifest(dir.Read("site/show/manifest.json"), "manifest.json", manifest), "");
+  EXPECT_THAT(manifest.Files, ::testing::Contains(ManifestFile{"data/scene1.react.txt", 21}));
+}
+
 TEST_F(ShowFolder, ASequenceWithoutTimingCarriesNoneOfAnother) {
   fs::remove(show / "data/scenetiming2.txt");
   const ShowFiles chosen = ChooseShowFiles(show, 2);

@@ -1,0 +1,61 @@
+// A live input's bands: the capture device's blocks analysed on its own
+// thread as they arrive, the frames queued for the frame loop to take, and
+// the latency that buffer and analysis add. Opening the device is the sound
+// layer's business, drawing the reactions the renderer's.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/beats/live_bands.h"
+#include "platform/sound/audio_capture.h"
+
+namespace rv3::beats {
+
+// A live frame with the moments (SteadySeconds) that its last block arrived
+// and that its analysis was done.
+struct TimedBandsFrame {
+  LiveBandsFrame Frame;
+  double ArrivedSeconds = 0.0, AnalysedSeconds = 0.0;
+};
+
+// What the input adds between a sound and its frame of bands: the device's
+// buffer, the wait for the hop that completes a window, and the analysis
+// itself (its mean so far).
+struct LiveLatency {
+  double BufferMs = 0.0, HopMs = 0.0, AnalysisMs = 0.0;
+  double TotalMs() const { return BufferMs + HopMs + AnalysisMs; }
+};
+
+class LiveInput {
+ public:
+  // Opens `device` (empty: the default input); null with the reason in
+  // `error` when it cannot be opened.
+  static std::unique_ptr<LiveInput> Open(const std::string& device, std::string& error);
+  ~LiveInput();
+
+  const sound::CaptureFormat& Format() const { return capture_->Format(); }
+  double HopMs() const { return analysis_->HopMs(); }
+  LiveLatency Latency() const;
+  // The frames analysed since the last call, oldest first.
+  std::vector<TimedBandsFrame> TakeFrames();
+
+ private:
+  LiveInput() = default;
+  void Arrived(const float* samples, std::size_t count, double arrivedSeconds);
+
+  std::unique_ptr<sound::AudioCapture> capture_;
+  mutable std::mutex mutex_;  // guards everything below
+  std::unique_ptr<LiveBandAnalysis> analysis_;
+  std::vector<LiveBandsFrame> fresh_;
+  std::vector<TimedBandsFrame> queued_;
+  double analysisSeconds_ = 0.0;
+  long analysedHops_ = 0;
+};
+
+// The log's and the tweak window's line for an open input.
+std::string LiveInputDescription(const sound::CaptureFormat& format, const LiveLatency& latency);
+
+}  // namespace rv3::beats

@@ -1,0 +1,20 @@
+// The browser's build has no live input: aubio, which measures the bands,
+// is not in it, so opening one says so.
+#include "platform/beats/live_input.h"
+
+namespace rv3::beats {
+
+std::unique_ptr<LiveInput> LiveInput::Open(const std::string&, std::string& error) {
+  error = "there is no live audio input in the browser";
+  return nullptr;
+}
+
+LiveInput::~LiveInput() = default;
+
+std::vector<TimedBandsFrame> LiveInput::TakeFrames() { return {}; }
+
+LiveLatency LiveInput::Latency() const { return {}; }
+
+std::string LiveInputDescription(const sound::CaptureFormat&, const LiveLatency&) { return {}; }
+
+}  // namespace rv3::beats

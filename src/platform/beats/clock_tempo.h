@@ -21,8 +21,8 @@ class ClockTempo {
   // The clock's grid once a beat of pulses has come; firstBeatMs is the fitted
   // time of the latest beat, not reduced to one beat.
   BeatGrid Grid() const;
-  // Beats counted since Start (or since the first pulse).
-  long long Beat() const { return count_ / kClockPulsesPerBeat; }
+  // The beat of the latest pulse, counted from 0 at Start (or at the first pulse).
+  long long Beat() const { return count_ > 0 ? (count_ - 1) / kClockPulsesPerBeat : 0; }
 
  private:
   // Two bars of pulses: enough to average a JACK period's jitter away, short

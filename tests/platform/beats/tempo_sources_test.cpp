@@ -81,7 +81,7 @@ TEST(ClockTempo, OneHundredTwentyBpmWithinATenthAfterTwoBarsOnTheClocksBeat) {
   ASSERT_TRUE(grid.found);
   EXPECT_NEAR(grid.bpm, 120.0, 0.1);
   EXPECT_LT(PhaseGapMs(grid.firstBeatMs, start, 500.0), 2.0) << "a beat on the sender's beats";
-  EXPECT_EQ(clock.Beat(), 8);
+  EXPECT_EQ(clock.Beat(), 7) << "the eighth beat, counted from 0";
 }
 
 TEST(ClockTempo, FollowsAChangeOfTempoWithinTwoBars) {

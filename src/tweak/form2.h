@@ -187,6 +187,14 @@ class TForm2 {
   // Runs the handler of a button of this form.
   void UserClick(TButton& button);
   void UserKeyDown(int key, bool ctrl);
+  // A live control sets one value of parameter `i` (0 to 93) to `value`,
+  // already checked by the caller: one step of the undo history, joining the
+  // step before it for the same value and parameter, as typing in its box does.
+  enum class ParamValue { Base, Osc1, Osc2 };
+  void UserSetParam(int i, ParamValue which, float value);
+  // A live control's change of many parameters at once (a morph's frame):
+  // one step of the undo history for everything under the same `key`.
+  void UserSetPreset(const TScene1ParamIArray& preset, const std::string& key);
   // Called between frames with the tick counter: runs the timer and shows
   // the running time.
   void Idle(uint32_t now);

@@ -110,6 +110,21 @@ void TForm2::UserKeyDown(int key, bool ctrl) {
   Tracked("", [&] { FormKeyDown(key, ctrl); });
 }
 
+void TForm2::UserSetParam(int i, ParamValue which, float value) {
+  if (i < 0 || i >= kParamCount) return;
+  static constexpr const char* kKeys[] = {"BaseVal ", "Osc1 ", "Osc2 "};
+  static constexpr float TScene1ParamInterface::*kFields[] = {
+      &TScene1ParamInterface::BaseVal, &TScene1ParamInterface::Osc1, &TScene1ParamInterface::Osc2};
+  const auto n = static_cast<int>(which);
+  Tracked(kKeys[n] + std::to_string(i), [&] { Show.ScenePreset[i].*kFields[n] = value; });
+  if (SelectedParam() == i) ShowSelectedQuietly();
+}
+
+void TForm2::UserSetPreset(const TScene1ParamIArray& preset, const std::string& key) {
+  Tracked(key, [&] { Show.ScenePreset = preset; });
+  ShowSelectedQuietly();
+}
+
 void TForm2::Idle(uint32_t now) {
   if (Timer1.Due(now)) Tracked("", [this] { Timer1Timer(); });
   TimeNow.Caption = "now: " + std::to_string(Clock.runningTime) + "ms";

@@ -1,0 +1,41 @@
+// A morph from one preset to another over a number of beats: the preset at
+// any running time while it plays (pure), and where it starts on the beat
+// grid. Continuous values pass smoothly inside their borders; choices (and
+// every oscillator formula) switch at the midpoint. Who starts a morph and
+// where its result goes is left to LiveControl.
+#pragma once
+
+#include <optional>
+
+#include "core/scene_types.h"
+#include "live/control_action.h"
+#include "tweak/music_analysis.h"
+
+namespace rv3 {
+
+enum class MorphCurve { Linear, Eased };
+
+struct PresetMorph {
+  TScene1ParamIArray From;
+  TScene1ParamIArray To;
+  double StartMs = 0.0;   // running time of its first beat
+  double LengthMs = 0.0;  // beats times the beat's length; 0 switches at once
+  MorphCurve Curve = MorphCurve::Linear;
+};
+
+// How far the morph is at `ms`: 0 before it starts, 1 from its end on, and
+// the curve's value in between (eased: 3t^2 - 2t^3).
+double MorphProgress(const PresetMorph& morph, double ms);
+
+// The preset the morph shows at `ms`, each base value kept inside `borders`
+// and made whole where its type asks.
+TScene1ParamIArray MorphedPreset(const PresetMorph& morph, double ms, const TScene1ParamBorders& borders);
+// The same into `out`, for a caller that morphs every frame.
+void MorphPresetInto(const PresetMorph& morph, double ms, const TScene1ParamBorders& borders,
+                     TScene1ParamIArray& out);
+
+// The first beat (or bar line) strictly after `nowMs` on `beats`; nothing
+// while the grid has no tempo.
+std::optional<double> NextMorphStart(const TimelineBeats& beats, double nowMs, MorphStart start);
+
+}  // namespace rv3

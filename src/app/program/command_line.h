@@ -26,6 +26,8 @@ struct StartOptions {
   bool Loop = false;
   bool Stats = false;
   bool Batch = false;  // message boxes go to standard error
+  // --midi [PORT] (tweak mode): MIDI in from PORT; empty, the first port.
+  std::optional<std::string> Midi;
 };
 
 enum class Command { Show, Help, Version, DumpFrame, RenderFrame, Export, Web };

@@ -405,6 +405,7 @@ void SdlTweakWindow::Draw() {
   DrawEditor();
   DrawRandomiser();
   DrawFiles();
+  if (extraBox_) extraBox_();
   ImGui::EndGroup();
   ImGui::EndChild();
   if (timeline_) timeline_->Draw(ImGui::GetContentRegionAvail().x, ImGui::GetContentRegionAvail().y);

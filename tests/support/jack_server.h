@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -32,9 +33,8 @@ class JackServer {
     jack_set_error_function([](const char*) {});
     pid_ = fork();
     if (pid_ == 0) {
-      const std::string log = "/tmp/" + name_ + ".log";
-      freopen(log.c_str(), "w", stdout);
-      freopen(log.c_str(), "a", stderr);
+      freopen(LogFile().c_str(), "w", stdout);
+      freopen(LogFile().c_str(), "a", stderr);
       execlp("jackd", "jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r", "48000", "-p", "64",
              static_cast<char*>(nullptr));
       _exit(127);
@@ -57,9 +57,12 @@ class JackServer {
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
+    std::remove(LogFile().c_str());
   }
 
   const std::string& Name() const { return name_; }
+  // jackd's own output, kept while it runs for a failing test's reader.
+  std::string LogFile() const { return "/tmp/" + name_ + ".log"; }
 
  private:
   std::string name_;

@@ -21,6 +21,9 @@ packages=(
   fonts-liberation fonts-dejavu-core
   libpng-dev zlib1g-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  # MIDI controllers and clock through RtMidi on the ALSA sequencer or JACK;
+  # the MIDI tests start their own JACK server on its dummy driver.
+  librtmidi-dev libjack-jackd2-dev jackd2
   clang libclang-rt-14-dev clang-format python3
   # llvm-symbolizer: the sanitizer runtime names functions in its reports and
   # matches the leak suppressions with it; without it every sanitized program

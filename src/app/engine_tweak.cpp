@@ -56,6 +56,8 @@ EngineTweak::EngineTweak(TForm1& form, DataFolderWatch watch, MusicBeatsFactory 
 
 EngineTweak::~EngineTweak() = default;
 
+SessionControl* EngineTweak::Control() { return live_ ? &live_->Control() : nullptr; }
+
 void EngineTweak::Update() {
   window_.Update();
   if (live_) live_->Turn();

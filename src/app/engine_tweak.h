@@ -15,6 +15,7 @@ namespace rv3 {
 
 class TForm1;
 class LiveInput;
+class SessionControl;
 struct StartOptions;
 
 // The parts and commands of `form` the tweak session uses.
@@ -39,6 +40,9 @@ class EngineTweak final : public TweakWindow {
   void ShowAgain() override;
 
   TweakSession& Session() { return session_; }
+  // The one live control every performer's input (OSC, MIDI) applies its
+  // actions to, so that a morph moves once a frame; only in tweak mode.
+  SessionControl* Control();
   SdlTweakWindow& Backend() { return window_; }
   // Shorthands of the tests.
   TForm2& Form2() { return session_.Form(); }

@@ -20,15 +20,19 @@
 #include "app/export/run_export.h"
 #include "app/host/sdl_host.h"
 #include "app/launcher/launcher_view.h"
+#include "app/live_midi.h"
 #include "app/program/command_line.h"
 #include "app/program/data_folders.h"
 #include "app/program/log_claim.h"
 #include "app/program/version_text.h"
 #include "app/publish/publish_command.h"
+#include "app/tweak/midi_panel.h"
 #include "core/errors.h"
 #include "engine/form1.h"
 #include "launcher/launcher_actions.h"
+#include "live/session_control.h"
 #include "platform/gfx/gl/gl_direct3d.h"
+#include "platform/midi/midi_input.h"
 #include "platform/system/environment.h"
 #include "platform/system/headless_video.h"
 #include "platform/system/interrupt.h"
@@ -89,13 +93,31 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
           launcher = std::make_unique<LauncherView>(host.window(), form);
           host.Show();
         }
+        // --midi: the controller drives the tweak session as its window does.
+        std::unique_ptr<LiveMidi> midi;
+        if (auto* session = dynamic_cast<EngineTweak*>(tweak.get());
+            session && session->Control() && options.Midi) {
+          midi = std::make_unique<LiveMidi>(
+              *session->Control(), form.Show.ParamBorders, *options.Midi,
+              [&form] { return double(form.Clock.runningTime); }, form);
+          session->Backend().SetExtraBox([&midi, &form, choices = MidiPanelChoices{}]() mutable {
+            DrawMidiPanel(
+                {midi->Input().StateLine(), midi->Controls(), midi->Tempo(), form.Show.ParamBorders},
+                choices);
+          });
+        }
         AppLoop loop{form,
                      host,
                      launcher.get(),
                      tweak.get(),
-                     [&form] { gfx::MakeDeviceCurrent(form.Device.D3DDevice.Get()); },
+                     [&form, &midi] {
+                       gfx::MakeDeviceCurrent(form.Device.D3DDevice.Get());
+                       if (midi) midi->Turn();  // the tweak window's turn moves the morphs
+                     },
                      [&launcher] { launcher.reset(); }};
         loop.Run();
+        if (auto* session = dynamic_cast<EngineTweak*>(tweak.get()); session && midi)
+          session->Backend().SetExtraBox({});  // the box draws what goes next
       }
     } catch (const FatalStopped&) {
       status = 1;
@@ -137,6 +159,10 @@ int main(int argc, char** argv) {
   CommandLine line = ParseCommandLine(args);
   if (!dataError.empty() || !line.Error.empty()) {
     std::fprintf(stderr, "rv3: %s (see rv3 --help)\n", (dataError.empty() ? line.Error : dataError).c_str());
+    return 2;
+  }
+  if (line.Options.Midi && !midi::MidiBuilt()) {
+    std::fprintf(stderr, "rv3: %s\n", midi::kMidiNotBuilt);
     return 2;
   }
   const FolderSearch search = ProcessFolderSearch(std::move(dataOption));

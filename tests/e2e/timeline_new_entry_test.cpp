@@ -105,13 +105,17 @@ TEST(TimelineNewEntryTest, AnEntryAddedAndTypedOnTheRealTweakWindowIsSavedAsOneN
             return false;
           }
           case Added: {
-            // The new entry is the edited one: its start box shows.
+            // The new entry is the edited one: its start box shows. Ctrl+A and
+            // Return are held for a while: ImGui reads keys as held or not once a
+            // frame, so a press and release within one frame would be lost.
             if (!panel || panel->start[2] <= 0) return now - since > std::chrono::seconds(10);
             std::ostringstream events;
             events << "mousemove " << window["X"] + int(TimelinePanelPlaces::CentreX(panel->start)) << " "
                    << window["Y"] + int(TimelinePanelPlaces::CentreY(panel->start))
-                   << " sleep 0.3 click 1 sleep 0.3 key ctrl+a sleep 0.1 type --delay 50 " << kTypedStart
-                   << " && DISPLAY=" << display.Name() << " xdotool sleep 0.2 key Return sleep 0.5 mousemove "
+                   << " sleep 0.3 click 1 sleep 0.3 keydown ctrl+a sleep 0.2 keyup ctrl+a sleep 0.1 type "
+                      "--delay 50 "
+                   << kTypedStart << " && DISPLAY=" << display.Name()
+                   << " xdotool sleep 0.2 keydown Return sleep 0.2 keyup Return sleep 0.5 mousemove "
                    << window["X"] + int(TimelinePanelPlaces::CentreX(panel->save)) << " "
                    << window["Y"] + int(TimelinePanelPlaces::CentreY(panel->save)) << " sleep 0.3 click 1";
             if (!send(events.str())) return true;

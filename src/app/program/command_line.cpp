@@ -38,7 +38,8 @@ std::optional<int> Frequency(const std::string& s) {
 // Tweak mode's window, music and loop are its own; a launcher choice it
 // would not honour is refused rather than ignored.
 bool TakenInTweakMode(const std::string& option) {
-  for (const char* taken : {"--seq", "--batch", "--start", "--help", "--osc", "--osc-bind", "--osc-send", "--audio-in"})
+  for (const char* taken :
+       {"--seq", "--batch", "--start", "--help", "--osc", "--osc-bind", "--osc-send", "--audio-in", "--midi"})
     if (option == taken) return true;
   return false;
 }
@@ -236,7 +237,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   for (; r.i < args.size() && c.Error.empty(); ++r.i) {
     const std::string& a = args[r.i];
     if (tweak && a.rfind("--", 0) == 0 && !TakenInTweakMode(a)) {
-      c.Error = a + " is not taken in tweak mode (-d takes --seq N and --batch)";
+      c.Error = a + " is not taken in tweak mode (-d takes --seq N, --batch and --midi [PORT])";
     } else if (a == "--start") {
       o.Start = true;
     } else if (a == "--loop") {
@@ -301,6 +302,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 #else
       c.Error = a + ": OSC is not in this build";
 #endif
+    } else if (a == "--midi") {
+      // The port is optional: a next word that is no option names it.
+      if (!tweak) c.Error = "--midi plays a show live in tweak mode: rv3 -d --midi [PORT]";
+      const bool named = r.i + 1 < args.size() && args[r.i + 1].rfind("-", 0) != 0;
+      o.Midi = named ? args[++r.i] : std::string();
     } else if (a == "--dump-frame" || a == "--render-frame" || a == "--export" || a == "--web") {
       c.Error = a + " must be the first argument";
     } else if (a == "-d" || a == "-D") {
@@ -314,7 +320,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string HelpText() {
   return "usage: rv3 [options]\n"
-         "       rv3 -d [--seq N] [--audio-in [DEVICE]] [--osc PORT [--osc-bind ADDR] [--osc-send HOST:PORT]]\n"
+         "       rv3 -d [--seq N] [--audio-in [DEVICE]] [--midi [PORT]]\n"
+         "              [--osc PORT [--osc-bind ADDR] [--osc-send HOST:PORT]]\n"
          "       rv3 --dump-frame N T\n"
          "       rv3 --render-frame N T FILE.png [--size WxH] [--bits 16|32]\n"
          "                          [--from MS [--fps F]]\n"
@@ -330,6 +337,11 @@ std::string HelpText() {
          "  -d                 tweak mode (first argument only): starts at once in a\n"
          "                     window and opens the parameter tweak window, with\n"
          "                     sequence 0 or the one --seq N names on its timeline\n"
+         "  --midi [PORT]      play it live from a MIDI controller (tweak mode): MIDI\n"
+         "                     in from PORT (a port's number, name or part of its\n"
+         "                     name; without PORT the first port), on JACK where a\n"
+         "                     JACK server runs, else the ALSA sequencer; mapped\n"
+         "                     by data/controls.txt (learned in the tweak window)\n"
          "  --start            skip the launcher: start with its choices\n"
          "  --seq N            play data/sceneseqN.txt\n"
          "  --windowed WxH     in a window of one of the offered sizes (320x240,\n"

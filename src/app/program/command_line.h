@@ -34,6 +34,8 @@ struct StartOptions {
   // --audio-in [DEVICE]: the reactions follow a capture device (empty: the
   // default input) in place of the music file.
   std::optional<std::string> AudioIn;
+  // --midi [PORT] (tweak mode): MIDI in from PORT; empty, the first port.
+  std::optional<std::string> Midi;
 };
 
 enum class Command { Show, Help, Version, DumpFrame, RenderFrame, Export, Web };

@@ -61,6 +61,9 @@ class SdlTweakWindow final : private TweakHost {
   const std::deque<std::string>& PendingMessages() const { return messages_; }
   bool FileDialogOpen() const { return dialog_.IsOpen(); }
   TimelinePanel* Panel() { return timeline_.get(); }
+  // A box the program adds under the files (the MIDI box of --midi); drawn
+  // every frame while set.
+  void SetExtraBox(std::function<void()> draw) { extraBox_ = std::move(draw); }
 
  private:
   // TweakHost
@@ -107,6 +110,7 @@ class SdlTweakWindow final : private TweakHost {
   TweakFileDialog dialog_;
   int pendingSelect_ = -1;
   std::vector<std::function<void()>> actions_;
+  std::function<void()> extraBox_;
   int pendingToggle_ = -1;
   BeatControls beatControls_;
   std::unique_ptr<TimelinePanel> timeline_;  // tweak mode only

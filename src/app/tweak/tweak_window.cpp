@@ -388,6 +388,7 @@ void SdlTweakWindow::Draw() {
         [this](const std::string& message) { ShowMessage(message); });
   DrawRandomiser();
   DrawFiles();
+  if (extraBox_) extraBox_();
   ImGui::EndGroup();
   ImGui::EndChild();
   if (timeline_) timeline_->Draw(ImGui::GetContentRegionAvail().x, ImGui::GetContentRegionAvail().y);

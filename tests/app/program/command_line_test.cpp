@@ -64,6 +64,26 @@ TEST(CommandLine, AudioInTakesAnOptionalDevice) {
   }
 }
 
+// --midi takes its port when a word that is no option follows it.
+TEST(CommandLine, TweakModeTakesMidiWithOrWithoutAPort) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::string> midi;
+    std::optional<int> seq;
+  };
+  for (const Case& c :
+       {Case{{"-d"}, std::nullopt, std::nullopt}, Case{{"-d", "--midi"}, "", std::nullopt},
+        Case{{"-d", "--midi", "--seq", "2"}, "", 2}, Case{{"-d", "--midi", "1"}, "1", std::nullopt},
+        Case{{"-d", "--midi", "nanoKONTROL2", "--seq", "1"}, "nanoKONTROL2", 1}}) {
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.Error, "") << ::testing::PrintToString(c.args);
+    EXPECT_EQ(line.Options.Midi, c.midi) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(line.Options.Seq, c.seq) << ::testing::PrintToString(c.args);
+  }
+  EXPECT_EQ(ParseCommandLine({"--start", "--midi"}).Error,
+            "--midi plays a show live in tweak mode: rv3 -d --midi [PORT]");
+}
+
 TEST(CommandLine, StartOptions) {
   CommandLine c = ParseCommandLine(
       {"--start", "--seq", "2", "--windowed", "512x384", "--music", "off", "--loop", "--stats", "--batch"});

@@ -57,7 +57,7 @@ void TForm1::LoadShowReactions(int position) {
   Reactions.SetMusic({}, {});
   // Tweak mode's worker measures the music beside the window, for the
   // timeline as well; the tweak session hands its bands and grid over.
-  if (!Reactions.Any() || Show.TweakMode) return;
+  if (!Reactions.AnyDrawnBy(Show.SceneSeq) || Show.TweakMode) return;
   LogLine("analysing the music for the reactions");
   ShowMusic music = AnalyseShowMusic(Show.MusicFileName, BeatsFileName(position), *this);
   Reactions.SetMusic(std::move(music.Bands), music.Bars);

@@ -61,6 +61,14 @@ bool ShowReactions::Any() const {
   return false;
 }
 
+bool ShowReactions::AnyDrawnBy(const std::vector<TScene1SeqEntry>& entries) const {
+  for (const TScene1SeqEntry& entry : entries) {
+    const int preset = entry.PresetIndex < reactions_.size() ? entry.PresetIndex : 0;  // as evaluation does
+    if (!Reactions(preset).empty()) return true;
+  }
+  return false;
+}
+
 void ShowReactions::SetMusic(beats::MusicBands bands, const beats::BarGrid& bars) {
   bands_ = std::move(bands);
   bars_ = bars;

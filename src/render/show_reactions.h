@@ -36,8 +36,12 @@ class ShowReactions {
   void SetReactions(int preset, std::vector<Reaction> reactions);
   // None for a preset without reactions or past the presets.
   const std::vector<Reaction>& Reactions(int preset) const;
-  // At least one preset has a reaction: only then is the music analysed.
+  // At least one preset has a reaction.
   bool Any() const;
+  // A preset that one of `entries` draws has a reaction: only then is the
+  // music analysed for a show run, so that a sequence drawing none of them
+  // runs and logs as it did before.
+  bool AnyDrawnBy(const std::vector<TScene1SeqEntry>& entries) const;
   int PresetCount() const { return static_cast<int>(reactions_.size()); }
 
   // The music the reactions follow; every preset's reactions are prepared

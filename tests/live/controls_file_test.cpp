@@ -14,7 +14,7 @@ namespace {
 
 using midi::RelativeForm;
 
-TScene1ParamBorders Borders() {
+TScene1ParamBorders MappingBorders() {
   TScene1ParamBorders b = testing::NumberedBorders();
   b[0] = {"byte clear colour red", 0, 255, "clear and colours"};
   return b;
@@ -53,7 +53,7 @@ void ExpectSame(const std::vector<ControlMapping>& a, const std::vector<ControlM
 }
 
 TEST(ControlsFile, EveryKindReadsBackAsWritten) {
-  const TScene1ParamBorders b = Borders();
+  const TScene1ParamBorders b = MappingBorders();
   const std::string text = FormatControlsFile(EveryKind(), b);
   EXPECT_NE(text.find("cc 7 ch 1\r\nbase byte clear colour red\r\n-----\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("relative cc 16 ch 2 offset64\r\noscillator 2 sing border 5\r\n"), std::string::npos);
@@ -69,11 +69,11 @@ TEST(ControlsFile, ReadsCommentsBetweenLinesAndPlainLineEnds) {
       "// the red of the clear colour\n"
       "base byte clear colour red\n"
       "-----\n";
-  const auto m = ParseControlsFile(text, "controls.txt", Borders());
+  const auto m = ParseControlsFile(text, "controls.txt", MappingBorders());
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0].Source, (MidiSource{MidiSourceKind::ControlPair, 15, 1}));
   EXPECT_EQ(m[0].Target.Parameter, 0);
-  EXPECT_TRUE(ParseControlsFile("// nothing mapped\r\n", "controls.txt", Borders()).empty());
+  EXPECT_TRUE(ParseControlsFile("// nothing mapped\r\n", "controls.txt", MappingBorders()).empty());
 }
 
 struct Refusal {
@@ -105,7 +105,7 @@ TEST(ControlsFile, RefusesEachFaultWithFileLineAndText) {
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.text);
     try {
-      ParseControlsFile(c.text, "data/controls.txt", Borders());
+      ParseControlsFile(c.text, "data/controls.txt", MappingBorders());
       ADD_FAILURE() << "read without an error";
     } catch (const ConversionError& e) {
       EXPECT_EQ(e.File, "data/controls.txt");
@@ -119,10 +119,10 @@ TEST(ControlsFile, NoFileIsNoMappingsAndAWriteReadsBack) {
   testing::TempDir dir;
   const std::string file = (dir.path() / "controls.txt").string();
   std::vector<ControlMapping> read = EveryKind();
-  EXPECT_EQ(ReadControlsFile(file, Borders(), read), 0);
+  EXPECT_EQ(ReadControlsFile(file, MappingBorders(), read), 0);
   EXPECT_TRUE(read.empty());
-  ASSERT_EQ(WriteControlsFile(file, EveryKind(), Borders()), 0);
-  ASSERT_EQ(ReadControlsFile(file, Borders(), read), 0);
+  ASSERT_EQ(WriteControlsFile(file, EveryKind(), MappingBorders()), 0);
+  ASSERT_EQ(ReadControlsFile(file, MappingBorders(), read), 0);
   ExpectSame(read, EveryKind());
 }
 

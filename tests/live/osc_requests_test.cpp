@@ -11,7 +11,7 @@
 namespace rv3 {
 namespace {
 
-TScene1ParamBorders Borders() {
+TScene1ParamBorders RequestBorders() {
   TScene1ParamBorders b;
   for (int i = 0; i < kParamCount; ++i) b[i] = {"sing value " + std::to_string(i), 0, 100, "c"};
   b[0] = {"byte clear colour red", 0, 255, "c"};
@@ -45,7 +45,7 @@ TEST_P(OscRequestTest, ReadsTheAddressAndItsArguments) {
   m.Path = c.path;
   m.Types = c.types;
   m.Numbers = c.numbers;
-  const OscRequest r = ReadOscRequest(m, Borders());
+  const OscRequest r = ReadOscRequest(m, RequestBorders());
   ASSERT_EQ(r.What, c.kind) << r.Why;
   if (c.kind == K::Action) {
     EXPECT_EQ(r.Action.Verb, c.verb);

@@ -57,6 +57,26 @@ TEST(ShowReactions, EachPresetFollowsItsOwnSideFileAndAPresetPastTheFilesTakesPr
   EXPECT_EQ(Drawn(reactions, 7, 10.0), Colours(110, 10));  // as evaluation takes preset 0
 }
 
+// A show run analyses its music only for a sequence that draws a preset with
+// reactions; an entry past the presets draws preset 0.
+TEST(ShowReactions, OnlyASequenceDrawingAReactingPresetNeedsTheMusic) {
+  ShowReactions reactions;
+  reactions.SetReactions(0, {});
+  reactions.SetReactions(1, {});
+  reactions.SetReactions(2, {{0, ReactionSource::Bass, 100.0f, 0.0f, 0.0f}});
+  auto entries = [](std::initializer_list<int> presets) {
+    std::vector<TScene1SeqEntry> e;
+    for (int p : presets) e.push_back(TScene1SeqEntry{static_cast<uint8_t>(p)});
+    return e;
+  };
+  EXPECT_FALSE(reactions.AnyDrawnBy({}));
+  EXPECT_FALSE(reactions.AnyDrawnBy(entries({0, 1, 1, 0})));
+  EXPECT_TRUE(reactions.AnyDrawnBy(entries({0, 2})));
+  EXPECT_FALSE(reactions.AnyDrawnBy(entries({9}))) << "past the presets: preset 0, which has none";
+  reactions.SetReactions(0, {{0, ReactionSource::Beat, 10.0f, 0.0f, 0.0f}});
+  EXPECT_TRUE(reactions.AnyDrawnBy(entries({9})));
+}
+
 TEST(ShowReactions, ReactionsAndMusicArePreparedWhicheverComesFirst) {
   ShowReactions reactions;
   reactions.SetReactions(0, {{0, ReactionSource::Bass, 100.0f, 0.0f, 0.0f}});

@@ -29,6 +29,17 @@ class MidiInputOnJack : public ::testing::Test {
     sender_->openVirtualPort("out");
   }
 
+  // The device unplugged. RtMidi's JACK output frees its buffers before it
+  // closes its client, so the client's process callback may still read them:
+  // its port goes first, and a few periods pass before the rest.
+  void Unplug() {
+    if (!sender_) return;
+    sender_->closePort();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    sender_.reset();
+  }
+  void TearDown() override { Unplug(); }
+
   // Keeps the input until `done`; the clock handed to Keep runs a second a
   // turn so that every turn looks at the ports. False after 10 s.
   bool KeepUntil(MidiInput& input, const std::function<bool()>& done) {
@@ -112,7 +123,7 @@ TEST_F(MidiInputOnJack, WaitsForItsPortAndFollowsItsUnplugging) {
   EXPECT_EQ(input.StateLine(), std::string("MIDI: waiting for a MIDI port \"") + kSender + "\"");
   Plug();
   ASSERT_TRUE(KeepUntil(input, [&] { return input.Connected(); })) << input.StateLine();
-  sender_.reset();  // the device unplugged
+  Unplug();
   ASSERT_TRUE(KeepUntil(input, [&] { return !input.Connected(); }));
   EXPECT_EQ(input.StateLine(), std::string("MIDI: ") + kSender + ":out is gone; waiting for it to come back");
   Plug();
@@ -124,7 +135,7 @@ TEST_F(MidiInputOnJack, ServerStoppedIsReportedAndItsReturnReconnects) {
   Plug();
   MidiInput input(kSender);
   ASSERT_TRUE(KeepUntil(input, [&] { return input.Connected(); })) << input.StateLine();
-  sender_.reset();
+  Unplug();
   server_.Stop();
   ASSERT_TRUE(KeepUntil(input, [&] { return !input.Connected(); }));
   EXPECT_EQ(input.StateLine(),

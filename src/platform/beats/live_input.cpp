@@ -13,6 +13,8 @@ constexpr double kLongestQueueMs = 10000.0;
 
 }  // namespace
 
+void LiveInput::AnalysisDeleter::operator()(LiveBandAnalysis* analysis) const { delete analysis; }
+
 std::unique_ptr<LiveInput> LiveInput::Open(const std::string& device, std::string& error) {
   std::unique_ptr<LiveInput> input(new LiveInput);
   LiveInput* self = input.get();
@@ -21,7 +23,7 @@ std::unique_ptr<LiveInput> LiveInput::Open(const std::string& device, std::strin
       [self](const float* samples, std::size_t count, double at) { self->Arrived(samples, count, at); },
       error);
   if (!input->capture_) return nullptr;
-  input->analysis_ = std::make_unique<LiveBandAnalysis>(input->capture_->Format().Rate);
+  input->analysis_.reset(new LiveBandAnalysis(input->capture_->Format().Rate));
   if (!input->analysis_->Ready()) {
     error = "the analysis could not be set up";
     return nullptr;

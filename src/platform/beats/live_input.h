@@ -48,7 +48,12 @@ class LiveInput {
 
   std::unique_ptr<sound::AudioCapture> capture_;
   mutable std::mutex mutex_;  // guards everything below
-  std::unique_ptr<LiveBandAnalysis> analysis_;
+  // Deletes the analysis where the analysis is built: the browser's build,
+  // which has none (no aubio), never makes one.
+  struct AnalysisDeleter {
+    void operator()(LiveBandAnalysis* analysis) const;
+  };
+  std::unique_ptr<LiveBandAnalysis, AnalysisDeleter> analysis_;
   std::vector<LiveBandsFrame> fresh_;
   std::vector<TimedBandsFrame> queued_;
   double analysisSeconds_ = 0.0;

@@ -9,6 +9,9 @@ std::unique_ptr<LiveInput> LiveInput::Open(const std::string&, std::string& erro
   return nullptr;
 }
 
+// Open makes no input here, so there is never an analysis to delete.
+void LiveInput::AnalysisDeleter::operator()(LiveBandAnalysis*) const {}
+
 LiveInput::~LiveInput() = default;
 
 std::vector<TimedBandsFrame> LiveInput::TakeFrames() { return {}; }

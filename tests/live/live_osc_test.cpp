@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -52,7 +53,13 @@ class LiveOscTest : public TweakTest {
   }
   static int Collect(const char* path, const char* types, lo_arg** argv, int argc, lo_message, void* self) {
     Received r{path, {}};
-    for (int i = 0; i < argc; ++i) r.Numbers.push_back(types[i] == 'f' ? argv[i]->f : 0.0);
+    // liblo's arguments lie on 4-byte boundaries, short of its union's
+    // alignment: the float is copied out, not read through the union.
+    for (int i = 0; i < argc; ++i) {
+      float f = 0.0f;
+      if (types[i] == 'f') std::memcpy(&f, argv[i], sizeof f);
+      r.Numbers.push_back(f);
+    }
     static_cast<LiveOscTest*>(self)->received.push_back(r);
     return 0;
   }

@@ -20,7 +20,10 @@ namespace rv3::testing {
 
 class JackServer {
  public:
-  // A period of 64 frames at 48 kHz: messages are handed on every 1.3 ms.
+  // A period of 256 frames at 48 kHz: messages are handed on every 5.3 ms.
+  // The server runs synchronously: each period waits for every client, so
+  // a client slowed by a loaded machine is not skipped (JACK would hand its
+  // reader the late client's previous buffer again).
   explicit JackServer(const std::string& name) : name_(name + "-" + std::to_string(getpid())) {
     SetEnv("JACK_DEFAULT_SERVER", name_.c_str(), true);
     SetEnv("JACK_NO_AUDIO_RESERVATION", "1", true);
@@ -35,8 +38,8 @@ class JackServer {
     if (pid_ == 0) {
       freopen(LogFile().c_str(), "w", stdout);
       freopen(LogFile().c_str(), "a", stderr);
-      execlp("jackd", "jackd", "--no-realtime", "-n", name_.c_str(), "-d", "dummy", "-r", "48000", "-p", "64",
-             static_cast<char*>(nullptr));
+      execlp("jackd", "jackd", "--no-realtime", "--sync", "--timeout", "2000", "-n", name_.c_str(), "-d",
+             "dummy", "-r", "48000", "-p", "256", static_cast<char*>(nullptr));
       _exit(127);
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);

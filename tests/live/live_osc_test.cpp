@@ -208,7 +208,9 @@ TEST_F(LiveOscTest, BadInputIsRefusedCountedAndLoggedOncePerKindWithItsSender) {
   const auto lines = log.Starting("OSC: refused");
   EXPECT_EQ(lines.size(), 6u);
   for (const std::string& line : lines)
-    if (line.find("malformed") == std::string::npos) EXPECT_NE(line.find(sender), std::string::npos) << line;
+    if (line.find("malformed") == std::string::npos) {
+      EXPECT_NE(line.find(sender), std::string::npos) << line;
+    }
   EXPECT_EQ(log.Starting("OSC: refused from 127.0.0.1:" + std::to_string(raw->Port()) + ", malformed").size(),
             1u);
   EXPECT_TRUE(received.empty());

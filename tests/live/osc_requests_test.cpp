@@ -53,7 +53,9 @@ TEST_P(OscRequestTest, ReadsTheAddressAndItsArguments) {
     EXPECT_EQ(r.Action.Value, c.value);
     EXPECT_EQ(r.Action.Value2, c.value2);
   }
-  if (c.kind == K::GetParam) EXPECT_EQ(r.Parameter, c.parameter);
+  if (c.kind == K::GetParam) {
+    EXPECT_EQ(r.Parameter, c.parameter);
+  }
   if (c.kind == K::Refused) {
     EXPECT_EQ(r.Refusal, c.refusal);
     EXPECT_FALSE(r.Why.empty());

@@ -86,4 +86,28 @@ inline std::vector<float> MakeDrumLoop(const DrumLoop& loop, int rate) {
   return out;
 }
 
+// Onsets held against the loop's kicks: each onset counts for at most one
+// kick, the first one within [kick + earliest, kick + latest] seconds.
+struct KickMatch {
+  int KicksFound = 0;
+  int FalseOnsets = 0;  // onsets near no kick
+};
+
+inline KickMatch MatchKicks(const DrumLoop& loop, const std::vector<double>& onsets, double earliest,
+                            double latest) {
+  std::vector<bool> matched(onsets.size(), false);
+  KickMatch result;
+  for (int beat = 0; beat < loop.Beats(); ++beat) {
+    const double kick = loop.BeatTime(beat);
+    for (size_t i = 0; i < onsets.size(); ++i)
+      if (!matched[i] && onsets[i] >= kick + earliest && onsets[i] <= kick + latest) {
+        matched[i] = true;
+        ++result.KicksFound;
+        break;
+      }
+  }
+  result.FalseOnsets = static_cast<int>(std::count(matched.begin(), matched.end(), false));
+  return result;
+}
+
 }  // namespace rv3::testing

@@ -146,8 +146,9 @@ TEST(FileVersion, DiffersByPathSizeOrChangeTime) {
   std::filesystem::last_write_time(file, firstTime + 2s);
   EXPECT_NE(VersionOfFile(file), first) << "the same bytes, changed later";
   std::filesystem::last_write_time(file, firstTime + 1ms);
-  if (std::filesystem::last_write_time(file) != firstTime)  // where the setter keeps milliseconds
+  if (std::filesystem::last_write_time(file) != firstTime) {  // where the setter keeps milliseconds
     EXPECT_NE(VersionOfFile(file), first) << "a millisecond later";
+  }
   std::filesystem::last_write_time(file, firstTime);
   EXPECT_EQ(VersionOfFile(file), first) << "the change time put back";
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <random>
 #include <vector>
 
@@ -43,8 +42,9 @@ TEST_P(BandsAtTempo, BassPeaksOnTheKicksAndTheHighsOnTheHats) {
     const double kick = loop.BeatTime(beat) + 0.02, between = loop.BeatTime(beat) + 0.5 * loop.BeatSeconds();
     EXPECT_GE(LevelAt(bands, kBass, kick), 0.5f);
     // On a bar's first beat the bass note still sounds half a beat later.
-    if (beat % loop.beatsPerBar != 0)
+    if (beat % loop.beatsPerBar != 0) {
       EXPECT_LT(LevelAt(bands, kBass, between), 0.6f * LevelAt(bands, kBass, kick));
+    }
     EXPECT_GT(LevelAt(bands, kHigh, between + 0.01), 2.0f * LevelAt(bands, kHigh, kick));
   }
 }
@@ -55,20 +55,9 @@ TEST_P(BandsAtTempo, BassOnsetsFindTheKicks) {
   std::vector<double> onsets;
   for (std::size_t k = 0; k < bands.Frames.size(); ++k)
     if (bands.Frames[k].Onset[kBass]) onsets.push_back(static_cast<double>(k) * bands.HopMs / 1000.0);
-  int kicksFound = 0;
-  std::vector<bool> matched(onsets.size(), false);
-  for (int beat = 0; beat < loop.Beats(); ++beat) {
-    const double kick = loop.BeatTime(beat);
-    for (std::size_t i = 0; i < onsets.size(); ++i)
-      if (!matched[i] && std::fabs(onsets[i] - kick) <= 0.020) {
-        matched[i] = true;
-        ++kicksFound;
-        break;
-      }
-  }
-  const auto falseOnsets = std::count(matched.begin(), matched.end(), false);
-  EXPECT_GE(kicksFound, 0.95 * loop.Beats()) << onsets.size() << " onsets";
-  EXPECT_LE(static_cast<double>(falseOnsets), 0.05 * static_cast<double>(onsets.size()));
+  const testing::KickMatch match = testing::MatchKicks(loop, onsets, -0.020, 0.020);
+  EXPECT_GE(match.KicksFound, 0.95 * loop.Beats()) << onsets.size() << " onsets";
+  EXPECT_LE(match.FalseOnsets, 0.05 * static_cast<double>(onsets.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tempi, BandsAtTempo, ::testing::Values(90.0, 128.0, 174.0));

@@ -45,20 +45,9 @@ TEST_P(LiveBandsAtTempo, BassOnsetsFollowTheKicksWithinAWindow) {
   std::vector<double> onsets;
   for (const LiveBandsFrame& f : frames)
     if (f.Values.Onset[kBassBand]) onsets.push_back(SecondsFed(f.EndSample));
-  std::vector<bool> matched(onsets.size(), false);
-  int kicksFound = 0;
-  for (int beat = 0; beat < loop.Beats(); ++beat) {
-    const double kick = loop.BeatTime(beat);
-    for (std::size_t i = 0; i < onsets.size(); ++i)
-      if (!matched[i] && onsets[i] >= kick && onsets[i] <= kick + latest) {
-        matched[i] = true;
-        ++kicksFound;
-        break;
-      }
-  }
-  const auto falseOnsets = std::count(matched.begin(), matched.end(), false);
-  EXPECT_GE(kicksFound, 0.95 * loop.Beats()) << onsets.size() << " onsets";
-  EXPECT_LE(static_cast<double>(falseOnsets), 0.05 * static_cast<double>(onsets.size()));
+  const testing::KickMatch match = testing::MatchKicks(loop, onsets, 0.0, latest);
+  EXPECT_GE(match.KicksFound, 0.95 * loop.Beats()) << onsets.size() << " onsets";
+  EXPECT_LE(match.FalseOnsets, 0.05 * static_cast<double>(onsets.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tempi, LiveBandsAtTempo, ::testing::Values(90.0, 128.0, 174.0));

@@ -495,7 +495,8 @@ async function main() {
   }
 }
 
-module.exports = { serve, openBrowser, openPage, player, waitFor, clickToPlay, sleep, kWidth, kHeight };
+module.exports = { serve, openBrowser, openPage, player, waitFor, clickToPlay, sleep, kWidth, kHeight, runRv3, renderFrame,
+                   comparePictures, kickTimes };
 
 if (require.main === module) {
   main().catch((e) => {

@@ -21,7 +21,8 @@ async function main() {
   const server = await web.serve(site);
   const browser = await web.openBrowser({ chromium });
   console.log(`WebGL2 drawn by ${browser.rv3Renderer}; kick at ${kick} ms, between kicks at ${between} ms`);
-  console.log('time (ms) | native against browser, mean |difference| per channel (r, g, b) | native frame against the kick\'s');
+  console.log('time (ms) | native against browser, mean |difference| per channel (r, g, b) | ' +
+              'native frame against the kick\'s');
   try {
     for (const time of times) {
       const native = path.join(out, `native-${time}.png`);

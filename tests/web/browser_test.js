@@ -365,8 +365,9 @@ const checks = {
     const betweenLog = [];
     await compareStillFrame(o, browser, betweenLog, site, between, 'between kicks', kickNative, kReactionBound);
     log.push(...betweenLog);
-    const read = betweenLog.filter((line) => line.includes('bands read for the reactions from data/sceneseq0.bands'));
-    if (read.length !== 1) throw new Error(`the page did not say once that it read the band table: ${betweenLog.join('\n')}`);
+    const read = betweenLog.filter((line) => line.includes('read for the reactions from data/sceneseq0.bands'));
+    if (read.length !== 1)
+      throw new Error(`the page did not say once that it read the band table: ${betweenLog.join('\n')}`);
 
     // The table spoilt in place (the manifest's sizes stay right), against
     // the native frame of the same show without its reactions.
@@ -495,8 +496,8 @@ async function main() {
   }
 }
 
-module.exports = { serve, openBrowser, openPage, player, waitFor, clickToPlay, sleep, kWidth, kHeight, runRv3, renderFrame,
-                   comparePictures, kickTimes };
+module.exports = { serve, openBrowser, openPage, player, waitFor, clickToPlay, sleep, kWidth, kHeight, runRv3,
+                   renderFrame, comparePictures, kickTimes };
 
 if (require.main === module) {
   main().catch((e) => {

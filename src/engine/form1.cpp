@@ -59,7 +59,7 @@ void TForm1::LoadShowReactions(int position) {
   // timeline as well; the tweak session hands its bands and grid over.
   if (!Reactions.AnyDrawnBy(Show.SceneSeq) || Show.TweakMode) return;
   LogLine("analysing the music for the reactions");
-  ShowMusic music = AnalyseShowMusic(Show.MusicFileName, BeatsFileName(position), *this);
+  ShowMusic music = AnalyseShowMusic(Show.MusicFileName, position, *this);
   Reactions.SetMusic(std::move(music.Bands), music.Bars);
 }
 

@@ -50,7 +50,9 @@ std::string GridText(const beats::BarGrid& bars, const char* how) {
 
 }  // namespace
 
-ShowMusic AnalyseShowMusic(const std::string& musicFile, const std::string& beatsFile, EngineSink& log) {
+ShowMusic AnalyseShowMusic(const std::string& musicFile, int sequence, EngineSink& log,
+                           std::string_view folder) {
+  const std::string beatsFile = BeatsFileName(sequence, folder);
   const auto begin = std::chrono::steady_clock::now();
   ShowMusic music;
   const std::optional<sound::MonoSamples> mono = sound::DecodeMonoSamples(musicFile);

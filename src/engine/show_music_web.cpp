@@ -1,13 +1,14 @@
-// The browser build's analysis: aubio is not part of it, so the music is not
-// measured here and the reactions rest at their values, said once in the log.
-// The web player measures the music it decodes in its own way.
+// The browser build's music for the reactions: aubio is not part of it, so the
+// music is not measured here; the reactions follow the band table the
+// desktop measured, which rv3 --web published beside the sequence.
+#include "engine/show_band_table.h"
 #include "engine/show_music.h"
 
 namespace rv3 {
 
-ShowMusic AnalyseShowMusic(const std::string& musicFile, const std::string&, EngineSink& log) {
-  log.LogNotice("reactions rest at their values: the music " + musicFile + " is not measured in this build");
-  return {};
+ShowMusic AnalyseShowMusic(const std::string& musicFile, int sequence, EngineSink& log,
+                           std::string_view folder) {
+  return ReadShowBandTable(musicFile, sequence, log, folder);
 }
 
 }  // namespace rv3

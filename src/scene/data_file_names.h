@@ -68,6 +68,11 @@ inline std::string SequenceFileName(int n, std::string_view folder = kDataFolder
 inline std::string BeatsFileName(int n, std::string_view folder = kDataFolder) {
   return SequencePrefix(n, folder) + ".beats" + std::string(kTextFileEnding);
 }
+// The measured bands and beat grid of sequence n's music, which rv3 --web
+// publishes beside the sequence file for the browser (data/sceneseq0.bands).
+inline std::string BandTableFileName(int n, std::string_view folder = kDataFolder) {
+  return SequencePrefix(n, folder) + ".bands";
+}
 inline std::string TimingFileName(int n, std::string_view folder = kDataFolder) {
   return TextFileName(TimingPrefix(n, folder));
 }

@@ -24,6 +24,10 @@ const kFillModeTime = 54000;
 // same picture: the rasterisers differ in edges and rounding, a wrong frame
 // differs by far more (see still_frame).
 const kStillBound = 8;
+// The same for a frame of the reactions' show, whose flat colours leave the
+// rasterisers little to differ in: a reaction drawn at another time or not
+// at all differs by far more (see reactions).
+const kReactionBound = 2;
 const kNativeMessageTitle = 'Demo fuckup message...: ';
 
 function options(argv) {
@@ -340,6 +344,54 @@ const checks = {
       server.stop();
     }
   },
+
+  // Sequence 2 of the bundled show, whose presets follow the music's bands
+  // and onsets, published by rv3 --web with its band table: at a bass kick
+  // and between two kicks the page draws what rv3 --render-frame draws at the
+  // same time, and the two times differ (the picture reacts). A band table
+  // that does not fit leaves the reactions at rest, said once in the
+  // console: the page then draws the show as it is without reactions.
+  async reactions(o, browser, log) {
+    const site = path.join(o.out, 'site');
+    fs.rmSync(site, { recursive: true, force: true });
+    const written = runRv3(o, ['--web', '2', site, '--data', o.source], o.out);
+    if (written.status !== 0) throw new Error(`rv3 --web failed: ${written.stderr || written.error}`);
+    const tableFile = path.join(site, 'show/data/sceneseq0.bands');
+    if (!fs.existsSync(tableFile)) throw new Error(`rv3 --web wrote no band table: ${written.stdout}`);
+    const { kick, between } = kickTimes(fs.readFileSync(tableFile), 4000, 14000);
+    const kickNative = path.join(o.out, 'kick-native.png');
+    renderFrame(o, site, kick, kickNative);
+    await compareStillFrame(o, browser, log, site, kick, 'on a kick', null, kReactionBound);
+    const betweenLog = [];
+    await compareStillFrame(o, browser, betweenLog, site, between, 'between kicks', kickNative, kReactionBound);
+    log.push(...betweenLog);
+    const read = betweenLog.filter((line) => line.includes('read for the reactions from data/sceneseq0.bands'));
+    if (read.length !== 1)
+      throw new Error(`the page did not say once that it read the band table: ${betweenLog.join('\n')}`);
+
+    // The table spoilt in place (the manifest's sizes stay right), against
+    // the native frame of the same show without its reactions.
+    const spoilt = path.join(o.out, 'spoilt');
+    fs.rmSync(spoilt, { recursive: true, force: true });
+    copyFolder(site, spoilt);
+    const bytes = fs.readFileSync(path.join(spoilt, 'show/data/sceneseq0.bands'));
+    bytes.writeUInt32LE(99, 8);
+    fs.writeFileSync(path.join(spoilt, 'show/data/sceneseq0.bands'), bytes);
+    const still = path.join(o.out, 'still');
+    fs.rmSync(still, { recursive: true, force: true });
+    copyFolder(site, still);
+    for (const file of fs.readdirSync(path.join(still, 'show/data')))
+      if (file.endsWith('.react.txt')) fs.writeFileSync(path.join(still, 'show/data', file), '');
+    const atRest = path.join(o.out, 'at-rest-native.png');
+    renderFrame(o, still, kick, atRest);
+    const spoiltLog = [];
+    await compareStillFrame(o, browser, spoiltLog, spoilt, kick, 'spoilt table', kickNative, kReactionBound, atRest);
+    log.push(...spoiltLog);
+    const said = spoiltLog.filter((line) => line.includes('reactions rest at their values'));
+    console.log(`spoilt table: the page says ${JSON.stringify(said)}`);
+    if (said.length !== 1 || !said[0].includes('data/sceneseq0.bands: byte 8: version 99'))
+      throw new Error(`the spoilt table is not named once in the console: ${JSON.stringify(said)}`);
+  },
 };
 
 // rv3 --render-frame of the show in `site` at `time`, at the page's size.
@@ -354,10 +406,10 @@ function renderFrame(o, site, time, png) {
 // difference are kept in --out under `name`. The frame must also differ
 // clearly from the picture `unlike` (a PNG file; a black picture by
 // default), so that a blank canvas cannot pass against a dark frame.
-async function compareStillFrame(o, browser, log, site, time, name, unlike) {
+async function compareStillFrame(o, browser, log, site, time, name, unlike, bound = kStillBound, nativePng = null) {
   const file = name.replace(/ /g, '_');
-  const native = path.join(o.out, `${file}-native.png`);
-  renderFrame(o, site, time, native);
+  const native = nativePng || path.join(o.out, `${file}-native.png`);
+  if (!nativePng) renderFrame(o, site, time, native);
   const server = await serve(site);
   try {
     const page = await openPage(browser, `${server.url}?t=${time}&still=1`, log);
@@ -371,17 +423,32 @@ async function compareStillFrame(o, browser, log, site, time, name, unlike) {
     const mean = compared.mean.map((m) => m.toFixed(2)).join(', ');
     console.log(`${name} at ${time} ms: mean difference per channel (r, g, b) ${mean} of 255; ` +
                 `pictures in ${o.out}`);
-    if (compared.mean.some((m) => m >= kStillBound))
-      throw new Error(`${name}: the browser's frame differs from the native one by ${mean} (bound ${kStillBound})`);
+    if (compared.mean.some((m) => m >= bound))
+      throw new Error(`${name}: the browser's frame differs from the native one by ${mean} (bound ${bound})`);
     const other = await comparePictures(page, browserPng, unlike ? fs.readFileSync(unlike) : await blankPng(page));
     const apart = other.mean.map((m) => m.toFixed(2)).join(', ');
     console.log(`${name}: mean difference from ${unlike ? path.basename(unlike) : 'a black picture'} ${apart}`);
-    if (other.mean.every((m) => m < 2 * kStillBound))
+    if (other.mean.every((m) => m < 2 * bound))
       throw new Error(`${name}: the frame is nearly ${unlike ? path.basename(unlike) : 'black'} (${apart})`);
     await page.close();
   } finally {
     server.stop();
   }
+}
+
+// A time on a bass kick of sequence 2 and one halfway to the next kick,
+// from the band table rv3 --web wrote (scene/band_table_file.h): the first
+// bass onset in [from, to) that the next one follows by at least 300 ms.
+function kickTimes(table, from, to) {
+  if (table.toString('latin1', 0, 8) !== 'RV3BANDS') throw new Error('not a band table');
+  const hop = table.readDoubleLE(32), frames = table.readUInt32LE(60);
+  const onsets = [];
+  for (let k = 0; k < frames; ++k)
+    if (table[64 + k * 21 + 20] & 1) onsets.push(k * hop);
+  for (let i = 0; i + 1 < onsets.length; ++i)
+    if (onsets[i] >= from && onsets[i] < to && onsets[i + 1] - onsets[i] >= 300)
+      return { kick: Math.round(onsets[i] + hop), between: Math.round((onsets[i] + onsets[i + 1]) / 2) };
+  throw new Error(`no bass onset in ${from}..${to} ms followed by a gap: ${onsets.length} onsets`);
 }
 
 // Sets the base value of a preset file's fill mode (parameter 60: 1 points,
@@ -429,7 +496,8 @@ async function main() {
   }
 }
 
-module.exports = { serve, openBrowser, openPage, player, waitFor, clickToPlay, sleep, kWidth, kHeight };
+module.exports = { serve, openBrowser, openPage, player, waitFor, clickToPlay, sleep, kWidth, kHeight, runRv3,
+                   renderFrame, comparePictures, kickTimes };
 
 if (require.main === module) {
   main().catch((e) => {

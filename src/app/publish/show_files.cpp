@@ -55,6 +55,23 @@ void AddReactionsFiles(const fs::path& root, std::vector<ShowFile>& files) {
   files.swap(with);
 }
 
+// One of `entries` draws a preset whose side file is among `files`; an entry
+// naming a preset past the set draws preset 0, as evaluation does.
+bool DrawsReactingPreset(const std::vector<TScene1SeqEntry>& entries, const std::vector<ShowFile>& files) {
+  auto carried = [&files](const std::string& name) {
+    for (const ShowFile& f : files)
+      if (f.Source == name) return true;
+    return false;
+  };
+  int presets = 0;
+  while (presets < kMaxPresets && carried(PresetFileName(presets, kDataFolder))) ++presets;
+  for (const TScene1SeqEntry& entry : entries) {
+    const int preset = entry.PresetIndex < presets ? entry.PresetIndex : 0;
+    if (carried(ReactionsFileName(preset, kDataFolder))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ShowFiles ChooseShowFiles(const fs::path& root, int seq) {
@@ -96,6 +113,7 @@ ShowFiles ChooseShowFiles(const fs::path& root, int seq) {
     out.Error = e.what();
     return out;
   }
+  out.Reacts = DrawsReactingPreset(parsed.Entries, files);
   const std::string where = sequencePath + ", line " + std::to_string(parsed.MusicLine) + ": ";
   std::string music;
   if (const std::string why = PlainShowFileName(parsed.MusicFileName, music); !why.empty()) {
@@ -107,6 +125,7 @@ ShowFiles ChooseShowFiles(const fs::path& root, int seq) {
     out.Error = where + "no music file '" + parsed.MusicFileName + "' in " + root.string();
     return out;
   }
+  out.Music = music;
   for (const ShowFile& f : files)
     if (f.Published == music) return out;  // already carried under that name
   files.push_back({music, music});

@@ -21,7 +21,9 @@ struct ShowFile {
 
 struct ShowFiles {
   std::vector<ShowFile> Files;
-  std::string Error;  // not empty: the show cannot be published, and why
+  std::string Music;    // the music's name in the show's folder, one of Files
+  bool Reacts = false;  // a preset the sequence draws carries a reactions side file
+  std::string Error;    // not empty: the show cannot be published, and why
 };
 
 // The published sequence number: a site carries one show.

@@ -110,6 +110,16 @@ std::string Fill(const SiteRequest& r, const fs::path& site, SiteWritten& writte
     manifest.Files.push_back({f.Published, fs::file_size(target, ec)});
     if (ec) return Problem("cannot read", target, ec);
   }
+  for (const MadeFile& f : r.Made) {
+    const fs::path target = show / f.Published;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) return Problem("cannot create", target.parent_path(), ec);
+    std::ofstream made(target, std::ios::binary);
+    made << f.Bytes;
+    made.close();
+    if (!made) return "cannot write " + target.string();
+    manifest.Files.push_back({f.Published, f.Bytes.size()});
+  }
   const fs::path manifestFile = show / kManifestName;
   fs::create_directories(show, ec);
   std::ofstream stream(manifestFile, std::ios::binary);

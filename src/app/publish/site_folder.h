@@ -18,12 +18,20 @@ inline constexpr const char* kPlayerFiles[] = {"index.html", "rv3.js", "rv3.wasm
 // The show's folder inside a site; its manifest.json lists the site's files.
 inline constexpr const char* kSiteShowFolder = "show";
 
+// A file of the show made by rv3 --web rather than copied: its name in the
+// site's show, relative and '/'-separated, and its bytes.
+struct MadeFile {
+  std::string Published;
+  std::string Bytes;
+};
+
 struct SiteRequest {
   std::filesystem::path Player;    // a folder holding kPlayerFiles; its own show/ is left out
   std::filesystem::path ShowRoot;  // the folder the ShowFile sources are relative to
   std::vector<ShowFile> Files;
   std::filesystem::path Out;
-  bool Replace = false;  // a site written before goes even with files rv3 did not write
+  bool Replace = false;        // a site written before goes even with files rv3 did not write
+  std::vector<MadeFile> Made;  // written after Files
 };
 
 struct SiteWritten {

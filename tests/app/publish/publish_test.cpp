@@ -1,6 +1,7 @@
 // rv3 --web: the files a show carries into its site, the music names that are
 // refused, and a site folder that appears whole or not at all.
 #include <gmock/gmock.h>
+#include <sndfile.h>
 
 #include <algorithm>
 
@@ -9,6 +10,11 @@
 #include "app/publish/show_files.h"
 #include "app/publish/site_folder.h"
 #include "app/web/show_manifest.h"
+#include "engine/show_band_table.h"
+#include "scene/band_table_file.h"
+#include "support/bass_pulses.h"
+#include "support/recording_sink.h"
+#include "support/sound_files.h"
 #include "support/temp_dir.h"
 
 namespace rv3::testing {
@@ -103,6 +109,73 @@ TEST_F(ShowFolder, ThePresetsReactionsTravelWithThem) {
   ASSERT_EQ(ParseShowManifest(dir.Read("site/show/manifest.json"), "manifest.json", manifest), "");
   EXPECT_THAT(manifest.Files, ::testing::Contains(ManifestFile{"data/scene1.react.txt", 21}));
 }
+
+// The browser measures no music: a show whose sequence draws a preset with
+// reactions carries the band table measured here, which the browser reads
+// back as the very bands and grid a show run follows.
+struct BandTableCase {
+  const char* Label;
+  const char* SideFile;  // the reactions side file written
+  int Preset;            // the preset the sequence's entry names
+  bool Sounding;         // the music sounds, else it is silent
+  const char* Said;      // in the report; nullptr: a table is published
+};
+
+void PrintTo(const BandTableCase& c, std::ostream* os) { *os << c.Label; }
+
+class PublishedBandTable : public ShowFolder, public ::testing::WithParamInterface<BandTableCase> {};
+
+TEST_P(PublishedBandTable, IsWrittenOnlyForADrawnPresetWithReactionsAndReadsAsMeasured) {
+  const BandTableCase& c = GetParam();
+  std::string sequence = Sequence("data/pulses.wav");
+  const std::string entry = "// entries\n0\n";
+  sequence.replace(sequence.find(entry), entry.size(), "// entries\n" + std::to_string(c.Preset) + "\n");
+  dir.Write("show/data/sceneseq2.txt", sequence);
+  dir.Write(std::string("show/") + c.SideFile, "reactions");
+  std::vector<float> music = BassPulses();
+  if (!c.Sounding) std::fill(music.begin(), music.end(), 0.0f);
+  ASSERT_TRUE(
+      WriteSoundFile(show / "data/pulses.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, kBassPulseRate, 1, music));
+  const PublishOutcome run = Run(2, dir.path() / "site");
+  ASSERT_EQ(run.Error, "");
+  const fs::path table = dir.path() / "site/show" / BandTableFileName(0);
+  ShowManifest manifest;
+  ASSERT_EQ(ParseShowManifest(dir.Read("site/show/manifest.json"), "manifest.json", manifest), "");
+  const bool listed = std::any_of(manifest.Files.begin(), manifest.Files.end(),
+                                  [](const ManifestFile& f) { return f.Name == BandTableFileName(0); });
+  if (c.Said) {
+    EXPECT_FALSE(fs::exists(table));
+    EXPECT_FALSE(listed);
+    if (*c.Said) EXPECT_THAT(run.Report, HasSubstr(c.Said));
+    return;
+  }
+  EXPECT_TRUE(listed);
+  EXPECT_THAT(run.Report, HasSubstr("the band table of its reactions"));
+  RecordingSink measuring, reading;
+  const ShowMusic measured =
+      AnalyseShowMusic((show / "data/pulses.wav").string(), 2, measuring, (show / "data").string());
+  const ShowMusic read = ReadShowBandTable((dir.path() / "site/show/data/pulses.wav").string(), 0, reading,
+                                           (dir.path() / "site/show/data").string());
+  ASSERT_EQ(read.Bands.Frames.size(), measured.Bands.Frames.size())
+      << ::testing::PrintToString(reading.lines);
+  ASSERT_GT(read.Bands.Frames.size(), 0u);
+  EXPECT_EQ(read.Bands.HopMs, measured.Bands.HopMs);
+  EXPECT_EQ(read.Bars, measured.Bars);
+  for (std::size_t k = 0; k < read.Bands.Frames.size(); ++k) {
+    EXPECT_EQ(read.Bands.Frames[k].Level, measured.Bands.Frames[k].Level) << "frame " << k;
+    EXPECT_EQ(read.Bands.Frames[k].Onset, measured.Bands.Frames[k].Onset) << "frame " << k;
+    EXPECT_EQ(read.Bands.Frames[k].Loudness, measured.Bands.Frames[k].Loudness) << "frame " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShowFolder, PublishedBandTable,
+    ::testing::Values(
+        BandTableCase{"a drawn preset follows the music", "data/scene0.react.txt", 0, true, nullptr},
+        BandTableCase{"an entry past the presets draws preset 0", "data/scene0.react.txt", 9, true, nullptr},
+        BandTableCase{"only a preset not drawn has reactions", "data/scene1.react.txt", 0, true, ""},
+        BandTableCase{"reactions of a preset outside the set", "data/scene4.react.txt", 4, true, ""},
+        BandTableCase{"the music is silent", "data/scene0.react.txt", 0, false, "is silent"}));
 
 TEST_F(ShowFolder, ASequenceWithoutTimingCarriesNoneOfAnother) {
   fs::remove(show / "data/scenetiming2.txt");

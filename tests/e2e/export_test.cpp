@@ -373,6 +373,21 @@ INSTANTIATE_TEST_SUITE_P(
                     {"show.mp4"},
                     [](TempDir& d) { fs::remove(d.path() / "data/texture0.bmp"); },
                     "Loading Error: no textures found!"},
+        FailureCase{"RecordingOutsideTheShow",
+                    {"show.mp4", "--audio-from", "../take.wav"},
+                    {},
+                    "rv3: --audio-from ../take.wav is not a file inside the show's folder: a file name that "
+                    "climbs out of the show's folder"},
+        FailureCase{
+            "RecordingAbsolute",
+            {"show.mp4", "--audio-from", "/tmp/take.wav"},
+            {},
+            "rv3: --audio-from /tmp/take.wav is not a file inside the show's folder: an absolute file "
+            "name"},
+        FailureCase{"RecordingNotSound",
+                    {"show.mp4", "--audio-from", "data/./scene0.txt"},
+                    {},
+                    "the recorded audio input cannot be followed: data/scene0.txt cannot be decoded"},
         FailureCase{"NoH264Encoder",
                     {"show.mp4"},
                     {},

@@ -1,10 +1,7 @@
-// The live audio input (--audio-in): opened as the show starts, its format
-// and latency logged, its frames handed to the reactions before each frame,
-// and what it captured saved beside the show; or its recording (--audio-from)
-// followed in the same way at the running time. A device that cannot be
-// opened costs the show only its reactions to it. Capturing is the sound
-// layer's business, analysing the beats layer's, drawing the reactions the
-// renderer's.
+// The live audio input (--audio-in) and its recording: opened as the show
+// starts, its frames handed to the reactions before each frame, what it
+// captured saved when the show ends; or a recording (--audio-from) followed
+// at the running time. Capturing, analysing and drawing are other layers'.
 #include <ctime>
 
 #include "engine/form1.h"

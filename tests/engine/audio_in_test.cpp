@@ -64,15 +64,15 @@ struct DrawnFrame {
   int Red = 0, OtherRed = 0;
 };
 
-// The clear colours' red of the two entries in the frame the form draws at
-// running time `ms` on its host.
+// The clear colours' red of the `entries` entries (the first two at most) in
+// the frame the form draws at running time `ms` on its host.
 DrawnFrame DrawAt(TForm1& form, FakeHost& host, gfx::recording::Recorder& recorder, uint32_t start,
-                  uint32_t ms) {
+                  uint32_t ms, std::size_t entries = 2) {
   recorder.ClearCalls();
   host.ticks = start + ms;
   form.MainLoopIdle();
   const auto clears = recorder.CallsNamed("Clear");
-  EXPECT_EQ(clears.size(), 3u) << "at " << ms << " ms";
+  EXPECT_EQ(clears.size(), entries + 1) << "at " << ms << " ms";
   auto red = [&](std::size_t i) {
     return i < clears.size() ? static_cast<int>((static_cast<uint32_t>(clears[i].args[2]) >> 16) & 0xFF) : -1;
   };
@@ -152,6 +152,36 @@ TEST_F(ShowTest, TheFramesFollowAClickTrackOnTheInputAndItsRecordingDrawsTheSame
   }
   EXPECT_GT(compared, live.size() / 2);
   replay.Shutdown();
+}
+
+// In tweak mode the working preset follows the live input through the
+// reactions of the preset it was loaded from.
+TEST_F(ShowTest, InTweakModeTheWorkingPresetFollowsTheLiveInput) {
+  constexpr int kClicks = 3;
+  TempDir input;
+  const std::string file = (input.path() / "clicks.raw").string();
+  const ClickTrack track = MakeClickTrack(kClicks, 0.5, 0.5);
+  WriteRawSamples(file, track.Samples);
+  dir.Write("data/sceneseq0.txt",
+            SequenceFile("test show", 60000, "8", "data/music.ogg", {{0, 0, 60000}, {1, 0, 60000}}));
+  dir.Write("data/scene1.react.txt", Lines({"byte param 0", "high onset", "10", "0", "150", "-----"}));
+  form.AudioInDevice = file;
+  form.FormCreate({"-d"});
+  ASSERT_TRUE(form.AudioIn);
+  form.View.WorkingPresetSource = 1;
+  std::vector<DrawnFrame> drawn;
+  const auto began = std::chrono::steady_clock::now();
+  const auto trackMs = static_cast<uint32_t>(1000 * track.Samples.size() / kClickTrackRate);
+  for (uint32_t ms = 0; ms < trackMs;) {
+    drawn.push_back(DrawAt(form, host, *recorder, form.Clock.startTime, ms, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ms = static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+            .count());
+  }
+  int flashes = 0;
+  for (std::size_t i = 1; i < drawn.size(); ++i) flashes += drawn[i - 1].Red <= 2 && drawn[i].Red >= 8;
+  EXPECT_EQ(flashes, kClicks);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // BuildFrame for one sequence entry per iteration: entry time, preset copy
 // (94 labels into the working preset's storage) and the evaluation of 94
 // parameters, a quarter of them oscillating, as a typical show preset has;
-// then the same with 20 reactions of the preset to three minutes of music.
+// then the same with 20 reactions of the preset to three minutes of music,
+// and with the same reactions following a live input (the three frames of
+// bands a 60 Hz frame takes, then the reactions applied).
 #include <benchmark/benchmark.h>
 
 #include "app/host/console_host.h"
@@ -40,12 +42,14 @@ rv3::beats::MusicBands ThreeMinutesOfBands() {
   return bands;
 }
 
-// Arg 0: no reactions; arg 1: twenty reactions of the drawn preset.
+// Arg 0: no reactions; arg 1: twenty reactions of the drawn preset; arg 2:
+// the same reactions on a live input.
 void BM_BuildFrame(benchmark::State& state) {
   rv3::ConsoleHost host;
   rv3::TForm1 form(host);
   for (int n = 0; n < rv3::kParamCount; ++n) form.Show.ParamBorders[n] = {"sing", -1000.0f, 1000.0f, ""};
-  if (state.range(0) == 1) {
+  const rv3::beats::MusicBands bands = ThreeMinutesOfBands();
+  if (state.range(0) >= 1) {
     std::vector<rv3::Reaction> reactions;
     for (int i = 0; i < 20; ++i)
       reactions.push_back({i * 4 % rv3::kParamCount,
@@ -54,8 +58,11 @@ void BM_BuildFrame(benchmark::State& state) {
     form.Reactions.SetReactions(1, reactions);
     rv3::beats::BarGrid bars;
     bars.Grid = {128.0, 400.0, true};
-    form.Reactions.SetMusic(ThreeMinutesOfBands(), bars);
+    form.Reactions.SetMusic(bands, bars);
+    if (state.range(0) == 2) form.Reactions.FollowLive(bands.HopMs);
   }
+  const bool live = state.range(0) == 2;
+  std::size_t hop = 0;
   form.Show.ScenePresets = {TypicalPreset(0), TypicalPreset(1)};
   form.Show.PresetCount = 2;
   rv3::TScene1SeqEntry entry;
@@ -72,12 +79,15 @@ void BM_BuildFrame(benchmark::State& state) {
     const rv3::EntryTimes times = rv3::ComputeEntryTimes(entry, running);
     form.Clock.EntryTime = times.EntryTime;
     form.BuildFrame(entry.PresetIndex, entry.WindowStart, entry.WindowEnd, times.SceneTime, frame);
+    if (live)
+      for (int k = 0; k < 3; ++k, hop = (hop + 1) % bands.Frames.size())
+        form.Reactions.AdvanceLive(bands.Frames[hop]);
     form.Reactions.Apply(entry.PresetIndex, running, form.Show.ParamBorders, frame);
     benchmark::DoNotOptimize(frame);
     running = running < 179000 ? running + 16 : 0;
   }
 }
-BENCHMARK(BM_BuildFrame)->Arg(0)->Arg(1);
+BENCHMARK(BM_BuildFrame)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 

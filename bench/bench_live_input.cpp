@@ -1,19 +1,22 @@
 // The live input's latency: a click track read by SDL's disk audio driver as
-// the capture device, a 60 Hz frame loop drawing a reaction to its high
-// onsets, and per click the time from the click entering the device to the
-// first frame record that shows it, split into the device's buffer, the
-// analysis (the wait for the windows that find the onset, and their FFT) and
-// the frame loop. Run with SDL_AUDIODRIVER=disk (the track is its device).
+// the capture device, a 60 Hz frame loop that takes the input's frames and
+// samples as the show's does (started afresh and recorded from the show's
+// start) and draws a reaction to its high onsets, and per click the time
+// from the click entering the device to the first frame record that shows
+// it, split into the device's buffer, the analysis (the wait for the windows
+// that find the onset, and their FFT) and the frame loop. Run with
+// SDL_AUDIODRIVER=disk (the track is its device).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "platform/beats/live_input.h"
-#include "render/live_reactions.h"
+#include "render/show_reactions.h"
 #include "support/click_track.h"
 
 namespace {
@@ -42,7 +45,14 @@ void BM_ClickToFrame(benchmark::State& state) {
     const double rate = input->Format().Rate, block = input->Format().BufferFrames;
     rv3::TScene1ParamBorders borders;
     borders[0] = {"byte clear colour red", 0.0f, 255.0f, ""};
-    rv3::LiveReactions reactions({{0, rv3::ReactionSource::HighOnset, 200.0f, 0.0f, 100.0f}}, input->HopMs());
+    rv3::ShowReactions reactions;
+    reactions.SetReactions(0, {{0, rv3::ReactionSource::HighOnset, 200.0f, 0.0f, 100.0f}});
+    input->StartFromHere();
+    reactions.FollowLive(input->HopMs());
+    // The samples the device gave before StartFromHere, found from the first
+    // click among those kept: the analysis counts from there.
+    std::uint64_t kept = 0;
+    std::optional<std::uint64_t> skipped;
     std::size_t next = 0;  // the click not yet shown
     // The onset frame of the click not yet shown, once the analysis has found it.
     rv3::beats::TimedBandsFrame onset;
@@ -52,24 +62,33 @@ void BM_ClickToFrame(benchmark::State& state) {
     while (fed < track.Samples.size() && next < track.ClickSamples.size()) {
       tick += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(tick);
-      for (const rv3::beats::TimedBandsFrame& f : input->TakeFrames()) {
-        reactions.Advance(f.Frame.Values);
-        fed = f.Frame.EndSample;
-        if (!found && f.Frame.Values.Onset[3] && f.Frame.EndSample > track.ClickSamples[next]) {
+      const std::vector<rv3::beats::TimedBandsFrame> frames = input->TakeFrames();
+      const std::vector<float> samples = input->TakeSamples();
+      if (!skipped) {
+        const auto heard = std::find_if(samples.begin(), samples.end(), [](float v) { return v != 0.0f; });
+        if (heard != samples.end())
+          skipped = track.ClickSamples[0] - (kept + static_cast<std::uint64_t>(heard - samples.begin()));
+      }
+      kept += samples.size();
+      for (const rv3::beats::TimedBandsFrame& f : frames) {
+        reactions.AdvanceLive(f.Frame.Values);
+        fed = f.Frame.EndSample + skipped.value_or(0);
+        if (!found && skipped && f.Frame.Values.Onset[3] && fed > track.ClickSamples[next]) {
           onset = f;
           found = true;
         }
       }
       rv3::TScene1Frame record{};
-      reactions.Apply({}, 0.0, borders, record);
+      reactions.Apply(0, 0.0, borders, record);
       if (!found || record.ClearRed < 100) continue;
       const double drawn = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
       const double click = static_cast<double>(track.ClickSamples[next]);
       // Time on the device runs with its samples; the driver's own pace does not enter.
       const double blockEnd = std::ceil((click + 1.0) / block) * block;
       const double bufferMs = 1000.0 * (blockEnd - click) / rate;
-      const double analysisMs = 1000.0 * (static_cast<double>(onset.Frame.EndSample) - blockEnd) / rate +
-                                1000.0 * (onset.AnalysedSeconds - onset.ArrivedSeconds);
+      const double analysisMs =
+          1000.0 * (static_cast<double>(onset.Frame.EndSample + *skipped) - blockEnd) / rate +
+          1000.0 * (onset.AnalysedSeconds - onset.ArrivedSeconds);
       const double frameMs = 1000.0 * (drawn - onset.AnalysedSeconds);
       buffer.push_back(bufferMs);
       analysis.push_back(analysisMs);

@@ -28,6 +28,7 @@
 #include "core/show_data.h"
 #include "core/tweak_view.h"
 #include "platform/beats/live_input.h"
+#include "platform/sound/wav_recording.h"
 #include "render/show_reactions.h"
 
 namespace rv3 {
@@ -64,6 +65,10 @@ class TForm1 final : public EngineSink {
   // The capture device the reactions follow in place of the music file
   // (--audio-in [DEVICE], empty for the default input); set before InitDemo.
   std::optional<std::string> AudioInDevice;
+  // A recording of a live input (the file a run with --audio-in saved, named
+  // inside the show's folder) that the reactions follow as the live run
+  // followed its input (--export's --audio-from); set before InitDemo.
+  std::optional<std::string> AudioFrom;
 
   // ---- Engine state, by owner ----
   ShowData Show;
@@ -81,6 +86,12 @@ class TForm1 final : public EngineSink {
   ViewMusic TweakMusic = ViewMusic::Closed;
   uint32_t RunningTimeTick = 0;               // the tick the running time was last read at (tweak mode)
   std::unique_ptr<beats::LiveInput> AudioIn;  // open while --audio-in's device captures
+  // What AudioIn captured from the show's start, saved when the show ends.
+  std::unique_ptr<sound::WavRecording> AudioInRecording;
+  std::string AudioInRecordingFile;
+  // AudioFrom analysed, and how many of its frames the reactions have followed.
+  std::optional<beats::RecordedInput> AudioFromFrames;
+  std::size_t AudioFromFollowed = 0;
 
   // ---- Application state ----
   std::mt19937 Random;                // seeded from the clock at creation
@@ -140,6 +151,16 @@ class TForm1 final : public EngineSink {
   void OpenAudioIn();
   // The audio input's line for the log and the tweak window; empty without one.
   std::string AudioInDescription() const;
+  // At running time 0: the audio input starts afresh and is recorded from
+  // here (into AudioInRecordingFile, under a temporary name until the end).
+  void StartAudioIn();
+  // Before a frame is drawn: the reactions move on by the audio input's
+  // frames analysed since the last frame, or by AudioFrom's frames up to the
+  // running time; the input's samples go on into the recording.
+  void FollowAudioIn();
+  // At the show's end: the recording is completed under its name, which the
+  // log gives.
+  void FinishAudioIn();
 
   // ---- Tweak mode's transport and the whole-show view's music ----
   // Before the running time is read at `tick`: holds it while View.Paused

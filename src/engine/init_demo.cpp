@@ -142,6 +142,7 @@ void TForm1::InitDemo() {
     Clock.runningTime = 0;
     Clock.startTime = host.GetTickCount();
     RunningTimeTick = Clock.startTime;
+    StartAudioIn();
     IdleHandlerInstalled = true;
   } catch (const ConversionError& e) {
     FatalStop(e.what());

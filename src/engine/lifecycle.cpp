@@ -45,6 +45,7 @@ void TForm1::Shutdown() {
     host.Sound().BASS_Stop();
     host.Sound().BASS_Free();
   }
+  FinishAudioIn();
   IdleHandlerInstalled = false;
   LogFile.close();
   TerminateRequested = true;

@@ -94,6 +94,7 @@ void TForm1::FollowTweakTransport(uint32_t tick) {
 }
 
 void TForm1::DrawSequenceEntries() {
+  FollowAudioIn();
   if (Show.TweakMode && View.WholeShow) {
     ForEachEntryFrameBesideWorkingPreset(
         Show, Clock, View.EditedEntry, Reactions,

@@ -19,6 +19,7 @@ void ShowReactions::ReadSideFiles(int presetCount, const TScene1ParamBorders& bo
                                   std::string_view folder) {
   reactions_.assign(static_cast<std::size_t>(std::max(0, presetCount)), {});
   prepared_.assign(reactions_.size(), {});
+  live_.assign(reactions_.size(), LiveReactions({}, liveHopMs_));
   for (int n = 0; n < presetCount; ++n)
     if (std::string failed = ReadSideFile(n, borders, folder); !failed.empty())
       sink.LogNotice("reactions not used: " + failed);
@@ -44,6 +45,7 @@ void ShowReactions::SetReactions(int preset, std::vector<Reaction> reactions) {
   if (n >= reactions_.size()) {
     reactions_.resize(n + 1);
     prepared_.resize(n + 1);
+    live_.resize(n + 1, LiveReactions({}, liveHopMs_));
   }
   reactions_[n] = std::move(reactions);
   Prepare(n);
@@ -79,14 +81,29 @@ void ShowReactions::Prepare(std::size_t preset) {
   prepared_[preset] = reactions_[preset].empty() || !HasMusic()
                           ? MusicReactions{}
                           : PrepareReactions(reactions_[preset], bands_, bars_);
+  if (FollowsLive()) live_[preset] = LiveReactions(reactions_[preset], liveHopMs_);
+}
+
+void ShowReactions::FollowLive(double hopMs) {
+  liveHopMs_ = hopMs;
+  liveFrames_ = 0;
+  for (std::size_t n = 0; n < reactions_.size(); ++n) live_[n] = LiveReactions(reactions_[n], hopMs);
+}
+
+void ShowReactions::AdvanceLive(const beats::BandsFrame& frame) {
+  for (LiveReactions& preset : live_) preset.Advance(frame);
+  ++liveFrames_;
 }
 
 void ShowReactions::Apply(int preset, double ms, const TScene1ParamBorders& borders,
                           TScene1Frame& frame) const {
-  if (prepared_.empty() || !HasMusic()) return;
+  if (prepared_.empty() || (!HasMusic() && !FollowsLive())) return;
   std::size_t n = preset >= 0 ? static_cast<std::size_t>(preset) : 0;
   if (n >= prepared_.size()) n = 0;
-  if (!prepared_[n].Reactions.empty()) ApplyReactions(prepared_[n], ms, borders, frame);
+  if (FollowsLive())
+    live_[n].Apply(bars_, ms, borders, frame);
+  else if (!prepared_[n].Reactions.empty())
+    ApplyReactions(prepared_[n], ms, borders, frame);
 }
 
 }  // namespace rv3

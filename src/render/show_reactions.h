@@ -1,8 +1,8 @@
 // The show's reactions as every path draws them (a run, --render-frame,
 // --export, the browser, tweak mode): each preset's side file, the music's
 // bands and beat grid they follow, and each preset's reactions prepared
-// against that music. Reading one side file is scene's business, measuring
-// the music the beats layer's; this only keeps the two together.
+// against that music, or following a live input in its place. Reading one side file is scene's business,
+// measuring the music the beats layer's; this only keeps the two together.
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@
 #include "core/scene_types.h"
 #include "platform/beats/beat_grid.h"
 #include "platform/beats/music_bands.h"
+#include "render/live_reactions.h"
 #include "render/reactions.h"
 #include "scene/reactions_file.h"
 
@@ -52,9 +53,21 @@ class ShowReactions {
   const beats::MusicBands& Bands() const { return bands_; }
   const beats::BarGrid& Bars() const { return bars_; }
 
+  // From here on the reactions follow a live input analysed every `hopMs`
+  // (its frames handed over by AdvanceLive) in place of the music's bands;
+  // the beat's and the bar's phase still come from the music's grid. Each
+  // call starts every level afresh.
+  void FollowLive(double hopMs);
+  bool FollowsLive() const { return liveHopMs_ > 0.0; }
+  // Every preset's reactions moved on by one frame of the live input.
+  void AdvanceLive(const beats::BandsFrame& frame);
+  // The live input's frames followed since FollowLive.
+  std::size_t LiveFrames() const { return liveFrames_; }
+
   // After BuildFrame: the reactions of preset `preset` (an index past the
   // presets takes preset 0, as evaluation does) applied to `frame` at the
-  // running time `ms`. Nothing without music.
+  // running time `ms`. Nothing without music, unless a live input is
+  // followed.
   void Apply(int preset, double ms, const TScene1ParamBorders& borders, TScene1Frame& frame) const;
 
  private:
@@ -62,6 +75,9 @@ class ShowReactions {
 
   std::vector<std::vector<Reaction>> reactions_;  // by preset
   std::vector<MusicReactions> prepared_;          // by preset, against bands_ and bars_
+  std::vector<LiveReactions> live_;               // by preset, while a live input is followed
+  double liveHopMs_ = 0.0;                        // 0: the music is followed
+  std::size_t liveFrames_ = 0;
   beats::MusicBands bands_;
   beats::BarGrid bars_;
 };

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "support/bass_pulses.h"
+#include "support/click_track.h"
 #include "support/decoded_media.h"
 #include "support/rv3_process.h"
 #include "support/show_files.h"
@@ -263,6 +264,40 @@ TEST_F(ExportTest, ReactionsDrawTheSameInAnExportAndInARenderedFrame) {
   EXPECT_TRUE(after.rgb == RenderFrame(1300).rgb);
 }
 
+// A live input's recording in place of the music: every preset's red
+// flashes on the recording's clicks (at 500 and 1000 ms) and nowhere else,
+// so beside the export that follows the music, a frame just after a click
+// differs and one before or long after it does not.
+TEST_F(ExportTest, ARecordingOfTheLiveInputMovesTheReactionsInPlaceOfTheMusic) {
+  WriteSoundFile(dir.path() / "data/take.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, kClickTrackRate, 1,
+                 MakeClickTrack(2, 0.5, 0.5).Samples);
+  for (int n : {0, 1, 2})
+    dir.Write("data/scene" + std::to_string(n) + ".react.txt",
+              Lines({"byte clear colour red", "high onset", "200", "0", "30", "-----"}));
+  for (const char* folder : {"live", "music"}) fs::create_directory(dir.path() / folder);
+  const std::vector<std::string> frames = {"--size", "160x120", "--fps", "20",
+                                           "--from", "400",     "--to",  "1100"};
+  std::vector<std::string> live = {"live/%03d.png", "--audio-from", "data/take.wav"},
+                           music = {"music/%03d.png"};
+  live.insert(live.end(), frames.begin(), frames.end());
+  music.insert(music.end(), frames.begin(), frames.end());
+  for (const auto& args : {live, music}) {
+    const Rv3Result r = Export(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  struct Case {
+    int frame;  // at 400 + 50 x frame ms
+    bool flashes;
+  };
+  for (const Case c : {Case{1, false}, Case{3, true}, Case{10, false}, Case{13, true}}) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/%03d.png", c.frame);
+    const RgbPicture fromLive = ReadPng((dir.path() / "live").string() + name);
+    const RgbPicture fromMusic = ReadPng((dir.path() / "music").string() + name);
+    EXPECT_EQ(fromLive.rgb != fromMusic.rgb, c.flashes) << "at " << 400 + 50 * c.frame << " ms";
+  }
+}
+
 TEST_F(ExportTest, RenderFrameFromTheExportsStartGivesTheExportedFrame) {
   // Preset 0 under a red clear colour, with two shells: a shell is drawn
   // with the texture the frame before left bound, so each picture builds on
@@ -373,6 +408,21 @@ INSTANTIATE_TEST_SUITE_P(
                     {"show.mp4"},
                     [](TempDir& d) { fs::remove(d.path() / "data/texture0.bmp"); },
                     "Loading Error: no textures found!"},
+        FailureCase{"RecordingOutsideTheShow",
+                    {"show.mp4", "--audio-from", "../take.wav"},
+                    {},
+                    "rv3: --audio-from ../take.wav is not a file inside the show's folder: a file name that "
+                    "climbs out of the show's folder"},
+        FailureCase{
+            "RecordingAbsolute",
+            {"show.mp4", "--audio-from", "/tmp/take.wav"},
+            {},
+            "rv3: --audio-from /tmp/take.wav is not a file inside the show's folder: an absolute file "
+            "name"},
+        FailureCase{"RecordingNotSound",
+                    {"show.mp4", "--audio-from", "data/./scene0.txt"},
+                    {},
+                    "the recorded audio input cannot be followed: data/scene0.txt cannot be decoded"},
         FailureCase{"NoH264Encoder",
                     {"show.mp4"},
                     {},

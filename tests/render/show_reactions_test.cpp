@@ -125,5 +125,37 @@ TEST(ShowReactions, ABrokenSideFileIsNamedAndKeepsTheLastGoodReactions) {
   EXPECT_FALSE(reactions.Any());
 }
 
+// A live input's frames in place of the music's: the music says the bass is
+// silent at 0 ms and loudest at 10 ms, the input says otherwise.
+TEST(ShowReactions, FollowingALiveInputEachPresetTakesTheInputsLevelsInPlaceOfTheMusic) {
+  for (const bool withMusic : {true, false}) {
+    SCOPED_TRACE(withMusic ? "with music" : "without music");
+    ShowReactions reactions;
+    reactions.SetReactions(0, {{0, ReactionSource::Bass, 100.0f, 0.0f, 0.0f}});
+    reactions.SetReactions(2, {{1, ReactionSource::Bass, 50.0f, 0.0f, 0.0f}});
+    if (withMusic) reactions.SetMusic(TwoFrames(), {});
+    reactions.FollowLive(10.0);
+    EXPECT_EQ(Drawn(reactions, 0, 10.0).first, 10) << "the input has said nothing yet";
+    beats::BandsFrame loud;
+    loud.Level[0] = 1.0f;
+    reactions.AdvanceLive(loud);
+    using Colours = std::pair<int, int>;
+    EXPECT_EQ(Drawn(reactions, 0, 0.0), Colours(110, 10));
+    EXPECT_EQ(Drawn(reactions, 1, 0.0), Colours(10, 10));
+    EXPECT_EQ(Drawn(reactions, 2, 0.0), Colours(10, 60));
+    EXPECT_EQ(Drawn(reactions, 7, 0.0), Colours(110, 10)) << "as evaluation takes preset 0";
+
+    reactions.SetReactions(0, {{0, ReactionSource::Bass, 200.0f, 0.0f, 0.0f}});
+    EXPECT_EQ(Drawn(reactions, 0, 0.0).first, 10) << "an edited preset follows the input afresh";
+    reactions.AdvanceLive(loud);
+    EXPECT_EQ(Drawn(reactions, 0, 0.0).first, 210);
+    EXPECT_EQ(reactions.LiveFrames(), 2u);
+
+    reactions.FollowLive(10.0);
+    EXPECT_EQ(Drawn(reactions, 2, 0.0), Colours(10, 10)) << "starting again starts every level afresh";
+    EXPECT_EQ(reactions.LiveFrames(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace rv3::testing

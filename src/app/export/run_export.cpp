@@ -18,6 +18,7 @@
 #include "app/export/media_writer.h"
 #include "app/export/music_track.h"
 #include "app/headless/headless_show.h"
+#include "app/web/show_manifest.h"
 #include "core/errors.h"
 #include "platform/system/interrupt.h"
 #include "platform/system/process_info.h"
@@ -50,6 +51,14 @@ int RunExport(const std::vector<std::string>& args, const ExportRequest& request
     std::fprintf(stderr, "rv3: %s\n", error.c_str());
     return 1;
   }
+  std::string recording;
+  if (request.AudioFrom) {
+    if (const std::string why = PlainShowFileName(*request.AudioFrom, recording); !why.empty()) {
+      std::fprintf(stderr, "rv3: --audio-from %s is not a file inside the show's folder: %s\n",
+                   request.AudioFrom->c_str(), why.c_str());
+      return 1;
+    }
+  }
   // Ctrl+C is ours to handle: SDL would turn it into a quit event nobody reads.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   std::unique_ptr<sound::SoundLibrary> sound = StartVideoAndSound();
@@ -63,6 +72,7 @@ int RunExport(const std::vector<std::string>& args, const ExportRequest& request
     });
     std::unique_ptr<MediaWriter> writer;
     ExportProgress progress(stderr, StandardErrorIsTerminal(), 0, request.Fps);
+    if (request.AudioFrom) show.Form().AudioFrom = recording;
     try {
       show.Start(args, request.Seq, request.FrameSize);
       const ShowData& data = show.Form().Show;
@@ -75,13 +85,14 @@ int RunExport(const std::vector<std::string>& args, const ExportRequest& request
 
       // Pictures have no sound; a video says once why it has none.
       std::unique_ptr<MusicTrack> music;
+      const std::string& musicFile = request.AudioFrom ? recording : data.MusicFileName;
       if (*kind != OutputKind::PngSequence) {
         if (!request.Music)
           std::fprintf(stderr, "rv3: music off: the video has no audio stream\n");
-        else if (!(music = MusicTrack::Open(data.MusicFileName, request.From)))
+        else if (!(music = MusicTrack::Open(musicFile, request.From)))
           std::fprintf(stderr,
                        "rv3: the show's music (%s) cannot be decoded: the video has no audio stream\n",
-                       data.MusicFileName.c_str());
+                       musicFile.c_str());
       }
       MediaSettings settings;
       settings.width = request.FrameSize.Width;

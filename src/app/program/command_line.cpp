@@ -137,8 +137,8 @@ void ParseExport(const std::vector<std::string>& args, CommandLine& c) {
   Reader r{args, 2, c.Error};
   for (r.i = 3; r.i < args.size() && c.Error.empty(); ++r.i) {
     const std::string& a = args[r.i];
-    static const char* const kOptions[] = {"--size", "--fps",     "--bits", "--from",
-                                           "--to",   "--quality", "--music"};
+    static const char* const kOptions[] = {"--size", "--fps",     "--bits",  "--from",
+                                           "--to",   "--quality", "--music", "--audio-from"};
     if (std::find(std::begin(kOptions), std::end(kOptions), a) == std::end(kOptions)) {
       c.Error = "unknown option for --export: " + a;
       break;
@@ -175,6 +175,8 @@ void ParseExport(const std::vector<std::string>& args, CommandLine& c) {
         e.Music = *v == "on";
       else
         c.Error = "--music is on or off";
+    } else if (a == "--audio-from") {
+      e.AudioFrom = *v;
     }
   }
   if (c.Error.empty() && e.To && *e.To <= e.From) c.Error = "--export: --to must be after --from";
@@ -327,6 +329,7 @@ std::string HelpText() {
          "                          [--from MS [--fps F]]\n"
          "       rv3 --export N OUT [--size WxH] [--fps F] [--bits 16|32] [--from MS]\n"
          "                          [--to MS] [--quality Q] [--music on|off]\n"
+         "                          [--audio-from FILE]\n"
          "       rv3 --web N OUT_DIR [--replace]\n"
          "       rv3 --version\n"
          "\n"
@@ -352,7 +355,10 @@ std::string HelpText() {
          "  --loop             start over at the end of the show\n"
          "  --stats            statistics in the window caption (windowed only)\n"
          "  --audio-in [DEV]   the reactions follow the capture device DEV (default:\n"
-         "                     the system's input) in place of the music file\n"
+         "                     the system's input) in place of the music file;\n"
+         "                     what it captured from the show's start is saved\n"
+         "                     as data/audio-in-YYYYMMDD-HHMMSS.wav (the log\n"
+         "                     names it), for --export's --audio-from\n"
          "  --batch            write message boxes to standard error instead of\n"
          "                     waiting for a click (also when RV3_BATCH=1)\n"
          "  --osc PORT         play it live over OSC (tweak mode): listen on\n"
@@ -393,6 +399,12 @@ std::string HelpText() {
          "      --quality Q      constant rate factor, lower is better: H.264 0 to\n"
          "                       51 (default 20), VP9 0 to 63 (default 32)\n"
          "      --music on|off   the music as the audio stream (default on)\n"
+         "      --audio-from FILE  a recording that --audio-in saved (a file\n"
+         "                       inside the show's folder, such as\n"
+         "                       data/audio-in-20261217-210000.wav): the\n"
+         "                       reactions follow it as the live run followed its\n"
+         "                       input, and it is the audio stream in place of\n"
+         "                       the music\n"
          "                     Every piece starts on a key frame, so pieces made\n"
          "                     with --from/--to join without re-encoding. The\n"
          "                     file appears only when complete; Ctrl+C stops\n"

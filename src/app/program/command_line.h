@@ -66,6 +66,9 @@ struct ExportRequest {
   std::optional<uint32_t> To;
   std::optional<int> Quality;  // the encoder's constant rate factor
   bool Music = true;
+  // --audio-from FILE: a recording that --audio-in saved, followed by the
+  // reactions and written as the audio stream in place of the show's music.
+  std::optional<std::string> AudioFrom;
 };
 
 // rv3 --web N OUT_DIR [--replace]: sequence N published as a web site in

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/sound/mono_samples.h"
+
 namespace rv3::beats {
 namespace {
 
@@ -38,6 +40,7 @@ LiveInput::~LiveInput() { capture_.reset(); }
 
 void LiveInput::Arrived(const float* samples, std::size_t count, double arrivedSeconds) {
   std::lock_guard lock(mutex_);
+  Keep(samples, count);
   fresh_.clear();
   analysis_->Feed(samples, count, fresh_);
   if (fresh_.empty()) return;
@@ -47,6 +50,45 @@ void LiveInput::Arrived(const float* samples, std::size_t count, double arrivedS
   for (const LiveBandsFrame& f : fresh_) queued_.push_back({f, arrivedSeconds, analysed});
   const auto longest = static_cast<std::size_t>(kLongestQueueMs / analysis_->HopMs());
   if (queued_.size() > longest) queued_.erase(queued_.begin(), queued_.end() - static_cast<long>(longest));
+}
+
+void LiveInput::Keep(const float* samples, std::size_t count) {
+  if (!keepSamples_) return;
+  samples_.insert(samples_.end(), samples, samples + count);
+  const auto longest = static_cast<std::size_t>(kLongestQueueMs / 1000.0 * capture_->Format().Rate);
+  if (samples_.size() > longest)
+    samples_.erase(samples_.begin(), samples_.end() - static_cast<long>(longest));
+}
+
+void LiveInput::StartFromHere() {
+  std::lock_guard lock(mutex_);
+  analysis_.reset(new LiveBandAnalysis(capture_->Format().Rate));
+  queued_.clear();
+  samples_.clear();
+  keepSamples_ = true;
+}
+
+std::vector<float> LiveInput::TakeSamples() {
+  std::lock_guard lock(mutex_);
+  std::vector<float> taken;
+  taken.swap(samples_);
+  return taken;
+}
+
+std::optional<RecordedInput> AnalyseRecordedInput(const std::string& file, std::string& error) {
+  const std::optional<sound::MonoSamples> mono = sound::DecodeMonoSamples(file);
+  if (!mono || mono->rate <= 0) {
+    error = file + " cannot be decoded";
+    return std::nullopt;
+  }
+  LiveBandAnalysis analysis(mono->rate);
+  if (!analysis.Ready()) {
+    error = "the analysis could not be set up";
+    return std::nullopt;
+  }
+  RecordedInput recorded{mono->rate, analysis.HopMs(), {}};
+  analysis.Feed(mono->samples.data(), mono->samples.size(), recorded.Frames);
+  return recorded;
 }
 
 std::vector<TimedBandsFrame> LiveInput::TakeFrames() {

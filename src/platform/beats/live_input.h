@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,19 @@ class LiveInput {
   LiveLatency Latency() const;
   // The frames analysed since the last call, oldest first.
   std::vector<TimedBandsFrame> TakeFrames();
+  // From here on the input starts afresh at the show's running time 0: the
+  // analysis begins again, what was queued goes, and the samples are kept
+  // for TakeSamples, so that a recording of them analyses as the run did.
+  void StartFromHere();
+  // The samples captured since the last call (or StartFromHere), oldest first.
+  std::vector<float> TakeSamples();
 
  private:
   LiveInput() = default;
   void Arrived(const float* samples, std::size_t count, double arrivedSeconds);
+  // Adds a block to the samples kept for TakeSamples (a loop that stops
+  // taking them loses the oldest, as with the frames).
+  void Keep(const float* samples, std::size_t count);
 
   std::unique_ptr<sound::AudioCapture> capture_;
   mutable std::mutex mutex_;  // guards everything below
@@ -56,9 +66,22 @@ class LiveInput {
   std::unique_ptr<LiveBandAnalysis, AnalysisDeleter> analysis_;
   std::vector<LiveBandsFrame> fresh_;
   std::vector<TimedBandsFrame> queued_;
+  bool keepSamples_ = false;
+  std::vector<float> samples_;
   double analysisSeconds_ = 0.0;
   long analysedHops_ = 0;
 };
+
+// A recording of a live input (what StartFromHere kept, saved as a sound
+// file) analysed as the live run analysed it: its frames, each with its
+// newest sample's position counted from the recording's start.
+struct RecordedInput {
+  int Rate = 0;
+  double HopMs = 0.0;
+  std::vector<LiveBandsFrame> Frames;
+};
+// Empty, with the reason in `error`, when `file` cannot be decoded.
+std::optional<RecordedInput> AnalyseRecordedInput(const std::string& file, std::string& error);
 
 // The log's and the tweak window's line for an open input.
 std::string LiveInputDescription(const sound::CaptureFormat& format, const LiveLatency& latency);

@@ -18,6 +18,15 @@ std::vector<TimedBandsFrame> LiveInput::TakeFrames() { return {}; }
 
 LiveLatency LiveInput::Latency() const { return {}; }
 
+void LiveInput::StartFromHere() {}
+
+std::vector<float> LiveInput::TakeSamples() { return {}; }
+
+std::optional<RecordedInput> AnalyseRecordedInput(const std::string&, std::string& error) {
+  error = "a recorded audio input is not analysed in the browser";
+  return std::nullopt;
+}
+
 std::string LiveInputDescription(const sound::CaptureFormat&, const LiveLatency&) { return {}; }
 
 }  // namespace rv3::beats

@@ -187,6 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"ExportQualityTooHigh", {"--export", "0", "a.mp4", "--quality", "64"}, "--quality needs"},
         BadLine{"ExportMusicLoud", {"--export", "0", "a.mp4", "--music", "loud"}, "on or off"},
         BadLine{"ExportSizeWithoutValue", {"--export", "0", "a.mp4", "--size"}, "--size needs a value"},
+        BadLine{"ExportAudioFromWithoutFile",
+                {"--export", "0", "a.mp4", "--audio-from"},
+                "--audio-from needs a value"},
         BadLine{"ExportUnknownOption",
                 {"--export", "0", "a.mp4", "--loop"},
                 "unknown option for --export: --loop"}),
@@ -232,8 +235,10 @@ TEST(CommandLine, AuthorCommandsAndHelp) {
   EXPECT_FALSE(exported.Export.To);
   EXPECT_FALSE(exported.Export.Quality);
   EXPECT_TRUE(exported.Export.Music);
+  EXPECT_FALSE(exported.Export.AudioFrom);
   exported = ParseCommandLine({"--export", "0", "f/%05d.png", "--size", "160x120", "--fps", "25", "--bits",
-                               "16", "--from", "1000", "--to", "2000", "--quality", "30", "--music", "off"});
+                               "16", "--from", "1000", "--to", "2000", "--quality", "30", "--music", "off",
+                               "--audio-from", "data/take.wav"});
   ASSERT_EQ(exported.Error, "");
   EXPECT_EQ(exported.Export.FrameSize.Width, 160);
   EXPECT_EQ(exported.Export.Fps, 25);
@@ -242,6 +247,7 @@ TEST(CommandLine, AuthorCommandsAndHelp) {
   EXPECT_EQ(exported.Export.To, 2000u);
   EXPECT_EQ(exported.Export.Quality, 30);
   EXPECT_FALSE(exported.Export.Music);
+  EXPECT_EQ(exported.Export.AudioFrom, "data/take.wav");
 
   EXPECT_EQ(ParseCommandLine({"--help"}).Kind, Command::Help);
   EXPECT_EQ(ParseCommandLine({"--version"}).Kind, Command::Version);
@@ -266,6 +272,8 @@ TEST(CommandLine, AuthorCommandsAndHelp) {
                              "[--from MS [--fps F]]",
                              "--export N OUT [--size WxH] [--fps F] [--bits 16|32] [--from MS]",
                              "[--to MS] [--quality Q] [--music on|off]",
+                             "[--audio-from FILE]",
+                             "data/audio-in-YYYYMMDD-HHMMSS.wav",
                              ".mp4",
                              ".mkv",
                              ".mov",

@@ -28,6 +28,7 @@
 #include "core/show_data.h"
 #include "core/tweak_view.h"
 #include "platform/beats/live_input.h"
+#include "render/live_overrides.h"
 #include "render/show_reactions.h"
 
 namespace rv3 {
@@ -68,6 +69,7 @@ class TForm1 final : public EngineSink {
   // ---- Engine state, by owner ----
   ShowData Show;
   ShowReactions Reactions;  // the presets' side files and the music they follow
+  LiveOverrides Overrides;  // a show run: the performer's values, laid over every drawn entry
   EngineClock Clock;
   TweakView View;  // tweak mode: the working preset alone, or the whole show with its music
   ScreenState Screen;

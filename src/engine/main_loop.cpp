@@ -108,7 +108,7 @@ void TForm1::DrawSequenceEntries() {
     RenderFrame(frame);
     return;
   }
-  ForEachEntryFrame(Show, Clock, Reactions,
+  ForEachEntryFrame(Show, Clock, Reactions, Overrides,
                     [this](std::size_t, const TScene1Frame& frame) { RenderFrame(frame); });
 }
 

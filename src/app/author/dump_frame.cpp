@@ -62,7 +62,7 @@ int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::o
   form.Clock.runningTime = static_cast<uint32_t>(time);
   std::size_t listed = 0;  // entries are built in order: the next one is the one that failed
   try {
-    ForEachEntryFrame(form.Show, form.Clock, form.Reactions, [&](std::size_t i, const TScene1Frame& frame) {
+    ForEachEntryFrame(form.Show, form.Clock, form.Reactions, form.Overrides, [&](std::size_t i, const TScene1Frame& frame) {
       const TScene1SeqEntry& e = form.Show.SceneSeq[i];
       out << "entry " << i;
       if (DrawnAt(e, form.Clock.runningTime))

@@ -105,11 +105,16 @@ def main():
         time.sleep(3.0)
         flood_start = time.monotonic()
         total = int(args.flood_rate * args.flood_seconds)
-        for i in range(total):
+        # In bursts of 5 ms, so that the sender itself (on the same cores)
+        # sleeps rather than spins.
+        burst = max(1, args.flood_rate // 200)
+        for i in range(0, total, burst):
             due = flood_start + i / args.flood_rate
-            while time.monotonic() < due:
-                time.sleep(max(0.0, min(0.001, due - time.monotonic())))
-            sock.sendto(osc_message("/rv3/param/clear_colour_green", float(i % 256)), target)
+            pause = due - time.monotonic()
+            if pause > 0:
+                time.sleep(pause)
+            for k in range(i, min(total, i + burst)):
+                sock.sendto(osc_message("/rv3/param/clear_colour_green", float(k % 256)), target)
         flood_end = time.monotonic()
         time.sleep(1.0)
         sock.sendto(osc_message("/rv3/clear"), target)
@@ -126,13 +131,19 @@ def main():
     def us(t):
         return int(t * 1e6)
 
-    latency = [(p - a) / 1000.0 for a, p in messages if a < us(latency_from + latency_seconds - 1.0)]
+    shown = [(a, p) for a, p in messages if a < us(latency_from + latency_seconds - 1.0)]
+    latency = [(p - a) / 1000.0 for a, p in shown]
+    # Frames presented after the message arrived and before the one that
+    # shows it: 0 when the next frame shows it.
+    import bisect
+    late = [bisect.bisect_left(frames, p) - bisect.bisect_right(frames, a) for a, p in shown]
     flood = [(a, p) for a, p in messages if us(flood_start) <= a <= us(flood_end + 0.5)]
     def intervals(start, end):
         fs = [f for f in frames if start <= f <= end]
         return [(b - a) / 1000.0 for a, b in zip(fs, fs[1:])]
 
     before = intervals(us(flood_start - 3.0), us(flood_start))
+    while_sent = intervals(us(latency_from), us(latency_from + latency_seconds - 1.0))
     during = intervals(us(flood_start), us(flood_end))
     usual = percentile(before, 50)
     load = os.getloadavg()
@@ -143,6 +154,10 @@ def main():
           % len(latency))
     print("  p50 %.2f ms, p99 %.2f ms, worst %.2f ms; p99 in frames: %.2f"
           % (percentile(latency, 50), percentile(latency, 99), max(latency), percentile(latency, 99) / usual))
+    print("  frames presented between arrival and the frame that shows it: p50 %d, p99 %d, worst %d"
+          % (percentile(late, 50), percentile(late, 99), max(late)))
+    print("  frame times meanwhile: median %.2f ms, p99 %.2f ms"
+          % (percentile(while_sent, 50), percentile(while_sent, 99)))
     print("flood: %d sent at %d/s over %.2f s, %d applied, %d lost"
           % (total, args.flood_rate, flood_end - flood_start, len(flood), total - len(flood)))
     over = [d for d in during if d > 2 * usual]

@@ -71,6 +71,10 @@ live_picture() {
   started+=($!)
   wait_for 'tweak control'
   sleep 6
+  # The MIDI box is at the foot of the right-hand column: scrolled into sight.
+  eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name 'tweak control' | head -1)")"
+  xdotool mousemove $((X + 600)) $((Y + 60)) sleep 0.3 click --repeat 12 5
+  sleep 1
   capture "$images/play_live.png" "$(geometry 'tweak control')"
   kill "${started[-1]}"
   wait "${started[-1]}" 2>/dev/null || true

@@ -666,9 +666,9 @@ void SdlTweakWindow::DrawMorphRow(float labelWidth) {
   const TComboBox& presets = form2_->PresetList;
   MorphChoice& c = morphChoice_;
   ImGui::AlignTextToFramePadding();
-  ImGui::TextUnformatted("morph:");
+  ImGui::TextUnformatted("to:");
   ImGui::SameLine(labelWidth);
-  ImGui::SetNextItemWidth(ImGui::GetFontSize() * 7);
+  ImGui::SetNextItemWidth(ImGui::GetFontSize() * 6);
   if (ImGui::BeginCombo("##MorphPreset",
                         c.Preset < int(presets.Items.size()) ? presets.Items[c.Preset].c_str() : "")) {
     for (int i = 0; i < int(presets.Items.size()); ++i)
@@ -676,11 +676,11 @@ void SdlTweakWindow::DrawMorphRow(float labelWidth) {
     ImGui::EndCombo();
   }
   ImGui::SameLine();
-  ImGui::SetNextItemWidth(ImGui::GetFontSize() * 5);
-  ImGui::InputInt("beats", &c.Beats, 1, 4);
+  ImGui::SetNextItemWidth(ImGui::GetFontSize() * 2.5f);
+  ImGui::InputInt("beats", &c.Beats, 0, 0);
   ImGui::SameLine();
   bool onBar = c.Start == MorphStart::NextBar;
-  if (ImGui::Checkbox("on bar", &onBar)) c.Start = onBar ? MorphStart::NextBar : MorphStart::NextBeat;
+  if (ImGui::Checkbox("bar", &onBar)) c.Start = onBar ? MorphStart::NextBar : MorphStart::NextBeat;
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("start on the next bar line, else on the next beat");
   ImGui::SameLine();
   bool eased = c.Curve == MorphCurve::Eased;

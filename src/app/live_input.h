@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/live_osc_input.h"
 #include "core/engine_sink.h"
 #include "live/session_control.h"
 
@@ -30,10 +31,9 @@ class LiveInput {
   SessionControl& Control() { return control_; }
 
  private:
-  struct Osc;
   SessionControl control_;
   EngineSink& log_;
-  std::unique_ptr<Osc> osc_;
+  std::unique_ptr<OscInput> osc_;
 };
 
 }  // namespace rv3

@@ -74,5 +74,22 @@ TEST_F(AppLoopKeys, TheHiddenTweakWindowLeavesItsKeysToTheShow) {
   EXPECT_TRUE(back);
 }
 
+// F5 on the tweak window taps the tempo through the live control: three taps
+// a beat apart make the beat grid the taps' correction.
+TEST_F(AppLoopKeys, TheTapKeyOnTheTweakWindowTapsTheTempo) {
+  bool corrected = false;
+  const auto tap = [](SDL_Window*, EngineTweak& tweak) {
+    SDL_Delay(400);  // the running time moves on a beat between taps
+    PushKey(tweak.Window(), kTapTempoKey);
+  };
+  Run({{3, tap}, {6, tap}, {9, tap}, {12, [&](SDL_Window*, EngineTweak& tweak) {
+                                        const MusicBeats* beats = tweak.Session().Beats();
+                                        corrected = beats && beats->Current().Corrected &&
+                                                    beats->Current().Grid.found;
+                                        PushKey(tweak.Window(), SDLK_F10);
+                                      }}});
+  EXPECT_TRUE(corrected) << "three taps of F5 set the tempo";
+}
+
 }  // namespace
 }  // namespace rv3

@@ -66,6 +66,8 @@ class TweakShowLoopTest : public ::testing::Test {
                    gfx::MakeDeviceCurrent(form->Device.D3DDevice.Get());
                    beforeFrame(++frame);
                  },
+                 {},
+                 {},
                  {}};
     loop.Run();
   }

@@ -146,7 +146,9 @@ TEST_P(PublishedBandTable, IsWrittenOnlyForADrawnPresetWithReactionsAndReadsAsMe
   if (c.Said) {
     EXPECT_FALSE(fs::exists(table));
     EXPECT_FALSE(listed);
-    if (*c.Said) EXPECT_THAT(run.Report, HasSubstr(c.Said));
+    if (*c.Said) {
+      EXPECT_THAT(run.Report, HasSubstr(c.Said));
+    }
     return;
   }
   EXPECT_TRUE(listed);
@@ -385,7 +387,7 @@ TEST_F(ShowFolder, AFileThatCannotBeCopiedLeavesNoHalfSite) {
   std::vector<ShowFile> files = ChooseShowFiles(show, 0).Files;
   files.push_back({"data", "data/folder.ogg"});
   const std::vector<std::string> before = Beside(dir.path());
-  const SiteWritten written = WriteSite({player, show, files, dir.path() / "site"});
+  const SiteWritten written = WriteSite({player, show, files, dir.path() / "site", false, {}});
   EXPECT_THAT(written.Error, HasSubstr("cannot copy " + (show / "data").string()));
   EXPECT_EQ(Beside(dir.path()), before);
 }

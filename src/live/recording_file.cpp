@@ -248,8 +248,8 @@ RecordingSnapshot ReadSnapshot(LineReader& reader, const TScene1ParamBorders& bo
 
 }  // namespace
 
-std::string RecordingFileName(int sequence, int take) {
-  const std::string stem = "data/sceneseq" + std::to_string(sequence) + ".live.";
+std::string RecordingFileName(int sequence, int take, std::string_view folder) {
+  const std::string stem = SequencePrefix(sequence, folder) + ".live.";
   return take <= 1 ? stem + "txt" : stem + std::to_string(take) + ".txt";
 }
 

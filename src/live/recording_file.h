@@ -13,6 +13,7 @@
 #include "core/scene_types.h"
 #include "live/control_action.h"
 #include "live/preset_morph.h"
+#include "scene/data_file_names.h"
 
 namespace rv3 {
 
@@ -51,7 +52,7 @@ struct Recording {
 
 // The side file of sequence `sequence`: "data/sceneseq0.live.txt", and its
 // take `take` (from 2 on): "data/sceneseq0.live.2.txt".
-std::string RecordingFileName(int sequence, int take = 1);
+std::string RecordingFileName(int sequence, int take = 1, std::string_view folder = kDataFolder);
 
 std::string FormatRecording(const Recording& recording, const TScene1ParamBorders& borders);
 // One event's line, without its line end.

@@ -51,12 +51,18 @@ EngineTweak::EngineTweak(TForm1& form, DataFolderWatch watch, MusicBeatsFactory 
     : window_(WindowPartsOf(form)),
       session_(TweakPartsOf(form), window_.Host(), std::move(watch), std::move(makeBeats)) {
   window_.Attach(session_);
-  if (session_.Live()) live_ = std::make_unique<LiveInput>(session_, form);
+  if (session_.Live())
+    live_ = std::make_unique<LiveInput>(session_, form, form.TweakSeq,
+                                        [&form] { return form.host.GetTickCount(); });
 }
 
 EngineTweak::~EngineTweak() = default;
 
 SessionControl* EngineTweak::Control() { return live_ ? &live_->Control() : nullptr; }
+
+LiveControl* EngineTweak::Input() { return live_ ? &live_->Input() : nullptr; }
+
+Recorder* EngineTweak::Recording() { return live_ ? &live_->Recording() : nullptr; }
 
 void EngineTweak::Update() {
   window_.Update();

@@ -2,6 +2,7 @@
 #include "app/live_input.h"
 
 #include "app/program/command_line.h"
+#include "live/session_recording.h"
 
 #ifdef RV3_OSC
 #include "live/live_osc.h"
@@ -19,9 +20,17 @@ struct LiveInput::Osc {
 struct LiveInput::Osc {};
 #endif
 
-LiveInput::LiveInput(TweakSession& session, EngineSink& log) : control_(session), log_(log) {}
+LiveInput::LiveInput(TweakSession& session, EngineSink& log, int sequence, std::function<uint32_t()> ticks)
+    : control_(session),
+      log_(log),
+      recorder_(
+          control_, session.Form().Show.ParamBorders,
+          SessionRecorderHooks(control_, sequence, [&log](const std::string& line) { log.LogLine(line); })),
+      ticks_(std::move(ticks)) {}
 
-LiveInput::~LiveInput() = default;
+LiveInput::~LiveInput() {
+  if (recorder_.Recording()) recorder_.Stop();  // nothing played is lost when the window closes
+}
 
 std::string LiveInput::Listen(const StartOptions& options) {
   if (!options.OscPort) return "";
@@ -34,7 +43,7 @@ std::string LiveInput::Listen(const StartOptions& options) {
   if (!endpoint) return "--osc: " + error;
   osc_ = std::make_unique<Osc>();
   const TForm2& form = control_.Session().Form();
-  osc_->Input = std::make_unique<LiveOsc>(*endpoint, control_, form.Show, form.Clock, log_, echo);
+  osc_->Input = std::make_unique<LiveOsc>(*endpoint, recorder_, form.Show, form.Clock, log_, echo);
   osc_->Endpoint = std::move(endpoint);
   log_.LogLine("OSC: listening on " + options.OscBind + ":" + std::to_string(*options.OscPort) +
                (echo ? ", echoing to " + options.OscSend : std::string()));
@@ -49,6 +58,7 @@ void LiveInput::Turn() {
   if (osc_) osc_->Input->Poll();
 #endif
   control_.Frame();
+  recorder_.Frame(ticks_());
 }
 
 }  // namespace rv3

@@ -96,9 +96,9 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
         // --midi: the controller drives the tweak session as its window does.
         std::unique_ptr<LiveMidi> midi;
         if (auto* session = dynamic_cast<EngineTweak*>(tweak.get());
-            session && session->Control() && options.Midi) {
+            session && session->Input() && options.Midi) {
           midi = std::make_unique<LiveMidi>(
-              *session->Control(), form.Show.ParamBorders, *options.Midi,
+              *session->Input(), form.Show.ParamBorders, *options.Midi,
               [&form] { return double(form.Clock.runningTime); }, form);
           session->Backend().SetExtraBox([&midi, &form, choices = MidiPanelChoices{}]() mutable {
             DrawMidiPanel(

@@ -54,6 +54,14 @@ EngineTweak::EngineTweak(TForm1& form, DataFolderWatch watch, MusicBeatsFactory 
   if (session_.Live())
     live_ = std::make_unique<LiveInput>(session_, form, form.TweakSeq,
                                         [&form] { return form.host.GetTickCount(); });
+  if (live_)
+    window_.SetRecording([this] { return live_->Recording().Recording(); },
+                         [this] {
+                           Recorder& recorder = live_->Recording();
+                           const ControlOutcome outcome =
+                               recorder.Apply({ControlVerb::Record, -1, recorder.Recording() ? 0.0 : 1.0});
+                           if (!outcome.Applied) window_.Host().ShowMessage(outcome.Refusal);
+                         });
 }
 
 EngineTweak::~EngineTweak() = default;

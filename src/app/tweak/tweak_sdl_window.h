@@ -64,6 +64,12 @@ class SdlTweakWindow final : private TweakHost {
   // A box the program adds under the files (the MIDI box of --midi); drawn
   // every frame while set.
   void SetExtraBox(std::function<void()> draw) { extraBox_ = std::move(draw); }
+  // The record button and key (tweak mode): whether a recording runs, and
+  // what starts or stops one.
+  void SetRecording(std::function<bool()> recording, std::function<void()> toggle) {
+    recording_ = std::move(recording);
+    recordToggle_ = std::move(toggle);
+  }
 
  private:
   // TweakHost
@@ -111,6 +117,8 @@ class SdlTweakWindow final : private TweakHost {
   int pendingSelect_ = -1;
   std::vector<std::function<void()>> actions_;
   std::function<void()> extraBox_;
+  std::function<bool()> recording_;
+  std::function<void()> recordToggle_;
   int pendingToggle_ = -1;
   BeatControls beatControls_;
   std::unique_ptr<TimelinePanel> timeline_;  // tweak mode only

@@ -39,7 +39,7 @@ inline constexpr ShowWindowKey kShowWindowKeys[] = {
 std::optional<ShowWindowAction> ShowWindowKeyOf(SDL_Keycode key);
 
 // ---- The tweak window, wherever its keyboard focus is ----
-enum class TweakWindowAction { KeyHelp, Hide, End, Undo, Redo };
+enum class TweakWindowAction { KeyHelp, Hide, End, Undo, Redo, Record };
 struct TweakWindowKey {
   KeyChord Chord;
   TweakWindowAction Action;
@@ -47,7 +47,7 @@ struct TweakWindowKey {
 inline constexpr TweakWindowKey kTweakWindowKeys[] = {
     {{SDLK_F1}, TweakWindowAction::KeyHelp},   {{SDLK_ESCAPE}, TweakWindowAction::Hide},
     {{SDLK_F10}, TweakWindowAction::End},      {{SDLK_z, true}, TweakWindowAction::Undo},
-    {{SDLK_y, true}, TweakWindowAction::Redo},
+    {{SDLK_y, true}, TweakWindowAction::Redo}, {{SDLK_F9}, TweakWindowAction::Record},
 };
 std::optional<TweakWindowAction> TweakWindowKeyOf(SDL_Keycode key, bool ctrl);
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the pictures of README.md and docs/AUTHORING.md again, from the real
 # program: the launcher, the tweak window beside the show, its timeline and
-# its key help under a virtual X display (Xvfb), frames of the bundled show with --render-frame, and the
-# before/after frames of the authoring example. Pictures go to docs/images/.
+# its key help under a virtual X display (Xvfb), the tweak window played
+# live (MIDI box, beat box; --live: this picture alone), frames of the bundled
+# show with --render-frame, and the before/after frames of the authoring
+# example. Pictures go to docs/images/.
 # RV3_BUILD names the build folder (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,6 +57,35 @@ capture() {
 cp -r data "$work/data"
 mkdir "$work/author"
 cp -r data "$work/author/data"
+
+# Played live: the tweak window with its MIDI box and the beat box's tempo
+# source, rv3 reading MIDI from a JACK server of this script's own on JACK's
+# dummy driver (no sound card needed). `make_screenshots.sh --live` makes this
+# picture alone.
+live_picture() {
+  JACK_DEFAULT_SERVER=rv3-screenshots JACK_NO_AUDIO_RESERVATION=1 \
+    jackd --no-realtime -n rv3-screenshots -d dummy -r 48000 -p 256 >/dev/null 2>&1 &
+  started+=($!)
+  sleep 2
+  (cd "$work" && JACK_DEFAULT_SERVER=rv3-screenshots exec "$rv3" -d --midi) &
+  started+=($!)
+  wait_for 'tweak control'
+  sleep 6
+  # The MIDI box is at the foot of the right-hand column: scrolled into sight.
+  eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name 'tweak control' | head -1)")"
+  xdotool mousemove $((X + 600)) $((Y + 60)) sleep 0.3 click --repeat 12 5
+  sleep 1
+  capture "$images/play_live.png" "$(geometry 'tweak control')"
+  kill "${started[-1]}"
+  wait "${started[-1]}" 2>/dev/null || true
+  kill "${started[-2]}"
+  wait "${started[-2]}" 2>/dev/null || true
+}
+live_picture
+if [ "${1:-}" = "--live" ]; then
+  echo "picture in $images/play_live.png"
+  exit 0
+fi
 
 # The launcher, as a viewer meets it.
 (cd "$work" && exec "$rv3") &

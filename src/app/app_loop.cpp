@@ -43,6 +43,8 @@ void AppLoop::Dispatch(const SDL_Event& event) {
       form.FormKeyDown(kKeyEscape);
     else if (action == ShowWindowAction::LogTimings)
       form.FormKeyDown(kKeySpace);
+    else if (action == ShowWindowAction::TapTempo && tapTempo)
+      tapTempo();
   }
 }
 
@@ -78,6 +80,7 @@ void AppLoop::Run() {
     } else if (form.IdleHandlerInstalled) {
       if (beforeFrame) beforeFrame();
       form.MainLoopIdle();
+      if (afterFrame) afterFrame();
     } else {
       SDL_WaitEventTimeout(nullptr, 50);
     }

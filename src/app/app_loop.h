@@ -23,6 +23,10 @@ struct AppLoop {
   TweakWindow* tweak = nullptr;
   // Runs before every frame of the show (the device's context is made current).
   std::function<void()> beforeFrame;
+  // Runs after every frame of the show.
+  std::function<void()> afterFrame;
+  // The tap tempo key on the show's window.
+  std::function<void()> tapTempo;
   // Closes the launcher's view; called before its "Start" runs.
   std::function<void()> closeLauncher;
 

@@ -7,6 +7,7 @@
 #include "app/live_input.h"
 #include "app/program/command_line.h"
 #include "engine/form1.h"
+#include "live/morph_choice.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "scene/data_file_names.h"
 #include "tweak/engine_commands.h"
@@ -51,10 +52,13 @@ EngineTweak::EngineTweak(TForm1& form, DataFolderWatch watch, MusicBeatsFactory 
     : window_(WindowPartsOf(form)),
       session_(TweakPartsOf(form), window_.Host(), std::move(watch), std::move(makeBeats)) {
   window_.Attach(session_);
-  if (session_.Live())
+  if (session_.Live()) {
     live_ = std::make_unique<LiveInput>(session_, form, form.TweakSeq,
                                         [&form] { return form.host.GetTickCount(); });
-  if (live_)
+    window_.SetTapTempo([this] { live_->Input().Apply({ControlVerb::Tap}); });
+    window_.SetMorph([this](const MorphChoice& choice) {
+      return StartChosenMorph(live_->Control(), choice, &live_->Input()).Refusal;
+    });
     window_.SetRecording([this] { return live_->Recording().Recording(); },
                          [this] {
                            Recorder& recorder = live_->Recording();
@@ -62,6 +66,7 @@ EngineTweak::EngineTweak(TForm1& form, DataFolderWatch watch, MusicBeatsFactory 
                                recorder.Apply({ControlVerb::Record, -1, recorder.Recording() ? 0.0 : 1.0});
                            if (!outcome.Applied) window_.Host().ShowMessage(outcome.Refusal);
                          });
+  }
 }
 
 EngineTweak::~EngineTweak() = default;
@@ -78,8 +83,7 @@ void EngineTweak::Update() {
 }
 
 std::string EngineTweak::PlayLive(const StartOptions& options) {
-  if (!options.OscPort) return "";
-  if (!live_) return "--osc plays a show live in tweak mode (-d)";
+  if (!options.OscPort || !live_) return "";  // a show run listens through LiveShow
   return live_->Listen(options);
 }
 

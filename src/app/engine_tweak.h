@@ -37,7 +37,7 @@ class EngineTweak final : public TweakWindow {
   bool HandleEvent(const SDL_Event& event) override { return window_.HandleEvent(event); }
   void Update() override;
   // In tweak mode, the performer's inputs the options ask for (--osc ...);
-  // an error text when one cannot start.
+  // an error text when one cannot start. Nothing outside tweak mode.
   std::string PlayLive(const StartOptions& options);
   void ShowAgain() override;
 

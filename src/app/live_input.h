@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/live_osc_input.h"
 #include "core/engine_sink.h"
 #include "live/recorder.h"
 #include "live/session_control.h"
@@ -38,12 +39,11 @@ class LiveInput {
   Recorder& Recording() { return recorder_; }
 
  private:
-  struct Osc;
   SessionControl control_;
   EngineSink& log_;
   Recorder recorder_;
   std::function<uint32_t()> ticks_;
-  std::unique_ptr<Osc> osc_;
+  std::unique_ptr<OscInput> osc_;
 };
 
 }  // namespace rv3

@@ -21,6 +21,7 @@
 #include "app/host/sdl_host.h"
 #include "app/launcher/launcher_view.h"
 #include "app/live_midi.h"
+#include "app/live_show.h"
 #include "app/program/command_line.h"
 #include "app/program/data_folders.h"
 #include "app/program/log_claim.h"
@@ -87,6 +88,16 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
           status = 2;
         }
         tweak = std::move(engineTweak);
+        // A show run played live: its own control, over the running show.
+        std::unique_ptr<LiveShow> liveShow;
+        if (!form.Show.TweakMode && !form.TerminateRequested) {
+          liveShow = std::make_unique<LiveShow>(form);
+          if (std::string e = liveShow->Listen(options); !e.empty()) {
+            std::fprintf(stderr, "rv3: %s\n", e.c_str());
+            form.Shutdown();
+            status = 2;
+          }
+        }
         if (form.Controls.Visible && options.Start) {
           form.startClick();
         } else if (form.Controls.Visible) {
@@ -101,23 +112,36 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
               *session->Input(), form.Show.ParamBorders, *options.Midi,
               [&form] { return double(form.Clock.runningTime); }, form);
           session->Backend().SetExtraBox([&midi, &form, choices = MidiPanelChoices{}]() mutable {
-            DrawMidiPanel(
-                {midi->Input().StateLine(), midi->Controls(), midi->Tempo(), form.Show.ParamBorders},
-                choices);
+            DrawMidiPanel({midi->Input().StateLine(), midi->Controls(), form.Show.ParamBorders}, choices);
           });
+          session->Backend().SetTempoSources(&midi->Tempo());
         }
         AppLoop loop{form,
                      host,
                      launcher.get(),
                      tweak.get(),
-                     [&form, &midi] {
+                     [&form, &midi, &liveShow] {
                        gfx::MakeDeviceCurrent(form.Device.D3DDevice.Get());
                        if (midi) midi->Turn();  // the tweak window's turn moves the morphs
+                       if (liveShow) liveShow->Turn();
+                     },
+                     [&liveShow] {
+                       if (liveShow) liveShow->Presented();
+                     },
+                     [&liveShow, &tweak] {
+                       if (liveShow) {
+                         liveShow->Control().Apply({ControlVerb::Tap});
+                       } else if (auto* session = dynamic_cast<EngineTweak*>(tweak.get());
+                                  session && session->Input()) {
+                         session->Input()->Apply({ControlVerb::Tap});
+                       }
                      },
                      [&launcher] { launcher.reset(); }};
         loop.Run();
-        if (auto* session = dynamic_cast<EngineTweak*>(tweak.get()); session && midi)
+        if (auto* session = dynamic_cast<EngineTweak*>(tweak.get()); session && midi) {
           session->Backend().SetExtraBox({});  // the box draws what goes next
+          session->Backend().SetTempoSources(nullptr);
+        }
       }
     } catch (const FatalStopped&) {
       status = 1;

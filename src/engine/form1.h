@@ -28,6 +28,7 @@
 #include "core/show_data.h"
 #include "core/tweak_view.h"
 #include "platform/beats/live_input.h"
+#include "render/live_overrides.h"
 #include "render/show_reactions.h"
 
 namespace rv3 {
@@ -68,6 +69,7 @@ class TForm1 final : public EngineSink {
   // ---- Engine state, by owner ----
   ShowData Show;
   ShowReactions Reactions;  // the presets' side files and the music they follow
+  LiveOverrides Overrides;  // a show run: the performer's values, laid over every drawn entry
   EngineClock Clock;
   TweakView View;  // tweak mode: the working preset alone, or the whole show with its music
   ScreenState Screen;
@@ -79,7 +81,7 @@ class TForm1 final : public EngineSink {
   // Tweak mode: the music of the whole-show view, opened on demand.
   enum class ViewMusic { Closed, Failed, Silent, Playing, Paused };
   ViewMusic TweakMusic = ViewMusic::Closed;
-  uint32_t RunningTimeTick = 0;               // the tick the running time was last read at (tweak mode)
+  uint32_t RunningTimeTick = 0;               // the tick the running time was last read at
   std::unique_ptr<beats::LiveInput> AudioIn;  // open while --audio-in's device captures
 
   // ---- Application state ----
@@ -143,7 +145,8 @@ class TForm1 final : public EngineSink {
 
   // ---- Tweak mode's transport and the whole-show view's music ----
   // Before the running time is read at `tick`: holds it while View.Paused
-  // and wraps it inside View's loop, the music jumping back with it.
+  // and wraps it inside View's loop, the music jumping back with it (a show
+  // run's View is paused or looped only by a performer: LivePause, LiveLoop).
   void FollowTweakTransport(uint32_t tick);
   // Starts, stops, pauses or resumes the music to match View: it plays at
   // the running time in the whole-show view and is silent otherwise. The
@@ -153,6 +156,18 @@ class TForm1 final : public EngineSink {
   // The running time was moved to runningTime: music that plays or waits in
   // the whole-show view moves with it.
   void TweakMusicJumped(uint32_t runningTime);
+
+  // ---- A show run played live: the same transport, moved by a performer ----
+  // The running time moved to `ms` (held inside the show), the music with it.
+  void LiveJump(double ms);
+  // The running time and the music stand still, or run on.
+  void LivePause(bool paused);
+  // The running time wraps inside [a, b) (held inside the show); equal
+  // times clear the loop.
+  void LiveLoop(double a, double b);
+  // The running time was moved to runningTime: the music moves with it, in
+  // tweak mode's whole-show view and in a show run with music.
+  void MusicJumped(uint32_t runningTime);
 
   // ---- Data files: src/scene ----
   void BuildDefaultWorkingPreset();

@@ -35,7 +35,7 @@ bool TForm1::MainLoopIdle() {
         "re-starting "
         "should help!");
   const uint32_t tick = host.GetTickCount();
-  if (Show.TweakMode) FollowTweakTransport(tick);
+  FollowTweakTransport(tick);
   Clock.runningTime = tick - Clock.startTime;
   Clock.FrameTimeStart = host.GetTickCount();
   Clock.afps =
@@ -90,7 +90,7 @@ void TForm1::FollowTweakTransport(uint32_t tick) {
   const uint32_t wrapped = WrapIntoLoop(running, View);
   if (wrapped == running) return;
   Clock.startTime += running - wrapped;
-  TweakMusicJumped(wrapped);
+  MusicJumped(wrapped);
 }
 
 void TForm1::DrawSequenceEntries() {
@@ -108,7 +108,7 @@ void TForm1::DrawSequenceEntries() {
     RenderFrame(frame);
     return;
   }
-  ForEachEntryFrame(Show, Clock, Reactions,
+  ForEachEntryFrame(Show, Clock, Reactions, Overrides,
                     [this](std::size_t, const TScene1Frame& frame) { RenderFrame(frame); });
 }
 

@@ -4,6 +4,7 @@
 // mapping controls to actions are left to the input layers.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -39,6 +40,11 @@ struct ControlAction {
   double Value = 0.0;
   double Value2 = 0.0;
 };
+
+// Both values are finite: NaN and infinities are refused by every control.
+inline bool HasFiniteValues(const ControlAction& a) {
+  return std::isfinite(a.Value) && std::isfinite(a.Value2);
+}
 
 // The verb's name as the inputs and the log write it ("SetBase", "Morph", ...).
 std::string_view ControlVerbName(ControlVerb verb);

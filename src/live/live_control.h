@@ -20,6 +20,7 @@ struct ControlOutcome {
   bool Applied = false;
   std::string Refusal;  // "parameter 94 is no parameter", "value is not a number", ...
 };
+inline ControlOutcome AppliedOutcome() { return {true, {}}; }
 
 // A tempo as one source reads it: bpm, and a time at which a beat falls,
 // in ms of running time.

@@ -13,9 +13,6 @@ namespace rv3 {
 namespace {
 
 ControlOutcome Refused(std::string why) { return {false, std::move(why)}; }
-ControlOutcome Done() { return {true, {}}; }
-
-bool Finite(const ControlAction& a) { return std::isfinite(a.Value) && std::isfinite(a.Value2); }
 
 // A running time from a performer: inside the show, whole milliseconds.
 uint32_t ShowMs(double ms, uint32_t length) {
@@ -29,7 +26,7 @@ SessionControl::SessionControl(TweakSession& session) : session_(session) {}
 double SessionControl::RunningMs() const { return session_.Form().Clock.runningTime; }
 
 ControlOutcome SessionControl::Apply(const ControlAction& action) {
-  if (!Finite(action)) return Refused("value is not a finite number");
+  if (!HasFiniteValues(action)) return Refused("value is not a finite number");
   TForm2& form = session_.Form();
   TimelineEditor* timeline = session_.Timeline();
   const uint32_t length = form.Show.DemoLength;
@@ -44,24 +41,24 @@ ControlOutcome SessionControl::Apply(const ControlAction& action) {
         return Refused("preset " + std::to_string(action.Parameter) + " is not loaded");
       morph_.reset();
       form.UserChoosePreset(action.Parameter);
-      return Done();
+      return AppliedOutcome();
     case ControlVerb::Morph:
       return StartMorph(action);
     case ControlVerb::Randomise:
       form.UserClick(form.Button1);
-      return Done();
+      return AppliedOutcome();
     case ControlVerb::ClearOverrides:
-      return Done();  // tweak mode edits the working preset itself: nothing is laid over it
+      return AppliedOutcome();  // tweak mode edits the working preset itself: nothing is laid over it
     case ControlVerb::Tap:
       if (tap_)
         tap_(form.Clock.runningTime);
       else if (session_.Beats())
         session_.Beats()->Tap(RunningMs());
-      return Done();
+      return AppliedOutcome();
     case ControlVerb::Tempo:
       if (!beats::TempoAllowed(action.Value)) return Refused("tempo must be 20 to 400 bpm");
       TempoChanged({action.Value, action.Value2});
-      return Done();
+      return AppliedOutcome();
     default:
       break;
   }
@@ -69,27 +66,27 @@ ControlOutcome SessionControl::Apply(const ControlAction& action) {
   switch (action.Verb) {
     case ControlVerb::Jump:
       timeline->JumpTo(action.Value);
-      return Done();
+      return AppliedOutcome();
     case ControlVerb::Pause:
       if ((action.Value != 0) != form.View.Paused) timeline->TogglePause();
-      return Done();
+      return AppliedOutcome();
     case ControlVerb::Loop:
       if (action.Value == 0 && action.Value2 == 0)
         timeline->ClearLoop();
       else
         timeline->SetLoop(ShowMs(action.Value, length), ShowMs(action.Value2, length));
-      return Done();
+      return AppliedOutcome();
     case ControlVerb::StepBeat:
     case ControlVerb::StepBar: {
       const auto unit = action.Verb == ControlVerb::StepBeat ? StepUnit::Beat : StepUnit::Bar;
       const int steps = static_cast<int>(std::lround(std::clamp(action.Value, -1000.0, 1000.0)));
       for (int n = 0; n < std::abs(steps); ++n)
         timeline->Step(unit, steps < 0 ? -1 : 1, session_.Music().Beats());
-      return Done();
+      return AppliedOutcome();
     }
     case ControlVerb::WholeShow:
       timeline->SetWholeShow(action.Value != 0);
-      return Done();
+      return AppliedOutcome();
     default:
       break;
   }
@@ -105,14 +102,14 @@ ControlOutcome SessionControl::SetValue(const ControlAction& action) {
     const auto value = ClampedBase(form.Show.ParamBorders[i], action.Value);
     if (!value) return Refused("value is not a finite number");
     form.UserSetParam(i, Part::Base, *value);
-    return Done();
+    return AppliedOutcome();
   }
   if (action.Verb != ControlVerb::SetOscillator2) form.UserSetParam(i, Part::Osc1, float(action.Value));
   if (action.Verb == ControlVerb::SetOscillator2)
     form.UserSetParam(i, Part::Osc2, float(action.Value));
   else if (action.Verb == ControlVerb::SetOscillators)
     form.UserSetParam(i, Part::Osc2, float(action.Value2));
-  return Done();
+  return AppliedOutcome();
 }
 
 ControlOutcome SessionControl::StartMorph(const ControlAction& action) {
@@ -128,7 +125,7 @@ ControlOutcome SessionControl::StartMorph(const ControlAction& action) {
                        action.Value * beats.Grid.BeatMs(), curve_};
   morphed_ = show.ScenePreset;
   ++morphCount_;
-  return Done();
+  return AppliedOutcome();
 }
 
 void SessionControl::Frame() {

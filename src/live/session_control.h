@@ -32,6 +32,7 @@ class SessionControl final : public LiveControl {
   TweakSession& Session() { return session_; }
   // How morphs ease (linear by default).
   void SetMorphCurve(MorphCurve curve) { curve_ = curve; }
+  MorphCurve MorphCurveChosen() const { return curve_; }
 
  private:
   ControlOutcome SetValue(const ControlAction& action);

@@ -11,6 +11,7 @@
 #include "core/show_data.h"
 #include "render/build_frame.h"
 #include "render/entry_time.h"
+#include "render/live_overrides.h"
 #include "render/show_reactions.h"
 
 namespace rv3 {
@@ -32,17 +33,19 @@ void ForEachSequenceEntry(const ShowData& Show, EngineClock& Clock, Build&& buil
 
 // Every entry's frame record with its preset becoming the working preset, as
 // a run of the show builds them, then its preset's reactions applied at the
-// running time. A value out of range throws RangeError before that entry is
-// visited.
+// running time, then the live overrides laid over them. A value out of range
+// throws RangeError before that entry is visited.
 template <typename Visit>
-void ForEachEntryFrame(ShowData& Show, EngineClock& Clock, const ShowReactions& reactions, Visit&& visit) {
+void ForEachEntryFrame(ShowData& Show, EngineClock& Clock, const ShowReactions& reactions,
+                       const LiveOverrides& overrides, Visit&& visit) {
   ForEachSequenceEntry(
       Show, Clock,
-      [&Show, &Clock, &reactions](std::size_t, const TScene1SeqEntry& e, const EntryTimes& times,
-                                  TScene1Frame& frame) {
+      [&Show, &Clock, &reactions, &overrides](std::size_t, const TScene1SeqEntry& e, const EntryTimes& times,
+                                              TScene1Frame& frame) {
         BuildEntryFrame(Show, Clock.EntryTime, e.PresetIndex, e.WindowStart, e.WindowEnd, times.SceneTime,
                         frame);
         reactions.Apply(e.PresetIndex, Clock.runningTime, Show.ParamBorders, frame);
+        overrides.Apply(frame);
       },
       visit);
 }

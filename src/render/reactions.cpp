@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/beats/beat_phase.h"
 #include "render/scene_frame_fields.h"
@@ -14,24 +13,6 @@ namespace rv3 {
 namespace {
 
 bool IsPhase(ReactionSource s) { return s == ReactionSource::Beat || s == ReactionSource::Bar; }
-
-template <typename T>
-T LoadField(const unsigned char* at) {
-  T value;
-  std::memcpy(&value, at, sizeof value);
-  return value;
-}
-
-template <typename T>
-void StoreField(unsigned char* at, T value) {
-  std::memcpy(at, &value, sizeof value);
-}
-
-// The value rounded and held within 0..max, as an integer field keeps it.
-template <typename T>
-T Whole(double value, double max) {
-  return static_cast<T>(std::clamp(std::nearbyint(value), 0.0, max));
-}
 
 }  // namespace
 
@@ -104,24 +85,8 @@ void ApplyReaction(const Reaction& reaction, int fieldIndex, double level, const
   if (fieldIndex < 0) return;
   const FrameField& field = kFrameFields[static_cast<std::size_t>(fieldIndex)];
   const TScene1ParamBorder& border = borders[static_cast<std::size_t>(reaction.Param)];
-  unsigned char* const at = reinterpret_cast<unsigned char*>(&frame) + field.Offset;
-  switch (field.Kind) {
-    case FieldKind::U8: {
-      const double max = field.Eval == EvalKind::Bool ? 1.0 : 255.0;
-      StoreField(at,
-                 Whole<uint8_t>(ReactedValue(LoadField<uint8_t>(at), reaction.Amount, level, border), max));
-      break;
-    }
-    case FieldKind::U16:
-      StoreField(at, Whole<uint16_t>(ReactedValue(LoadField<uint16_t>(at), reaction.Amount, level, border),
-                                     65535.0));
-      break;
-    case FieldKind::F32:
-      StoreField(at, static_cast<float>(ReactedValue(LoadField<float>(at), reaction.Amount, level, border)));
-      break;
-    default:
-      break;  // BuildFrame's own arguments follow no parameter
-  }
+  StoreEvaluatedField(frame, field,
+                      ReactedValue(EvaluatedFieldValue(frame, field), reaction.Amount, level, border));
 }
 
 void ApplyReactions(const MusicReactions& music, double ms, const TScene1ParamBorders& borders,

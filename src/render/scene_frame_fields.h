@@ -195,6 +195,13 @@ static_assert(detail::FrameFieldsMatchTheirEvaluators(), "a field's kind must ho
 // significant digits and the decimal comma.
 std::string FieldText(const TScene1Frame& frame, const FrameField& field);
 
+// An evaluated field's value (a field filled by BuildFrame's arguments reads
+// 0), and a value stored into it as the field keeps it: integers rounded and
+// held within their type (0 or 1 for a bool), singles as floats. Reactions
+// and live overrides write the frame record through these.
+double EvaluatedFieldValue(const TScene1Frame& frame, const FrameField& field);
+void StoreEvaluatedField(TScene1Frame& frame, const FrameField& field, double value);
+
 // The parameters that select a texture by its number (the byte fields named
 // ...Texture: object, overlays, particles, frame overlay).
 std::vector<int> TextureNumberParams();

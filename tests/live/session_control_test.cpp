@@ -8,6 +8,7 @@
 
 #include <limits>
 
+#include "live/morph_choice.h"
 #include "support/tweak_fixture.h"
 #include "support/tweak_session_parts.h"
 
@@ -151,6 +152,38 @@ TEST_F(SessionControlTest, AMorphOnTheNextBarWaitsForTheBarLine) {
   form1.Clock.runningTime = 2100;
   ASSERT_TRUE(Do(ControlVerb::Morph, 1, 2, 1).Applied);
   EXPECT_EQ(control->Morph()->StartMs, 4000);
+}
+
+// The preset list's morph command: each choice reaches the morph it names,
+// and a refused one leaves no morph and the curve as it was.
+TEST_F(SessionControlTest, TheMorphCommandsChoicesStartTheMorphTheyName) {
+  struct Case {
+    const char* name;
+    MorphChoice choice;
+    bool applied;
+    double startMs, lengthMs;
+    MorphCurve curve;
+  };
+  using enum MorphCurve;
+  const Case cases[] = {
+      {"next beat, linear", {2, 4, MorphStart::NextBeat, Linear}, true, 1500, 2000, Linear},
+      {"next bar, eased", {1, 2, MorphStart::NextBar, Eased}, true, 2000, 1000, Eased},
+      {"no such preset", {99, 4, MorphStart::NextBar, Eased}, false, 0, 0, Linear},
+      {"too many beats", {1, 2000, MorphStart::NextBeat, Eased}, false, 0, 0, Linear},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    control = std::make_unique<SessionControl>(*session);
+    form1.Clock.runningTime = 1250;
+    EXPECT_EQ(StartChosenMorph(*control, c.choice).Applied, c.applied);
+    EXPECT_EQ(control->MorphCurveChosen(), c.curve);
+    ASSERT_EQ(control->Morph().has_value(), c.applied);
+    if (!c.applied) continue;
+    EXPECT_EQ(control->Morph()->StartMs, c.startMs);
+    EXPECT_EQ(control->Morph()->LengthMs, c.lengthMs);
+    EXPECT_EQ(control->Morph()->Curve, c.curve);
+    EXPECT_TRUE(SamePreset(control->Morph()->To, form1.Show.ScenePresets[c.choice.Preset]));
+  }
 }
 
 TEST_F(SessionControlTest, WithoutATempoAMorphIsRefused) {

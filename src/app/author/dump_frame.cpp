@@ -62,16 +62,17 @@ int RunDumpFrame(const std::vector<std::string>& args, std::ostream& out, std::o
   form.Clock.runningTime = static_cast<uint32_t>(time);
   std::size_t listed = 0;  // entries are built in order: the next one is the one that failed
   try {
-    ForEachEntryFrame(form.Show, form.Clock, form.Reactions, [&](std::size_t i, const TScene1Frame& frame) {
-      const TScene1SeqEntry& e = form.Show.SceneSeq[i];
-      out << "entry " << i;
-      if (DrawnAt(e, form.Clock.runningTime))
-        out << " drawn\n";
-      else
-        out << " not drawn (its window is " << e.WindowStart << " to " << e.WindowEnd << " ms)\n";
-      PrintFrame(out, frame);
-      listed = i + 1;
-    });
+    ForEachEntryFrame(
+        form.Show, form.Clock, form.Reactions, form.Overrides, [&](std::size_t i, const TScene1Frame& frame) {
+          const TScene1SeqEntry& e = form.Show.SceneSeq[i];
+          out << "entry " << i;
+          if (DrawnAt(e, form.Clock.runningTime))
+            out << " drawn\n";
+          else
+            out << " not drawn (its window is " << e.WindowStart << " to " << e.WindowEnd << " ms)\n";
+          PrintFrame(out, frame);
+          listed = i + 1;
+        });
   } catch (const RangeError&) {
     out << "entry " << listed << " range error\n";
   }

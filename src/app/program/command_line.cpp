@@ -304,7 +304,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 #endif
     } else if (a == "--midi") {
       // The port is optional: a next word that is no option names it.
-      if (!tweak) c.Error = "--midi plays a show live in tweak mode: rv3 -d --midi [PORT]";
       const bool named = r.i + 1 < args.size() && args[r.i + 1].rfind("-", 0) != 0;
       o.Midi = named ? args[++r.i] : std::string();
     } else if (a == "--dump-frame" || a == "--render-frame" || a == "--export" || a == "--web") {
@@ -337,11 +336,15 @@ std::string HelpText() {
          "  -d                 tweak mode (first argument only): starts at once in a\n"
          "                     window and opens the parameter tweak window, with\n"
          "                     sequence 0 or the one --seq N names on its timeline\n"
-         "  --midi [PORT]      play it live from a MIDI controller (tweak mode): MIDI\n"
+         "  --midi [PORT]      play it live from a MIDI controller: MIDI\n"
          "                     in from PORT (a port's number, name or part of its\n"
          "                     name; without PORT the first port), on JACK where a\n"
          "                     JACK server runs, else the ALSA sequencer; mapped\n"
-         "                     by data/controls.txt (learned in the tweak window)\n"
+         "                     by data/controls.txt (learned in the tweak window).\n"
+         "                     In tweak mode every control of the tweak window; in\n"
+         "                     a show run (--start, the launcher's Start) the\n"
+         "                     running time, pause, loop, tempo and live overrides\n"
+         "                     of parameters; F5 taps the tempo in both windows\n"
          "  --start            skip the launcher: start with its choices\n"
          "  --seq N            play data/sceneseqN.txt\n"
          "  --windowed WxH     in a window of one of the offered sizes (320x240,\n"
@@ -355,7 +358,7 @@ std::string HelpText() {
          "                     the system's input) in place of the music file\n"
          "  --batch            write message boxes to standard error instead of\n"
          "                     waiting for a click (also when RV3_BATCH=1)\n"
-         "  --osc PORT         play it live over OSC (tweak mode): listen on\n"
+         "  --osc PORT         play it live over OSC: listen on\n"
          "                     127.0.0.1:PORT for the /rv3/... messages (README,\n"
          "                     \"Play it live\")\n"
          "  --osc-bind ADDR    listen on ADDR in place of 127.0.0.1 (0.0.0.0: every\n"

@@ -11,14 +11,15 @@
 
 namespace rv3 {
 
-float BeatControlsHeight(bool withAudioInput) {
+float BeatControlsHeight(bool withAudioInput, bool withTempoSources) {
   const ImGuiStyle& s = ImGui::GetStyle();
-  return ImGui::GetFrameHeightWithSpacing() * (withAudioInput ? 3 : 2) + s.WindowPadding.y * 2 -
-         s.ItemSpacing.y + 2;
+  return ImGui::GetFrameHeightWithSpacing() * (2 + int(withAudioInput) + int(withTempoSources)) +
+         s.WindowPadding.y * 2 - s.ItemSpacing.y + 2;
 }
 
 void DrawBeatControls(MusicBeats& beats, BeatControls& controls, float width, uint32_t runningTime,
-                      const std::string& audioInput, const std::function<void(std::function<void()>)>& later,
+                      const std::string& audioInput, TempoSources* tempo,
+                      const std::function<void(std::function<void()>)>& later,
                       const std::function<void(const std::string&)>& report) {
   const TimelineBeats now = beats.Current();
   const auto correct = [&later, &report](std::function<std::string()> change) {
@@ -26,7 +27,7 @@ void DrawBeatControls(MusicBeats& beats, BeatControls& controls, float width, ui
       if (std::string error = change(); !error.empty()) report(error);
     });
   };
-  ImGui::BeginChild("beats", ImVec2(width, BeatControlsHeight(!audioInput.empty())), true,
+  ImGui::BeginChild("beats", ImVec2(width, BeatControlsHeight(!audioInput.empty(), tempo != nullptr)), true,
                     ImGuiWindowFlags_NavFlattened);
 
   if (!controls.typing) {
@@ -81,6 +82,19 @@ void DrawBeatControls(MusicBeats& beats, BeatControls& controls, float width, ui
     ImGui::EndCombo();
   }
   if (ImGui::IsItemHovered()) ImGui::SetTooltip("the beat that starts a bar");
+  if (tempo) {
+    const int chosen = int(tempo->Chosen());
+    ImGui::SetNextItemWidth(ImGui::GetFontSize() * 8);
+    if (ImGui::BeginCombo("tempo", std::string(TempoSourceName(TempoSource(chosen))).c_str())) {
+      for (int s = 0; s < kTempoSourceCount; ++s)
+        if (ImGui::Selectable(std::string(TempoSourceName(TempoSource(s))).c_str(), s == chosen))
+          later([tempo, s] { tempo->Choose(TempoSource(s)); });
+      ImGui::EndCombo();
+    }
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("the one source the live tempo follows (F5 taps)");
+    ImGui::SameLine();
+    ImGui::TextDisabled("%s", tempo->Line().c_str());
+  }
   if (!audioInput.empty()) {
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(audioInput.c_str());

@@ -53,17 +53,6 @@ void DrawMidiPanel(const MidiPanelParts& p, MidiPanelChoices& c) {
   if (!ImGui::CollapsingHeader("MIDI", ImGuiTreeNodeFlags_DefaultOpen)) return;
   ImGui::PushID("midi");
   ImGui::TextWrapped("%s", p.InputState.c_str());
-  int source = int(p.Tempo.Chosen());
-  ImGui::SetNextItemWidth(ImGui::GetFontSize() * 8);
-  if (ImGui::BeginCombo("tempo", std::string(TempoSourceName(TempoSource(source))).c_str())) {
-    for (int s = 0; s < kTempoSourceCount; ++s)
-      if (ImGui::Selectable(std::string(TempoSourceName(TempoSource(s))).c_str(), s == source))
-        p.Tempo.Choose(TempoSource(s));
-    ImGui::EndCombo();
-  }
-  ImGui::SameLine();
-  ImGui::TextDisabled("%s", p.Tempo.Line().c_str());
-
   ImGui::SetNextItemWidth(ImGui::GetFontSize() * 7);
   ImGui::Combo(
       "##target", &c.Target, [](void*, int i, const char** out) { return (*out = kTargets[i].name), true; },

@@ -1,21 +1,19 @@
-// The tweak window's MIDI box (rv3 -d --midi): the input's state, the tempo
-// source, MIDI learn (pick a parameter's value or an action, then move a
-// control) and the mappings with their soft takeover. It only draws and
-// hands the user's choices on; the logic is src/live's.
+// The tweak window's MIDI box (rv3 -d --midi): the input's state, MIDI
+// learn (pick a parameter's value or an action, then move a control) and the
+// mappings with their soft takeover; the tempo source is the beat box's. It
+// only draws and hands the user's choices on; the logic is src/live's.
 #pragma once
 
 #include <string>
 
 #include "core/scene_types.h"
 #include "live/midi_controls.h"
-#include "live/tempo_sources.h"
 
 namespace rv3 {
 
 struct MidiPanelParts {
   const std::string& InputState;  // MidiInput's state line
   MidiControls& Controls;
-  TempoSources& Tempo;
   const TScene1ParamBorders& Borders;
 };
 

@@ -16,6 +16,7 @@
 #include "app/tweak/beat_controls.h"
 #include "app/tweak/timeline_panel.h"
 #include "app/tweak/tweak_file_dialog.h"
+#include "live/morph_choice.h"
 #include "tweak/tweak_host.h"
 #include "tweak/tweak_session.h"
 
@@ -70,6 +71,14 @@ class SdlTweakWindow final : private TweakHost {
     recording_ = std::move(recording);
     recordToggle_ = std::move(toggle);
   }
+  // What the tap tempo key does (the live control's tap); nothing while unset.
+  void SetTapTempo(std::function<void()> tap) { tapTempo_ = std::move(tap); }
+  // What the preset list's morph command does (the live control's morph: an
+  // empty text, or why it was refused); no morph command while unset.
+  void SetMorph(std::function<std::string(const MorphChoice&)> morph) { morph_ = std::move(morph); }
+  // The live tempo sources chosen and shown in the beat box (--midi); none
+  // while null.
+  void SetTempoSources(TempoSources* tempo) { tempoSources_ = tempo; }
 
  private:
   // TweakHost
@@ -85,6 +94,7 @@ class SdlTweakWindow final : private TweakHost {
   void DrawEditor();
   void DrawRandomiser();
   void DrawFiles();
+  void DrawMorphRow(float labelWidth);
   void DrawMessageBox();
   void DrawDataFiles(float width);
   bool EditBox(const char* id, TEdit& box, float width);
@@ -119,6 +129,11 @@ class SdlTweakWindow final : private TweakHost {
   std::function<void()> extraBox_;
   std::function<bool()> recording_;
   std::function<void()> recordToggle_;
+  std::function<void()> tapTempo_;
+  std::function<std::string(const MorphChoice&)> morph_;
+  MorphChoice morphChoice_;
+  std::string morphProblem_;
+  TempoSources* tempoSources_ = nullptr;  // why the last morph was refused, shown as the button's tip
   int pendingToggle_ = -1;
   BeatControls beatControls_;
   std::unique_ptr<TimelinePanel> timeline_;  // tweak mode only

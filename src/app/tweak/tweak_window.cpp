@@ -310,6 +310,9 @@ bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
           DropTextFocus();
           session_->KeyDown(*action == TweakWindowAction::Undo ? TweakKey::Undo : TweakKey::Redo);
           break;
+        case TweakWindowAction::TapTempo:
+          if (tapTempo_) tapTempo_();
+          break;
       }
       return true;
     } else if (timeline_ && !DropDownOpen() && !TypingInABox() && TimelineKeyOf(key) &&
@@ -367,7 +370,7 @@ void SdlTweakWindow::Draw() {
   const ImGuiStyle& style = ImGui::GetStyle();
   MusicBeats* beats = session_->Beats();
   const std::string audioInput = parts_.AudioInput ? parts_.AudioInput() : std::string();
-  const float beatsHeight = beats ? BeatControlsHeight(!audioInput.empty()) : 0;
+  const float beatsHeight = beats ? BeatControlsHeight(!audioInput.empty(), tempoSources_ != nullptr) : 0;
   const float dataHeight = session_->Reload() ? GroupHeight(0, 5) : 0;
   const float below = beatsHeight + dataHeight + style.ItemSpacing.y * 2;
   ImGui::BeginGroup();
@@ -376,7 +379,7 @@ void SdlTweakWindow::Draw() {
   ImGui::PopFont();
   if (beats)
     DrawBeatControls(
-        *beats, beatControls_, kTreeWidth, form2_->Clock.runningTime, audioInput,
+        *beats, beatControls_, kTreeWidth, form2_->Clock.runningTime, audioInput, tempoSources_,
         [this](std::function<void()> action) { Later(std::move(action)); },
         [this](const std::string& message) { ShowMessage(message); });
   DrawDataFiles(kTreeWidth);
@@ -609,7 +612,7 @@ void SdlTweakWindow::DrawRandomiser() {
 
 void SdlTweakWindow::DrawFiles() {
   const float width = ImGui::GetContentRegionAvail().x;
-  BeginGroupBox("file operations", width, GroupHeight(4));
+  BeginGroupBox("file operations", width, GroupHeight(morph_ ? 5 : 4));
   const float labelWidth = 40;
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   ImGui::TextUnformatted("file:");
@@ -644,6 +647,7 @@ void SdlTweakWindow::DrawFiles() {
   Button(form2_->save, half);
   ImGui::SameLine();
   Button(form2_->open, half);
+  if (morph_) DrawMorphRow(labelWidth);
   EndGroupBox();
 
   BeginGroupBox("running time", width, GroupHeight(2));
@@ -659,6 +663,39 @@ void SdlTweakWindow::DrawFiles() {
   ImGui::AlignTextToFramePadding();
   ImGui::TextUnformatted(form2_->TimeNow.Caption.c_str());
   EndGroupBox();
+}
+
+// The morph command: to the preset chosen here (the list above loads at
+// once), over a number of beats from the next beat or bar, linear or eased.
+void SdlTweakWindow::DrawMorphRow(float labelWidth) {
+  const TComboBox& presets = form2_->PresetList;
+  MorphChoice& c = morphChoice_;
+  ImGui::AlignTextToFramePadding();
+  ImGui::TextUnformatted("to:");
+  ImGui::SameLine(labelWidth);
+  ImGui::SetNextItemWidth(ImGui::GetFontSize() * 6);
+  if (ImGui::BeginCombo("##MorphPreset",
+                        c.Preset < int(presets.Items.size()) ? presets.Items[c.Preset].c_str() : "")) {
+    for (int i = 0; i < int(presets.Items.size()); ++i)
+      if (ImGui::Selectable(presets.Items[i].c_str(), i == c.Preset)) c.Preset = i;
+    ImGui::EndCombo();
+  }
+  ImGui::SameLine();
+  ImGui::SetNextItemWidth(ImGui::GetFontSize() * 2.5f);
+  ImGui::InputInt("beats", &c.Beats, 0, 0);
+  ImGui::SameLine();
+  bool onBar = c.Start == MorphStart::NextBar;
+  if (ImGui::Checkbox("bar", &onBar)) c.Start = onBar ? MorphStart::NextBar : MorphStart::NextBeat;
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("start on the next bar line, else on the next beat");
+  ImGui::SameLine();
+  bool eased = c.Curve == MorphCurve::Eased;
+  if (ImGui::Checkbox("eased", &eased)) c.Curve = eased ? MorphCurve::Eased : MorphCurve::Linear;
+  ImGui::SameLine();
+  if (ImGui::Button("morph", ImVec2(-1, 0))) Later([this, c] { morphProblem_ = morph_(c); });
+  if (ImGui::IsItemHovered())
+    ImGui::SetTooltip("%s", morphProblem_.empty()
+                                ? "morphs the working preset to the chosen one (one undo step)"
+                                : morphProblem_.c_str());
 }
 
 // Live reload: the files that failed to read (the show goes on with what it

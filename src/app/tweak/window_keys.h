@@ -26,7 +26,9 @@ std::string KeyChordName(KeyChord chord);
 // The key that shows the hidden tweak window again (named in --help and in
 // the tweak window).
 inline constexpr SDL_Keycode kShowTweakWindowKey = SDLK_F2;
-enum class ShowWindowAction { EndShow, LogTimings, ShowTweakWindow };
+// The tap tempo key, the same in both windows (named in --help and the README).
+inline constexpr SDL_Keycode kTapTempoKey = SDLK_F5;
+enum class ShowWindowAction { EndShow, LogTimings, ShowTweakWindow, TapTempo };
 struct ShowWindowKey {
   SDL_Keycode Key;
   ShowWindowAction Action;
@@ -35,19 +37,21 @@ inline constexpr ShowWindowKey kShowWindowKeys[] = {
     {SDLK_ESCAPE, ShowWindowAction::EndShow},
     {SDLK_SPACE, ShowWindowAction::LogTimings},
     {kShowTweakWindowKey, ShowWindowAction::ShowTweakWindow},
+    {kTapTempoKey, ShowWindowAction::TapTempo},
 };
 std::optional<ShowWindowAction> ShowWindowKeyOf(SDL_Keycode key);
 
 // ---- The tweak window, wherever its keyboard focus is ----
-enum class TweakWindowAction { KeyHelp, Hide, End, Undo, Redo, Record };
+enum class TweakWindowAction { KeyHelp, Hide, End, Undo, Redo, Record, TapTempo };
 struct TweakWindowKey {
   KeyChord Chord;
   TweakWindowAction Action;
 };
 inline constexpr TweakWindowKey kTweakWindowKeys[] = {
-    {{SDLK_F1}, TweakWindowAction::KeyHelp},   {{SDLK_ESCAPE}, TweakWindowAction::Hide},
-    {{SDLK_F10}, TweakWindowAction::End},      {{SDLK_z, true}, TweakWindowAction::Undo},
-    {{SDLK_y, true}, TweakWindowAction::Redo}, {{SDLK_F9}, TweakWindowAction::Record},
+    {{SDLK_F1}, TweakWindowAction::KeyHelp},       {{SDLK_ESCAPE}, TweakWindowAction::Hide},
+    {{SDLK_F10}, TweakWindowAction::End},          {{SDLK_z, true}, TweakWindowAction::Undo},
+    {{SDLK_y, true}, TweakWindowAction::Redo},     {{SDLK_F9}, TweakWindowAction::Record},
+    {{kTapTempoKey}, TweakWindowAction::TapTempo},
 };
 std::optional<TweakWindowAction> TweakWindowKeyOf(SDL_Keycode key, bool ctrl);
 

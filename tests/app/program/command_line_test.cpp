@@ -64,8 +64,9 @@ TEST(CommandLine, AudioInTakesAnOptionalDevice) {
   }
 }
 
-// --midi takes its port when a word that is no option follows it.
-TEST(CommandLine, TweakModeTakesMidiWithOrWithoutAPort) {
+// --midi takes its port when a word that is no option follows it, in tweak
+// mode and in a show run.
+TEST(CommandLine, TweakModeAndAShowRunTakeMidiWithOrWithoutAPort) {
   struct Case {
     std::vector<std::string> args;
     std::optional<std::string> midi;
@@ -74,14 +75,14 @@ TEST(CommandLine, TweakModeTakesMidiWithOrWithoutAPort) {
   for (const Case& c :
        {Case{{"-d"}, std::nullopt, std::nullopt}, Case{{"-d", "--midi"}, "", std::nullopt},
         Case{{"-d", "--midi", "--seq", "2"}, "", 2}, Case{{"-d", "--midi", "1"}, "1", std::nullopt},
-        Case{{"-d", "--midi", "nanoKONTROL2", "--seq", "1"}, "nanoKONTROL2", 1}}) {
+        Case{{"-d", "--midi", "nanoKONTROL2", "--seq", "1"}, "nanoKONTROL2", 1},
+        Case{{"--start", "--midi"}, "", std::nullopt},
+        Case{{"--start", "--midi", "2", "--seq", "1"}, "2", 1}}) {
     const CommandLine line = ParseCommandLine(c.args);
     EXPECT_EQ(line.Error, "") << ::testing::PrintToString(c.args);
     EXPECT_EQ(line.Options.Midi, c.midi) << ::testing::PrintToString(c.args);
     EXPECT_EQ(line.Options.Seq, c.seq) << ::testing::PrintToString(c.args);
   }
-  EXPECT_EQ(ParseCommandLine({"--start", "--midi"}).Error,
-            "--midi plays a show live in tweak mode: rv3 -d --midi [PORT]");
 }
 
 TEST(CommandLine, StartOptions) {
@@ -270,7 +271,8 @@ TEST(CommandLine, AuthorCommandsAndHelp) {
                              ".mkv",
                              ".mov",
                              ".webm",
-                             "%05d.png"})
+                             "%05d.png",
+                             "F5 taps the tempo"})
     EXPECT_THAT(help, HasSubstr(option));
 }
 

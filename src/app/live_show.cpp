@@ -1,0 +1,65 @@
+// The trace is plain text, one line per event, in microseconds of the steady
+// clock: "frame PRESENT" for every frame, "osc ARRIVAL PRESENT" for every
+// applied message with the first frame presented after it was applied.
+#include "app/live_show.h"
+
+#include "app/program/command_line.h"
+#include "engine/form1.h"
+#include "platform/system/environment.h"
+
+namespace rv3 {
+
+namespace {
+
+long long Micros(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+}
+
+}  // namespace
+
+LiveShow::LiveShow(TForm1& form) : form_(form), control_(form, form) {
+  if (const std::string trace = EnvironmentVariable("RV3_LIVE_TRACE"); !trace.empty()) {
+    trace_.open(trace, std::ios::binary | std::ios::trunc);
+    if (!trace_) form_.LogLine("live trace: cannot write " + trace);
+  }
+}
+
+LiveShow::~LiveShow() = default;
+
+std::string LiveShow::Listen(const StartOptions& options) {
+  if (options.OscPort) {
+    std::string error;
+    osc_ = OscInput::Open(options, control_, form_.Show, form_.Clock, form_, error);
+    if (!osc_) return error;
+  }
+  if (options.Midi) {
+    midi_ = std::make_unique<LiveMidi>(
+        control_, form_.Show.ParamBorders, *options.Midi, [this] { return double(form_.Clock.runningTime); },
+        form_);
+    // A show run has no beat box to choose the tempo source in: a tap chooses
+    // the taps.
+    control_.SetTapHandler([this](uint32_t now) {
+      midi_->Tempo().Choose(TempoSource::Tap);
+      midi_->Tempo().Tap(now);
+    });
+  }
+  return "";
+}
+
+void LiveShow::Turn() {
+  if (midi_) midi_->Turn();
+  if (!osc_) return;
+  osc_->Poll();
+  if (trace_.is_open())
+    pending_.insert(pending_.end(), osc_->LastArrivals().begin(), osc_->LastArrivals().end());
+}
+
+void LiveShow::Presented() {
+  if (!trace_.is_open()) return;
+  const long long now = Micros(std::chrono::steady_clock::now());
+  trace_ << "frame " << now << '\n';
+  for (const auto& arrival : pending_) trace_ << "osc " << Micros(arrival) << ' ' << now << '\n';
+  pending_.clear();
+}
+
+}  // namespace rv3

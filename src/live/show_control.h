@@ -1,0 +1,51 @@
+// LiveControl in a show run (--start, the launcher's Start): a performer moves
+// the running time (jump, pause, loop, steps by beat and bar), sets the tempo
+// and holds live overrides, which the main loop lays over every drawn entry.
+// The show's files and presets stay as specified: the verbs that edit a
+// working preset are refused. The inputs and their mappings are left to
+// others, the transport's arithmetic to the engine.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "core/engine_sink.h"
+#include "live/live_control.h"
+#include "platform/beats/tap_tempo.h"
+#include "tweak/music_analysis.h"
+
+namespace rv3 {
+
+class TForm1;
+
+class ShowControl final : public LiveControl {
+ public:
+  // Drives the show run of `form`; each kind of refused action is named
+  // once through `log`.
+  ShowControl(TForm1& form, EngineSink& log);
+
+  ControlOutcome Apply(const ControlAction& action) override;
+  // A held override, else the base value of the preset drawn last.
+  std::optional<double> CurrentValue(ControlVerb verb, int parameter) const override;
+  void TempoChanged(const TempoReading& tempo) override;
+  void SetTapHandler(std::function<void(uint32_t now)> tap) override { tap_ = std::move(tap); }
+
+  // The beats that steps follow: the performer's tempo when one was set, else
+  // the show's own grid (none without analysed music: steps of a second).
+  TimelineBeats Beats() const;
+
+ private:
+  ControlOutcome Refuse(ControlVerb verb, std::string why);
+  ControlOutcome Override(const ControlAction& action);
+
+  TForm1& form_;
+  EngineSink& log_;
+  std::function<void(uint32_t now)> tap_;
+  beats::TapTempo taps_;  // taps without a tempo keeper of the inputs'
+  std::optional<TempoReading> tempo_;
+  std::array<bool, 32> named_{};  // by verb: its refusal is in the log
+};
+
+}  // namespace rv3

@@ -20,8 +20,15 @@ constexpr std::string_view kLabelEnd = " = ";
 constexpr int32_t kMostMs = 0x7fffffff;
 constexpr int kMostRecordedPresets = 1000;
 
-// Values are single floats in the show; a recording keeps no more.
-std::string Number(double value) { return ShortestFixedText(static_cast<float>(value), 18); }
+// Values are single floats in the show; a recording keeps no more. A value
+// too small for 18 decimals is written as the value its text reads back as,
+// so that a file read and written again is the same text.
+std::string Number(double value) {
+  const std::string text = ShortestFixedText(static_cast<float>(value), 18);
+  float back = 0.0f;
+  if (!TryReadFloat(text, back) || back == static_cast<float>(value)) return text;
+  return ShortestFixedText(back, 18);
+}
 
 // A line taken apart word by word from the front.
 class Cursor {

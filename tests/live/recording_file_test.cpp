@@ -111,6 +111,14 @@ TEST(RecordingFile, EveryEventAndTheSnapshotReadBackAsWritten) {
   EXPECT_EQ(FormatRecording(back, b), text);
 }
 
+TEST(RecordingFile, AValueTooSmallForItsDecimalsWritesTheSameTextOnceRead) {
+  const TScene1ParamBorders b = RecordingBorders();
+  Recording r = EveryRecordedKind();
+  r.Events[1].Action.Value = 1e-30;  // an oscillator value beyond 18 decimals
+  const std::string text = FormatRecording(r, b);
+  EXPECT_EQ(FormatRecording(ParseRecording(text, "sceneseq0.live.txt", b), b), text);
+}
+
 // A snapshot as a hand would write it: its lines in another order, the
 // parameters last to first, LF line ends and blanks after values.
 std::string HandSnapshot(const std::string& before = "") {

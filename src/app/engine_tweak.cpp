@@ -53,16 +53,29 @@ EngineTweak::EngineTweak(TForm1& form, DataFolderWatch watch, MusicBeatsFactory 
       session_(TweakPartsOf(form), window_.Host(), std::move(watch), std::move(makeBeats)) {
   window_.Attach(session_);
   if (session_.Live()) {
-    live_ = std::make_unique<LiveInput>(session_, form);
-    window_.SetTapTempo([this] { live_->Control().Apply({ControlVerb::Tap}); });
-    window_.SetMorph(
-        [this](const MorphChoice& choice) { return StartChosenMorph(live_->Control(), choice).Refusal; });
+    live_ = std::make_unique<LiveInput>(session_, form, form.TweakSeq,
+                                        [&form] { return form.host.GetTickCount(); });
+    window_.SetTapTempo([this] { live_->Input().Apply({ControlVerb::Tap}); });
+    window_.SetMorph([this](const MorphChoice& choice) {
+      return StartChosenMorph(live_->Control(), choice, &live_->Input()).Refusal;
+    });
+    window_.SetRecording([this] { return live_->Recording().Recording(); },
+                         [this] {
+                           Recorder& recorder = live_->Recording();
+                           const ControlOutcome outcome =
+                               recorder.Apply({ControlVerb::Record, -1, recorder.Recording() ? 0.0 : 1.0});
+                           if (!outcome.Applied) window_.Host().ShowMessage(outcome.Refusal);
+                         });
   }
 }
 
 EngineTweak::~EngineTweak() = default;
 
 SessionControl* EngineTweak::Control() { return live_ ? &live_->Control() : nullptr; }
+
+LiveControl* EngineTweak::Input() { return live_ ? &live_->Input() : nullptr; }
+
+Recorder* EngineTweak::Recording() { return live_ ? &live_->Recording() : nullptr; }
 
 void EngineTweak::Update() {
   window_.Update();

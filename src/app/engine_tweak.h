@@ -16,6 +16,8 @@ namespace rv3 {
 class TForm1;
 class LiveInput;
 class SessionControl;
+class LiveControl;
+class Recorder;
 struct StartOptions;
 
 // The parts and commands of `form` the tweak session uses.
@@ -43,6 +45,9 @@ class EngineTweak final : public TweakWindow {
   // The one live control every performer's input (OSC, MIDI) applies its
   // actions to, so that a morph moves once a frame; only in tweak mode.
   SessionControl* Control();
+  // The same control as the inputs reach it: recorded while a recording runs.
+  LiveControl* Input();
+  Recorder* Recording();
   SdlTweakWindow& Backend() { return window_; }
   // Shorthands of the tests.
   TForm2& Form2() { return session_.Form(); }

@@ -4,11 +4,14 @@
 // packets is platform/osc's.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/live_osc_input.h"
 #include "core/engine_sink.h"
+#include "live/recorder.h"
 #include "live/session_control.h"
 
 namespace rv3 {
@@ -17,7 +20,8 @@ struct StartOptions;
 
 class LiveInput {
  public:
-  LiveInput(TweakSession& session, EngineSink& log);
+  // `sequence` is the one tweak mode plays: a recording goes to its side file.
+  LiveInput(TweakSession& session, EngineSink& log, int sequence, std::function<uint32_t()> ticks);
   ~LiveInput();
   LiveInput(const LiveInput&) = delete;
   LiveInput& operator=(const LiveInput&) = delete;
@@ -29,10 +33,16 @@ class LiveInput {
   // morph under way moves.
   void Turn();
   SessionControl& Control() { return control_; }
+  // Where the inputs send their actions: the session's control, recorded
+  // while a recording runs.
+  LiveControl& Input() { return recorder_; }
+  Recorder& Recording() { return recorder_; }
 
  private:
   SessionControl control_;
   EngineSink& log_;
+  Recorder recorder_;
+  std::function<uint32_t()> ticks_;
   std::unique_ptr<OscInput> osc_;
 };
 

@@ -107,9 +107,9 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
         // --midi: the controller drives the tweak session as its window does.
         std::unique_ptr<LiveMidi> midi;
         if (auto* session = dynamic_cast<EngineTweak*>(tweak.get());
-            session && session->Control() && options.Midi) {
+            session && session->Input() && options.Midi) {
           midi = std::make_unique<LiveMidi>(
-              *session->Control(), form.Show.ParamBorders, *options.Midi,
+              *session->Input(), form.Show.ParamBorders, *options.Midi,
               [&form] { return double(form.Clock.runningTime); }, form);
           session->Backend().SetExtraBox([&midi, &form, choices = MidiPanelChoices{}]() mutable {
             DrawMidiPanel({midi->Input().StateLine(), midi->Controls(), form.Show.ParamBorders}, choices);
@@ -132,8 +132,8 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
                        if (liveShow) {
                          liveShow->Control().Apply({ControlVerb::Tap});
                        } else if (auto* session = dynamic_cast<EngineTweak*>(tweak.get());
-                                  session && session->Control()) {
-                         session->Control()->Apply({ControlVerb::Tap});
+                                  session && session->Input()) {
+                         session->Input()->Apply({ControlVerb::Tap});
                        }
                      },
                      [&launcher] { launcher.reset(); }};

@@ -8,7 +8,7 @@ namespace rv3 {
 
 namespace {
 
-constexpr std::array<std::pair<ControlVerb, std::string_view>, 16> kVerbNames = {{
+constexpr std::array<std::pair<ControlVerb, std::string_view>, 17> kVerbNames = {{
     {ControlVerb::SetBase, "SetBase"},
     {ControlVerb::SetOscillator1, "SetOscillator1"},
     {ControlVerb::SetOscillator2, "SetOscillator2"},
@@ -25,6 +25,7 @@ constexpr std::array<std::pair<ControlVerb, std::string_view>, 16> kVerbNames = 
     {ControlVerb::Randomise, "Randomise"},
     {ControlVerb::ClearOverrides, "ClearOverrides"},
     {ControlVerb::WholeShow, "WholeShow"},
+    {ControlVerb::Record, "Record"},
 }};
 
 }  // namespace

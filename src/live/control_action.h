@@ -27,6 +27,7 @@ enum class ControlVerb {
   Randomise,       // the randomiser's "rand"
   ClearOverrides,  // every live override let go (a show run)
   WholeShow,       // Value: non-zero plays the whole show, zero the working preset alone
+  Record,          // Value: non-zero starts recording the performance, zero stops
 };
 
 // Where a morph begins: Value2 of a Morph action.

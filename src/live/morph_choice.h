@@ -24,6 +24,9 @@ ControlAction MorphActionOf(const MorphChoice& choice);
 // Starts the chosen morph: its curve set on `control`, then its action
 // applied; a refusal ("preset 9 is not loaded", "a morph lasts 0 to 1024
 // beats", no tempo yet) changes nothing.
-ControlOutcome StartChosenMorph(SessionControl& control, const MorphChoice& choice);
+// `through`, when given, is the control the action goes through (the
+// recorder laid over `control`).
+ControlOutcome StartChosenMorph(SessionControl& control, const MorphChoice& choice,
+                                LiveControl* through = nullptr);
 
 }  // namespace rv3

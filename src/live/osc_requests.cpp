@@ -114,14 +114,15 @@ OscRequest ReadOscRequest(const OscMessage& m, const TScene1ParamBorders& border
     ControlVerb verb;
     std::size_t count;
   };
-  static constexpr std::array<Simple, 8> kSimple = {{{"/rv3/time", ControlVerb::Jump, 1},
+  static constexpr std::array<Simple, 9> kSimple = {{{"/rv3/time", ControlVerb::Jump, 1},
                                                      {"/rv3/pause", ControlVerb::Pause, 1},
                                                      {"/rv3/loop", ControlVerb::Loop, 2},
                                                      {"/rv3/tempo", ControlVerb::Tempo, 1},
                                                      {"/rv3/tap", ControlVerb::Tap, 0},
                                                      {"/rv3/random", ControlVerb::Randomise, 0},
                                                      {"/rv3/clear", ControlVerb::ClearOverrides, 0},
-                                                     {"/rv3/wholeshow", ControlVerb::WholeShow, 1}}};
+                                                     {"/rv3/wholeshow", ControlVerb::WholeShow, 1},
+                                                     {"/rv3/record", ControlVerb::Record, 1}}};
   for (const Simple& s : kSimple) {
     if (path != s.path) continue;
     if ((bad = expect(s.count)) != OscRefusal::None) return refusedArgs();

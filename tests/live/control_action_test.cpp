@@ -12,7 +12,7 @@ namespace {
 
 TEST(ControlAction, EveryVerbHasItsOwnNameReadBackToIt) {
   std::set<std::string> seen;
-  for (int v = static_cast<int>(ControlVerb::SetBase); v <= static_cast<int>(ControlVerb::WholeShow); ++v) {
+  for (int v = static_cast<int>(ControlVerb::SetBase); v <= static_cast<int>(ControlVerb::Record); ++v) {
     const auto verb = static_cast<ControlVerb>(v);
     const std::string name{ControlVerbName(verb)};
     SCOPED_TRACE(name);

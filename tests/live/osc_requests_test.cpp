@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"loop", "/rv3/loop", "ff", {100, 900}, K::Action, V::Loop, -1, 100, 900},
         Case{"tempo", "/rv3/tempo", "f", {128}, K::Action, V::Tempo, -1, 128},
         Case{"tap", "/rv3/tap", "", {}, K::Action, V::Tap},
+        Case{"record_start", "/rv3/record", "i", {1}, K::Action, V::Record, -1, 1},
+        Case{"record_stop", "/rv3/record", "i", {0}, K::Action, V::Record, -1, 0},
         Case{"get_param", "/rv3/get/clear_colour_red", "", {}, K::GetParam, V::SetBase, 0},
         Case{"get_time", "/rv3/get/time", "", {}, K::GetTime},
         Case{"unknown", "/rv3/nothing", "f", {1}, K::Refused, V::SetBase, -1, 0, 0, R::UnknownAddress},

@@ -19,6 +19,7 @@ const std::vector<KeyHelpLine>& KeyHelpLines() {
       {W::Tweak, {{SDLK_ESCAPE}}, "hides the tweak window"},
       {W::Tweak, {{SDLK_F10}}, "ends the program"},
       {W::Tweak, {{kTapTempoKey}}, "taps the tempo (the beat box's tap source)"},
+      {W::Tweak, {{SDLK_F9}}, "starts and stops recording the performance (tweak mode)"},
       {W::Timeline, {{SDLK_SPACE}}, "pauses and resumes the show"},
       {W::Timeline,
        {{SDLK_LEFT}, {SDLK_RIGHT}},

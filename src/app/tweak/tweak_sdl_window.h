@@ -65,6 +65,12 @@ class SdlTweakWindow final : private TweakHost {
   // A box the program adds under the files (the MIDI box of --midi); drawn
   // every frame while set.
   void SetExtraBox(std::function<void()> draw) { extraBox_ = std::move(draw); }
+  // The record button and key (tweak mode): whether a recording runs, and
+  // what starts or stops one.
+  void SetRecording(std::function<bool()> recording, std::function<void()> toggle) {
+    recording_ = std::move(recording);
+    recordToggle_ = std::move(toggle);
+  }
   // What the tap tempo key does (the live control's tap); nothing while unset.
   void SetTapTempo(std::function<void()> tap) { tapTempo_ = std::move(tap); }
   // What the preset list's morph command does (the live control's morph: an
@@ -121,6 +127,8 @@ class SdlTweakWindow final : private TweakHost {
   int pendingSelect_ = -1;
   std::vector<std::function<void()>> actions_;
   std::function<void()> extraBox_;
+  std::function<bool()> recording_;
+  std::function<void()> recordToggle_;
   std::function<void()> tapTempo_;
   std::function<std::string(const MorphChoice&)> morph_;
   MorphChoice morphChoice_;

@@ -302,6 +302,9 @@ bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
         case TweakWindowAction::End:
           session_->KeyDown(TweakKey::End);
           break;
+        case TweakWindowAction::Record:
+          if (recordToggle_) Later(recordToggle_);
+          break;
         case TweakWindowAction::Undo:
         case TweakWindowAction::Redo:
           DropTextFocus();
@@ -392,6 +395,8 @@ void SdlTweakWindow::Draw() {
   DrawRandomiser();
   DrawFiles();
   if (extraBox_) extraBox_();
+  if (recordToggle_ && ImGui::Button(recording_() ? "stop recording (F9)" : "record (F9)"))
+    Later(recordToggle_);
   ImGui::EndGroup();
   ImGui::EndChild();
   if (timeline_) timeline_->Draw(ImGui::GetContentRegionAvail().x, ImGui::GetContentRegionAvail().y);

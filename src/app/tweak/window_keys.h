@@ -42,15 +42,16 @@ inline constexpr ShowWindowKey kShowWindowKeys[] = {
 std::optional<ShowWindowAction> ShowWindowKeyOf(SDL_Keycode key);
 
 // ---- The tweak window, wherever its keyboard focus is ----
-enum class TweakWindowAction { KeyHelp, Hide, End, Undo, Redo, TapTempo };
+enum class TweakWindowAction { KeyHelp, Hide, End, Undo, Redo, Record, TapTempo };
 struct TweakWindowKey {
   KeyChord Chord;
   TweakWindowAction Action;
 };
 inline constexpr TweakWindowKey kTweakWindowKeys[] = {
-    {{SDLK_F1}, TweakWindowAction::KeyHelp},   {{SDLK_ESCAPE}, TweakWindowAction::Hide},
-    {{SDLK_F10}, TweakWindowAction::End},      {{SDLK_z, true}, TweakWindowAction::Undo},
-    {{SDLK_y, true}, TweakWindowAction::Redo}, {{kTapTempoKey}, TweakWindowAction::TapTempo},
+    {{SDLK_F1}, TweakWindowAction::KeyHelp},       {{SDLK_ESCAPE}, TweakWindowAction::Hide},
+    {{SDLK_F10}, TweakWindowAction::End},          {{SDLK_z, true}, TweakWindowAction::Undo},
+    {{SDLK_y, true}, TweakWindowAction::Redo},     {{SDLK_F9}, TweakWindowAction::Record},
+    {{kTapTempoKey}, TweakWindowAction::TapTempo},
 };
 std::optional<TweakWindowAction> TweakWindowKeyOf(SDL_Keycode key, bool ctrl);
 

@@ -1,0 +1,107 @@
+// The recorder keeps the whole recording in memory and writes it whole each
+// time, so that every save on the disk is complete; the randomiser's results
+// are recorded as the values it chose, since it cannot be played again.
+#include "live/recorder.h"
+
+namespace rv3 {
+
+Recorder::Recorder(LiveControl& inner, const TScene1ParamBorders& borders, RecorderHooks hooks)
+    : inner_(inner), borders_(borders), hooks_(std::move(hooks)) {}
+
+const std::string& Recorder::File() const {
+  static const std::string none;
+  return file_ ? *file_ : none;
+}
+
+ControlOutcome Recorder::Apply(const ControlAction& action) {
+  if (action.Verb == ControlVerb::Record) {
+    const std::string error = action.Value != 0 ? Start(lastSave_) : Stop();
+    return {error.empty(), error};
+  }
+  const TScene1ParamIArray* preset = hooks_.Preset ? hooks_.Preset() : nullptr;
+  if (Recording() && action.Verb == ControlVerb::Randomise && preset) before_ = *preset;
+  ControlOutcome outcome = inner_.Apply(action);
+  if (outcome.Applied && Recording()) Append(action);
+  return outcome;
+}
+
+void Recorder::Append(const ControlAction& action) {
+  RecordedEvent e;
+  e.Ms = hooks_.RunningMs();
+  e.Action = action;
+  if (action.Verb == ControlVerb::Morph) {
+    const PresetMorph* morph = hooks_.Morph ? hooks_.Morph() : nullptr;
+    if (!morph) return;  // applied, yet no morph plays: nothing was drawn differently
+    e.MorphStartMs = morph->StartMs;
+    e.MorphLengthMs = morph->LengthMs;
+    e.Curve = morph->Curve;
+  }
+  recording_.Events.push_back(e);
+  if (action.Verb != ControlVerb::Randomise || !hooks_.Preset) return;
+  const TScene1ParamIArray* after = hooks_.Preset();
+  for (int p = 0; after && p < kParamCount; ++p) {
+    const TScene1ParamInterface& a = before_[size_t(p)];
+    const TScene1ParamInterface& b = (*after)[size_t(p)];
+    if (a.BaseVal == b.BaseVal && a.OscForm == b.OscForm && a.Osc1 == b.Osc1 && a.Osc2 == b.Osc2) continue;
+    RecordedEvent v;
+    v.Ms = e.Ms;
+    v.Kind = RecordedKind::Param;
+    v.Action = {ControlVerb::Randomise, p};
+    v.Values = b;
+    recording_.Events.push_back(v);
+  }
+}
+
+std::optional<double> Recorder::CurrentValue(ControlVerb verb, int parameter) const {
+  return inner_.CurrentValue(verb, parameter);
+}
+
+void Recorder::TempoChanged(const TempoReading& tempo) {
+  inner_.TempoChanged(tempo);
+  if (Recording()) Append({ControlVerb::Tempo, -1, tempo.Bpm, tempo.BeatAtMs});
+}
+
+void Recorder::SetTapHandler(std::function<void(uint32_t now)> tap) { inner_.SetTapHandler(std::move(tap)); }
+
+std::string Recorder::Start(uint32_t nowTicks) {
+  if (Recording()) return "already recording into " + *file_;
+  recording_ = {};
+  recording_.Snapshot = hooks_.Snapshot();
+  file_ = hooks_.NewFile();
+  lastSave_ = nowTicks;
+  if (std::string error = Save(); !error.empty()) {
+    file_.reset();
+    return error;
+  }
+  if (hooks_.Log) hooks_.Log("recording: " + *file_);
+  return "";
+}
+
+std::string Recorder::Stop() {
+  if (!Recording()) return "not recording";
+  std::string error = Save();
+  if (hooks_.Log && error.empty())
+    hooks_.Log("recorded: " + *file_ + ", " + std::to_string(recording_.Events.size()) + " events");
+  file_.reset();
+  return error;
+}
+
+void Recorder::Frame(uint32_t nowTicks) {
+  if (!Recording()) {
+    lastSave_ = nowTicks;
+    return;
+  }
+  if (nowTicks - lastSave_ < kSaveEveryMs) return;
+  lastSave_ = nowTicks;
+  Save();
+}
+
+std::string Recorder::Save() {
+  const int error = WriteRecordingFile(*file_, recording_, borders_);
+  if (error == 0) return "";
+  std::string text = "could not save " + *file_ + ": error " + std::to_string(error);
+  if (hooks_.Log) hooks_.Log(text);
+  return text;
+}
+
+}  // namespace rv3

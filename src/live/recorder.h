@@ -1,0 +1,69 @@
+// Recording a performance: a LiveControl laid over the one that applies the
+// actions (the tweak session's, or the show run's), which passes every action
+// on and, while recording, appends each applied one stamped with the running
+// time. The recording starts from a snapshot of what is drawn and is saved
+// whole at stop and every few seconds between. The file format is
+// recording_file's; which file a take goes to is recording_takes'.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "live/live_control.h"
+#include "live/recording_file.h"
+
+namespace rv3 {
+
+// What the recorder asks of the program it records.
+struct RecorderHooks {
+  std::function<uint32_t()> RunningMs;                // the running time of the frame being drawn
+  std::function<RecordingSnapshot()> Snapshot;        // what is drawn now
+  std::function<std::string()> NewFile;               // where a new recording goes
+  std::function<const TScene1ParamIArray*()> Preset;  // the working preset, to see what the randomiser did
+  std::function<const PresetMorph*()> Morph;          // the morph the last action started, as resolved
+  std::function<void(const std::string&)> Log;
+};
+
+class Recorder final : public LiveControl {
+ public:
+  // How often a recording under way is saved, in ms of the tick counter.
+  static constexpr uint32_t kSaveEveryMs = 2000;
+
+  Recorder(LiveControl& inner, const TScene1ParamBorders& borders, RecorderHooks hooks);
+
+  // Record (Value non-zero starts, zero stops) is the recorder's own; every
+  // other action goes on to the inner control and is recorded once applied.
+  ControlOutcome Apply(const ControlAction& action) override;
+  std::optional<double> CurrentValue(ControlVerb verb, int parameter) const override;
+  // A tempo from tap or clock is recorded as a Tempo event.
+  void TempoChanged(const TempoReading& tempo) override;
+  void SetTapHandler(std::function<void(uint32_t now)> tap) override;
+
+  // Starts a recording into the hooks' new file; an error text when one
+  // cannot start (already recording).
+  std::string Start(uint32_t nowTicks);
+  // Stops and saves; an error text when the save failed.
+  std::string Stop();
+  bool Recording() const { return file_.has_value(); }
+  const std::string& File() const;
+  const rv3::Recording& Current() const { return recording_; }
+
+  // Once a frame: saves the recording every kSaveEveryMs.
+  void Frame(uint32_t nowTicks);
+
+ private:
+  void Append(const ControlAction& action);
+  std::string Save();
+
+  LiveControl& inner_;
+  const TScene1ParamBorders& borders_;
+  RecorderHooks hooks_;
+  std::optional<std::string> file_;
+  rv3::Recording recording_;
+  uint32_t lastSave_ = 0;
+  TScene1ParamIArray before_{};  // the working preset before a Randomise
+};
+
+}  // namespace rv3

@@ -1,0 +1,90 @@
+// The events are applied as the session applied them: a morph takes the
+// working preset of its moment as its start and, once it plays, writes over
+// every value until it ends; a preset load ends it. Events that only move the
+// running time or the tempo change nothing drawn at a given running time: the
+// player's own time is the running time.
+#include "live/recording_play.h"
+
+#include <optional>
+
+#include "live/param_values.h"
+
+namespace rv3 {
+namespace {
+
+struct Player {
+  const std::vector<TScene1ParamIArray>& presets;
+  const TScene1ParamBorders& borders;
+  PlayedState state;
+  std::optional<PresetMorph> morph;
+
+  // What a morph under way wrote into the working preset by `ms`.
+  void Settle(double ms) {
+    if (!morph || ms < morph->StartMs) return;
+    MorphPresetInto(*morph, ms, borders, state.Preset);
+    if (MorphProgress(*morph, ms) >= 1.0) morph.reset();
+  }
+
+  bool HasPreset(int n) const { return n >= 0 && n < int(presets.size()); }
+
+  void Apply(const RecordedEvent& e) {
+    const ControlAction& a = e.Action;
+    const bool param = a.Parameter >= 0 && a.Parameter < kParamCount;
+    TScene1ParamInterface* p = param ? &state.Preset[size_t(a.Parameter)] : nullptr;
+    if (e.Kind == RecordedKind::Param) {
+      if (!p) return;
+      p->BaseVal = e.Values.BaseVal;
+      p->OscForm = e.Values.OscForm;
+      p->Osc1 = e.Values.Osc1;
+      p->Osc2 = e.Values.Osc2;
+      return;
+    }
+    switch (a.Verb) {
+      case ControlVerb::SetBase:
+        if (p)
+          if (auto v = ClampedBase(borders[size_t(a.Parameter)], a.Value)) p->BaseVal = *v;
+        break;
+      case ControlVerb::SetOscillator1:
+        if (p) p->Osc1 = float(a.Value);
+        break;
+      case ControlVerb::SetOscillator2:
+        if (p) p->Osc2 = float(a.Value);
+        break;
+      case ControlVerb::SetOscillators:
+        if (p) p->Osc1 = float(a.Value), p->Osc2 = float(a.Value2);
+        break;
+      case ControlVerb::LoadPreset:
+        if (!HasPreset(a.Parameter)) break;
+        morph.reset();
+        state.Preset = presets[size_t(a.Parameter)];
+        break;
+      case ControlVerb::Morph:
+        if (!HasPreset(a.Parameter)) break;
+        morph =
+            PresetMorph{state.Preset, presets[size_t(a.Parameter)], e.MorphStartMs, e.MorphLengthMs, e.Curve};
+        break;
+      case ControlVerb::WholeShow:
+        state.WholeShow = a.Value != 0;
+        break;
+      default:
+        break;
+    }
+  }
+};
+
+}  // namespace
+
+PlayedState RecordedStateAt(const Recording& recording, double ms,
+                            const std::vector<TScene1ParamIArray>& presets,
+                            const TScene1ParamBorders& borders) {
+  Player player{presets, borders, {recording.Snapshot.Preset, recording.Snapshot.WholeShow}, std::nullopt};
+  for (const RecordedEvent& e : recording.Events) {
+    if (e.Ms > ms) continue;
+    player.Settle(e.Ms);
+    player.Apply(e);
+  }
+  player.Settle(ms);
+  return player.state;
+}
+
+}  // namespace rv3

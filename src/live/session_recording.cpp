@@ -1,0 +1,35 @@
+// The tweak session seen by the recorder.
+#include "live/session_recording.h"
+
+#include "live/recording_takes.h"
+
+namespace rv3 {
+
+RecorderHooks SessionRecorderHooks(SessionControl& control, int sequence,
+                                   std::function<void(const std::string&)> log) {
+  RecorderHooks hooks;
+  hooks.RunningMs = [&control] { return control.Session().Form().Clock.runningTime; };
+  hooks.Snapshot = [&control] {
+    TweakSession& session = control.Session();
+    const TForm2& form = session.Form();
+    RecordingSnapshot s;
+    s.Ms = form.Clock.runningTime;
+    s.Paused = form.View.Paused;
+    if (form.View.Looping()) {
+      s.LoopStart = form.View.LoopStart;
+      s.LoopEnd = form.View.LoopEnd;
+    }
+    const TimelineBeats beats = session.Music().Beats();
+    s.Bpm = beats.Grid.found ? beats.Grid.bpm : 0.0;
+    s.WholeShow = form.View.WholeShow;
+    s.Preset = form.Show.ScenePreset;
+    return s;
+  };
+  hooks.NewFile = [sequence] { return NewTakeFile(sequence); };
+  hooks.Preset = [&control] { return &control.Session().Form().Show.ScenePreset; };
+  hooks.Morph = [&control]() -> const PresetMorph* { return control.Morph() ? &*control.Morph() : nullptr; };
+  hooks.Log = std::move(log);
+  return hooks;
+}
+
+}  // namespace rv3

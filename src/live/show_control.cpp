@@ -76,6 +76,8 @@ ControlOutcome ShowControl::Apply(const ControlAction& action) {
                     "is edited in tweak mode (rv3 -d)");
     case ControlVerb::WholeShow:
       return Refuse(action.Verb, "a show run always draws the whole show");
+    case ControlVerb::Record:
+      return Refuse(action.Verb, "a performance is recorded in tweak mode (rv3 -d)");
   }
   return Refuse(action.Verb, "no such action");
 }

@@ -48,7 +48,9 @@ void DrawReactionControls(ReactionEditor& editor, int param, const beats::BandsF
   };
   const std::vector<int> places = param >= 0 ? editor.ReactionsOf(param) : std::vector<int>{};
   const ImGuiStyle& s = ImGui::GetStyle();
-  const float rows = 2.0f + static_cast<float>(places.size());
+  // The meters, two rows a reaction (its source and amount, then its
+  // smoothing), and the button that adds one.
+  const float rows = 2.0f + 2.0f * static_cast<float>(places.size());
   ImGui::BeginChild("reactions",
                     ImVec2(width, ImGui::GetFrameHeightWithSpacing() * rows + s.WindowPadding.y * 2), true,
                     ImGuiWindowFlags_NavFlattened);
@@ -71,13 +73,12 @@ void DrawReactionControls(ReactionEditor& editor, int param, const beats::BandsF
               [&](float v) { change([&editor, index, v] { return editor.SetAmount(index, v); }); });
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("the amount added at the source's loudest");
     ImGui::SameLine();
+    if (ImGui::SmallButton("remove")) change([&editor, index] { return editor.Remove(index); });
     NumberBox("ms up##attack", r.AttackMs, box,
               [&](float v) { change([&editor, index, v] { return editor.SetAttack(index, v); }); });
     ImGui::SameLine();
     NumberBox("ms down##release", r.ReleaseMs, box,
               [&](float v) { change([&editor, index, v] { return editor.SetRelease(index, v); }); });
-    ImGui::SameLine();
-    if (ImGui::SmallButton("remove")) change([&editor, index] { return editor.Remove(index); });
     ImGui::PopID();
   }
   ImGui::BeginDisabled(param < 0);

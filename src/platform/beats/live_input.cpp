@@ -98,6 +98,8 @@ std::vector<TimedBandsFrame> LiveInput::TakeFrames() {
   return taken;
 }
 
+double LiveInput::HopMs() const { return analysis_->HopMs(); }
+
 LiveLatency LiveInput::Latency() const {
   std::lock_guard lock(mutex_);
   LiveLatency latency;

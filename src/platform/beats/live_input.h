@@ -38,7 +38,8 @@ class LiveInput {
   ~LiveInput();
 
   const sound::CaptureFormat& Format() const { return capture_->Format(); }
-  double HopMs() const { return analysis_->HopMs(); }
+  // The ms between two frames of the analysis.
+  double HopMs() const;
   LiveLatency Latency() const;
   // The frames analysed since the last call, oldest first.
   std::vector<TimedBandsFrame> TakeFrames();

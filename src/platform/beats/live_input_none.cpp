@@ -18,6 +18,8 @@ std::vector<TimedBandsFrame> LiveInput::TakeFrames() { return {}; }
 
 LiveLatency LiveInput::Latency() const { return {}; }
 
+double LiveInput::HopMs() const { return 0.0; }
+
 void LiveInput::StartFromHere() {}
 
 std::vector<float> LiveInput::TakeSamples() { return {}; }

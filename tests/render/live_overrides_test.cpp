@@ -92,7 +92,8 @@ TEST(LiveOverrides, LettingGoGivesTheEvaluatedFrameBackByteForByte) {
   TScene1Frame frame = Evaluated();
   overrides.Apply(frame);
   EXPECT_EQ(frame.ClearRed, Evaluated().ClearRed);
-  EXPECT_EQ(frame.ParticleSize, 4.0f);
+  const float drawnSize = frame.ParticleSize;  // copied out: the record is packed
+  EXPECT_EQ(drawnSize, 4.0f);
 
   overrides.Clear();
   EXPECT_FALSE(overrides.Any());

@@ -24,10 +24,11 @@ const kFillModeTime = 54000;
 // same picture: the rasterisers differ in edges and rounding, a wrong frame
 // differs by far more (see still_frame).
 const kStillBound = 8;
-// The same for a frame of the reactions' show, whose flat colours leave the
-// rasterisers little to differ in: a reaction drawn at another time or not
-// at all differs by far more (see reactions).
-const kReactionBound = 2;
+// The same for a frame of the reactions' show: its particles, drawn again
+// while the frame is held, stand a little apart from the native frame's
+// (under 2 on a quiet machine, up to 10 under load); a reaction drawn at
+// another time or not at all differs by far more (see reactions: 50 and up).
+const kReactionBound = 12;
 const kNativeMessageTitle = 'Demo fuckup message...: ';
 
 function options(argv) {

@@ -25,7 +25,8 @@ std::unique_ptr<LiveInput> LiveInput::Open(const std::string& device, std::strin
       [self](const float* samples, std::size_t count, double at) { self->Arrived(samples, count, at); },
       error);
   if (!input->capture_) return nullptr;
-  input->analysis_.reset(new LiveBandAnalysis(input->capture_->Format().Rate));
+  input->rate_ = input->capture_->Format().Rate;
+  input->analysis_.reset(new LiveBandAnalysis(input->rate_));
   if (!input->analysis_->Ready()) {
     error = "the analysis could not be set up";
     return nullptr;
@@ -55,14 +56,14 @@ void LiveInput::Arrived(const float* samples, std::size_t count, double arrivedS
 void LiveInput::Keep(const float* samples, std::size_t count) {
   if (!keepSamples_) return;
   samples_.insert(samples_.end(), samples, samples + count);
-  const auto longest = static_cast<std::size_t>(kLongestQueueMs / 1000.0 * capture_->Format().Rate);
+  const auto longest = static_cast<std::size_t>(kLongestQueueMs / 1000.0 * rate_);
   if (samples_.size() > longest)
     samples_.erase(samples_.begin(), samples_.end() - static_cast<long>(longest));
 }
 
 void LiveInput::StartFromHere() {
   std::lock_guard lock(mutex_);
-  analysis_.reset(new LiveBandAnalysis(capture_->Format().Rate));
+  analysis_.reset(new LiveBandAnalysis(rate_));
   queued_.clear();
   samples_.clear();
   keepSamples_ = true;

@@ -58,6 +58,9 @@ class LiveInput {
   void Keep(const float* samples, std::size_t count);
 
   std::unique_ptr<sound::AudioCapture> capture_;
+  // The capture's rate, kept apart: capture_ is already null while the
+  // capture's destructor waits for a last block on its thread.
+  int rate_ = 0;
   mutable std::mutex mutex_;  // guards everything below
   // Deletes the analysis where the analysis is built: the browser's build,
   // which has none (no aubio), never makes one.

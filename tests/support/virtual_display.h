@@ -1,8 +1,12 @@
 // A virtual X display for the tests that drive a real window: Xvfb chooses a
 // free display number itself (-displayfd), so tests and other programs that
-// run Xvfb at the same time never meet on one display.
+// run Xvfb at the same time never meet on one display. One display at a time
+// among the test processes (a lock file held while it lives): two started
+// together by ctest have left one rv3 without its X connection.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +21,8 @@ namespace rv3::testing {
 class VirtualDisplay {
  public:
   explicit VirtualDisplay(const std::string& screen = "2200x1200x24") {
+    lock_ = open("/tmp/rv3-tests-virtual-display.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock_ >= 0) flock(lock_, LOCK_EX);
     int numberPipe[2];
     if (pipe(numberPipe) != 0) return;
     pid_ = fork();
@@ -40,6 +46,7 @@ class VirtualDisplay {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
+    if (lock_ >= 0) close(lock_);
   }
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -54,6 +61,7 @@ class VirtualDisplay {
  private:
   std::string name_;
   pid_t pid_ = -1;
+  int lock_ = -1;
 };
 
 }  // namespace rv3::testing

@@ -6,9 +6,11 @@
 #include "live/recorder.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <thread>
@@ -121,6 +123,8 @@ TEST(Recorder, SavesEveryFewSecondsSoThatAnInterruptionLosesOnlyTheLastOnes) {
   EXPECT_NE(rig.recorder.Start(0), "");  // one recording at a time
 }
 
+// A real process killed mid-recording: POSIX only (fork and SIGKILL).
+#ifndef _WIN32
 TEST(Recorder, AKilledRecordingLeavesItsLastCompleteSave) {
   testing::TempDir dir;
   const std::string file = (dir.path() / "sceneseq0.live.txt").string();
@@ -155,6 +159,7 @@ TEST(Recorder, AKilledRecordingLeavesItsLastCompleteSave) {
   EXPECT_EQ(r.Events.size() % 4, 0u) << "a save holds the actions up to its frame";
   for (size_t i = 0; i < r.Events.size(); ++i) EXPECT_EQ(r.Events[i].Ms, i);
 }
+#endif
 
 TEST(RecordingTakes, ASecondRecordingIsANewTakeAndTheNewestPlays) {
   testing::TempDir dir;

@@ -13,6 +13,7 @@
 
 #include "launcher/launcher_actions.h"
 #include "support/click_track.h"
+#include "support/disk_capture.h"
 #include "support/show_fixture.h"
 #include "support/temp_dir.h"
 
@@ -24,6 +25,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 TEST_F(ShowTest, AnAudioInputThatOpensIsLoggedWithItsLatency) {
+  RV3_NEEDS_DISK_CAPTURE();
   TempDir input;
   const std::string file = (input.path() / "clicks.raw").string();
   WriteRawSamples(file, MakeClickTrack(2, 0.1, 0.2).Samples);
@@ -80,6 +82,7 @@ DrawnFrame DrawAt(TForm1& form, FakeHost& host, gfx::recording::Recorder& record
 }
 
 TEST_F(ShowTest, TheFramesFollowAClickTrackOnTheInputAndItsRecordingDrawsTheSameAgain) {
+  RV3_NEEDS_DISK_CAPTURE();
   constexpr int kClicks = 5;
   TempDir input;
   const std::string file = (input.path() / "clicks.raw").string();
@@ -157,6 +160,7 @@ TEST_F(ShowTest, TheFramesFollowAClickTrackOnTheInputAndItsRecordingDrawsTheSame
 // In tweak mode the working preset follows the live input through the
 // reactions of the preset it was loaded from.
 TEST_F(ShowTest, InTweakModeTheWorkingPresetFollowsTheLiveInput) {
+  RV3_NEEDS_DISK_CAPTURE();
   constexpr int kClicks = 3;
   TempDir input;
   const std::string file = (input.path() / "clicks.raw").string();

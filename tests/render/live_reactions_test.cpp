@@ -12,6 +12,7 @@
 #include "platform/beats/live_input.h"
 #include "render/reactions.h"
 #include "support/click_track.h"
+#include "support/disk_capture.h"
 #include "support/env_var.h"
 #include "support/temp_dir.h"
 
@@ -61,6 +62,7 @@ struct DrawnFrame {
 };
 
 TEST(LiveReactions, AClickTrackOnTheCaptureDeviceShowsOncePerClick) {
+  RV3_NEEDS_DISK_CAPTURE();
   testing::TempDir dir;
   const testing::ClickTrack track = testing::MakeClickTrack(6, 0.3, 0.5);
   testing::WriteRawSamples(dir.path() / "clicks.raw", track.Samples);

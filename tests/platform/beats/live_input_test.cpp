@@ -12,6 +12,7 @@
 
 #include "platform/sound/wav_recording.h"
 #include "support/click_track.h"
+#include "support/disk_capture.h"
 #include "support/env_var.h"
 #include "support/temp_dir.h"
 
@@ -19,6 +20,7 @@ namespace rv3::beats {
 namespace {
 
 TEST(LiveInput, ADeviceThatCannotBeOpenedSaysWhy) {
+  RV3_NEEDS_DISK_CAPTURE();
   testing::TempDir dir;
   testing::SetEnv("SDL_DISKAUDIOFILEIN", (dir.path() / "no such input.raw").string().c_str(), true);
   std::string error;
@@ -27,6 +29,7 @@ TEST(LiveInput, ADeviceThatCannotBeOpenedSaysWhy) {
 }
 
 TEST(LiveInput, ReportsTheBufferItWasGivenAndTheAnalysisHop) {
+  RV3_NEEDS_DISK_CAPTURE();
   testing::TempDir dir;
   const testing::ClickTrack track = testing::MakeClickTrack(1, 0.05, 0.1);
   testing::WriteRawSamples(dir.path() / "click.raw", track.Samples);
@@ -47,6 +50,7 @@ TEST(LiveInput, ReportsTheBufferItWasGivenAndTheAnalysisHop) {
 // begun afresh on that slice, and so are those of the slice saved and read
 // back as a recording.
 TEST(LiveInput, StartedFromHereItKeepsTheSamplesAndAnalysesThemAsARecordingOfThemWould) {
+  RV3_NEEDS_DISK_CAPTURE();
   testing::TempDir dir;
   const testing::ClickTrack track = testing::MakeClickTrack(3, 0.4, 0.3);
   testing::WriteRawSamples(dir.path() / "clicks.raw", track.Samples);

@@ -24,11 +24,10 @@ const kFillModeTime = 54000;
 // same picture: the rasterisers differ in edges and rounding, a wrong frame
 // differs by far more (see still_frame).
 const kStillBound = 8;
-// The same for a frame of the reactions' show: its particles, drawn again
-// while the frame is held, stand a little apart from the native frame's
-// (under 2 on a quiet machine, up to 10 under load); a reaction drawn at
+// The same for a frame of the reactions' show, whose flat colours leave the
+// rasterisers little to differ in (1.6 at most here): a reaction drawn at
 // another time or not at all differs by far more (see reactions: 50 and up).
-const kReactionBound = 12;
+const kReactionBound = 3;
 const kNativeMessageTitle = 'Demo fuckup message...: ';
 
 function options(argv) {
@@ -416,6 +415,9 @@ async function compareStillFrame(o, browser, log, site, time, name, unlike, boun
     const page = await openPage(browser, `${server.url}?t=${time}&still=1`, log);
     await clickToPlay(page);
     await sleep(1000);  // the held frame, drawn again a few times
+    const held = await player(page);
+    if (held.runningTime !== time)
+      throw new Error(`${name}: the page holds the running time ${held.runningTime} ms, not ${time} ms`);
     const canvas = await page.$('canvas');
     const browserPng = await canvas.screenshot({ type: 'png' });
     fs.writeFileSync(path.join(o.out, `${file}-browser.png`), browserPng);

@@ -45,10 +45,9 @@ void WebHost::FollowCanvasSize() {
 
 double WebHost::NowMs() const { return frozenAt_ >= 0 ? frozenAt_ : emscripten_get_now(); }
 
-void WebHost::AdvanceClock(uint32_t ms, bool freeze) {
-  if (freeze) frozenAt_ = NowMs();
-  offsetMs_ += ms;
-}
+void WebHost::HoldClock() { frozenAt_ = NowMs(); }
+
+void WebHost::AdvanceClock(uint32_t ms) { offsetMs_ += ms; }
 
 uint32_t WebHost::GetTickCount() {
   return static_cast<uint32_t>(static_cast<uint64_t>(NowMs() + offsetMs_) & 0xFFFFFFFFu);

@@ -26,8 +26,10 @@ class WebHost final : public Host, public DemoWindow {
   bool Open(std::string& error);
   // Keeps the window's size the canvas's size on the page.
   void FollowCanvasSize();
-  // Moves the clock on by `ms`; with `freeze`, the clock stands still after.
-  void AdvanceClock(uint32_t ms, bool freeze);
+  // The clock stands still from now on.
+  void HoldClock();
+  // Moves the clock on by `ms`.
+  void AdvanceClock(uint32_t ms);
 
   // Host
   uint32_t GetTickCount() override;

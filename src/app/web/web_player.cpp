@@ -217,9 +217,12 @@ EMSCRIPTEN_KEEPALIVE const char* rv3_web_start() {
   if (!p.form || p.ended != Ended::No || p.form->IdleHandlerInstalled) return Hand("the show is not ready");
   TForm1& form = *p.form;
   try {
+    // A held frame stops the clock before the start reads it, so that every
+    // frame is drawn at exactly t, however long the start takes.
+    if (p.options.Still) p.host->HoldClock();
     sound::StartNextPlayAt(*p.sound, p.options.StartTime);
     form.startClick();
-    p.host->AdvanceClock(p.options.StartTime, p.options.Still);
+    p.host->AdvanceClock(p.options.StartTime);
   } catch (const FatalStopped&) {
     p.ended = Ended::Failed;
     return Hand(p.message);

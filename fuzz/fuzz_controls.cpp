@@ -7,14 +7,10 @@
 
 #include "core/errors.h"
 #include "live/controls_file.h"
+#include "spaced_borders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  static const rv3::TScene1ParamBorders borders = [] {
-    rv3::TScene1ParamBorders b;
-    for (int i = 0; i < rv3::kParamCount; ++i)
-      b[size_t(i)] = {"byte param " + std::to_string(i), 0, 255, "c"};
-    return b;
-  }();
+  const rv3::TScene1ParamBorders& borders = SpacedBorders();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
     const auto mappings = rv3::ParseControlsFile(text, "fuzz.txt", borders);

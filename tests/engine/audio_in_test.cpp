@@ -24,11 +24,24 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
+// A click track of `clicks` clicks (0.5 s apart) in a raw file that SDL's
+// disk driver captures from.
+struct ClickInput {
+  explicit ClickInput(int clicks)
+      : file((folder.path() / "clicks.raw").string()), track(MakeClickTrack(clicks, 0.5, 0.5)) {
+    WriteRawSamples(file, track.Samples);
+  }
+  uint32_t LengthMs() const { return static_cast<uint32_t>(1000 * track.Samples.size() / kClickTrackRate); }
+
+  TempDir folder;
+  std::string file;
+  ClickTrack track;
+};
+
 TEST_F(ShowTest, AnAudioInputThatOpensIsLoggedWithItsLatency) {
   RV3_NEEDS_DISK_CAPTURE();
-  TempDir input;
-  const std::string file = (input.path() / "clicks.raw").string();
-  WriteRawSamples(file, MakeClickTrack(2, 0.1, 0.2).Samples);
+  const ClickInput input(2);
+  const std::string& file = input.file;
   Create();
   form.AudioInDevice = file;
   Start();
@@ -81,42 +94,50 @@ DrawnFrame DrawAt(TForm1& form, FakeHost& host, gfx::recording::Recorder& record
   return {ms, form.Reactions.LiveFrames(), red(1), red(2)};
 }
 
+// The frames the form draws at the wall clock's pace, up to `untilMs`: the
+// input is captured as it would be live.
+std::vector<DrawnFrame> DrawAtWallClock(TForm1& form, FakeHost& host, gfx::recording::Recorder& recorder,
+                                        uint32_t untilMs, std::size_t entries) {
+  std::vector<DrawnFrame> drawn;
+  const auto began = std::chrono::steady_clock::now();
+  for (uint32_t ms = 0; ms < untilMs;) {
+    drawn.push_back(DrawAt(form, host, recorder, form.Clock.startTime, ms, entries));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ms = static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+            .count());
+  }
+  return drawn;
+}
+
+// How often the red rose from near its low border to near its high one.
+int Flashes(const std::vector<DrawnFrame>& drawn) {
+  int flashes = 0;
+  for (std::size_t i = 1; i < drawn.size(); ++i) flashes += drawn[i - 1].Red <= 2 && drawn[i].Red >= 8;
+  return flashes;
+}
+
 TEST_F(ShowTest, TheFramesFollowAClickTrackOnTheInputAndItsRecordingDrawsTheSameAgain) {
   RV3_NEEDS_DISK_CAPTURE();
   constexpr int kClicks = 5;
-  TempDir input;
-  const std::string file = (input.path() / "clicks.raw").string();
-  const ClickTrack track = MakeClickTrack(kClicks, 0.5, 0.5);
-  WriteRawSamples(file, track.Samples);
+  const ClickInput input(kClicks);
   dir.Write("data/sceneseq0.txt",
             SequenceFile("test show", 60000, "8", "data/music.ogg", {{0, 0, 60000}, {1, 0, 60000}}));
   // Red, between its borders 0 and 10, flashes on every onset of the highs.
   dir.Write("data/scene0.react.txt",
             Lines({"// reactions of preset 0", "byte param 0", "high onset", "10", "0", "150", "-----"}));
   Create();
-  form.AudioInDevice = file;
+  form.AudioInDevice = input.file;
   Start();
   ASSERT_TRUE(form.AudioIn);
 
   // The show drawn at the wall clock's pace until the track is over.
-  std::vector<DrawnFrame> live;
-  const auto began = std::chrono::steady_clock::now();
-  const auto trackMs = static_cast<uint32_t>(1000 * track.Samples.size() / kClickTrackRate);
-  for (uint32_t ms = 0; ms < trackMs + 200;) {
-    live.push_back(DrawAt(form, host, *recorder, form.Clock.startTime, ms));
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ms = static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
-            .count());
-  }
+  const std::vector<DrawnFrame> live = DrawAtWallClock(form, host, *recorder, input.LengthMs() + 200, 2);
   form.Shutdown();
 
-  int flashes = 0;
-  for (std::size_t i = 1; i < live.size(); ++i) {
-    flashes += live[i - 1].Red <= 2 && live[i].Red >= 8;
-    EXPECT_EQ(live[i].OtherRed, 0) << "preset 1 follows nothing, at " << live[i].Ms << " ms";
-  }
-  EXPECT_EQ(flashes, kClicks) << "a flash on each click, and the red back down between clicks";
+  for (const DrawnFrame& d : live)
+    EXPECT_EQ(d.OtherRed, 0) << "preset 1 follows nothing, at " << d.Ms << " ms";
+  EXPECT_EQ(Flashes(live), kClicks) << "a flash on each click, and the red back down between clicks";
   EXPECT_EQ(live.front().Red, 0);
 
   const std::vector<std::string> log = Log();
@@ -162,30 +183,15 @@ TEST_F(ShowTest, TheFramesFollowAClickTrackOnTheInputAndItsRecordingDrawsTheSame
 TEST_F(ShowTest, InTweakModeTheWorkingPresetFollowsTheLiveInput) {
   RV3_NEEDS_DISK_CAPTURE();
   constexpr int kClicks = 3;
-  TempDir input;
-  const std::string file = (input.path() / "clicks.raw").string();
-  const ClickTrack track = MakeClickTrack(kClicks, 0.5, 0.5);
-  WriteRawSamples(file, track.Samples);
+  const ClickInput input(kClicks);
   dir.Write("data/sceneseq0.txt",
             SequenceFile("test show", 60000, "8", "data/music.ogg", {{0, 0, 60000}, {1, 0, 60000}}));
   dir.Write("data/scene1.react.txt", Lines({"byte param 0", "high onset", "10", "0", "150", "-----"}));
-  form.AudioInDevice = file;
+  form.AudioInDevice = input.file;
   form.FormCreate({"-d"});
   ASSERT_TRUE(form.AudioIn);
   form.View.WorkingPresetSource = 1;
-  std::vector<DrawnFrame> drawn;
-  const auto began = std::chrono::steady_clock::now();
-  const auto trackMs = static_cast<uint32_t>(1000 * track.Samples.size() / kClickTrackRate);
-  for (uint32_t ms = 0; ms < trackMs;) {
-    drawn.push_back(DrawAt(form, host, *recorder, form.Clock.startTime, ms, 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ms = static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
-            .count());
-  }
-  int flashes = 0;
-  for (std::size_t i = 1; i < drawn.size(); ++i) flashes += drawn[i - 1].Red <= 2 && drawn[i].Red >= 8;
-  EXPECT_EQ(flashes, kClicks);
+  EXPECT_EQ(Flashes(DrawAtWallClock(form, host, *recorder, input.LengthMs(), 1)), kClicks);
 }
 
 }  // namespace

@@ -72,16 +72,28 @@ RecordingLane::RecordingLane(TForm2& form, int sequence, std::string folder, std
       recording_(std::move(recording)),
       state_(std::make_shared<State>()) {
   state_->Borders = &form_.Show.ParamBorders;
-  Poll();
+  Look();
 }
 
-void RecordingLane::Poll() {
+void RecordingLane::Poll(uint32_t now) {
+  if (now - lookedAt_ < kLookEveryMs) return;
+  lookedAt_ = now;
+  Look();
+}
+
+void RecordingLane::Look() {
   if (recording_ && recording_()) return;
   const std::string file = ChosenTakeFile(sequence_, std::nullopt, folder_).value_or("");
   FileStamp stamp;
   if (!file.empty() && !ReadFileStamp(file, stamp))
     return;  // gone between the two looks: the next poll sees it
   if (file == file_ && stamp == stamp_) return;
+  if (file != file_ && Unsaved()) {
+    if (std::string problem = Save(); !problem.empty()) {
+      problem_ = problem;  // the edits stay, and the next look tries again
+      return;
+    }
+  }
   file_ = file;
   stamp_ = stamp;
   Read(file);

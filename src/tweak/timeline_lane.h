@@ -24,9 +24,9 @@ struct LaneMark {
 class TimelineLane {
  public:
   virtual ~TimelineLane() = default;
-  // Once a turn of the application's loop: the lane reads its file again
-  // when it changed on disk.
-  virtual void Poll() = 0;
+  // Once a turn of the application's loop (`now`: the tick counter): the
+  // lane reads its file again when it changed on disk.
+  virtual void Poll(uint32_t now) = 0;
   // In time order.
   virtual const std::vector<LaneMark>& Marks() const = 0;
   // The file the marks come from; empty when there is none.

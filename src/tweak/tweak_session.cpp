@@ -48,7 +48,7 @@ void TweakSession::SetLane(std::unique_ptr<TimelineLane> lane) {
 
 bool TweakSession::Poll(uint32_t now) {
   bool changed = false;
-  if (lane_) lane_->Poll();
+  if (lane_) lane_->Poll(now);
   if (reload_) {
     const std::string before = form2_.ReloadNote;
     const size_t errors = form2_.ReloadErrors.size();

@@ -83,6 +83,8 @@ class RecordingLaneTest : public TweakTest {
     Input().PointerReleased();
   }
   void SelectMark(uint32_t ms) { DragMark(ms, ms); }
+  // A turn of the loop late enough for the lane to look at its file.
+  void Look() { session->Poll(now += RecordingLane::kLookEveryMs); }
   void PressDelete() {
     Input().Clicked(true);
     Input().KeyDown(TimelineKey::Delete, {});
@@ -92,6 +94,7 @@ class RecordingLaneTest : public TweakTest {
   TimelineBeats beats;
   Recording take;
   bool recording = false;
+  uint32_t now = 0;
   std::unique_ptr<TweakSession> session;
 };
 
@@ -129,7 +132,7 @@ TEST_F(RecordingLaneTest, AFileThatDoesNotReadIsSaidAndDrawsNothingUntilItIsMend
   EXPECT_TRUE(session->Lane()->Marks().empty());
 
   dir.Write(RecordingFileName(0), good + "\r\n");  // mended by hand
-  session->Poll(0);
+  Look();
   EXPECT_TRUE(session->Lane()->Problem().empty());
   EXPECT_EQ(session->Lane()->Marks().size(), 4u);
 }
@@ -140,12 +143,39 @@ TEST_F(RecordingLaneTest, TheFileIsReadAgainWhenARecordingStopsNotWhileItRuns) {
   Recording longer = take;
   longer.Events.push_back(Event(7070, ControlVerb::Pause, -1, 1));
   Save(longer, NewTakeFile(0));
-  session->Poll(0);
+  Look();
   EXPECT_EQ(session->Lane()->Marks().size(), 4u);  // the take being written is left alone
   recording = false;
-  session->Poll(0);
+  Look();
   EXPECT_EQ(session->Lane()->File(), RecordingFileName(0, 2));
   EXPECT_EQ(Times().back(), 7070u);
+}
+
+TEST_F(RecordingLaneTest, EditsNotYetSavedGoToTheirTakeBeforeANewTakeComesToPlay) {
+  Open();
+  SelectMark(4040);
+  PressDelete();
+  recording = true;  // a second take is recorded
+  Recording second = take;
+  second.Events = {Event(500, ControlVerb::Tap)};
+  Save(second, NewTakeFile(0));
+  Look();
+  EXPECT_TRUE(session->TimelineState().Unsaved);
+  recording = false;
+  Look();
+  EXPECT_EQ(Times(), (std::vector<uint32_t>{500}));
+  EXPECT_FALSE(session->TimelineState().Unsaved);
+  Recording first;
+  ASSERT_EQ(ReadRecordingFile(RecordingFileName(0), form1.Show.ParamBorders, first), 0);
+  ASSERT_EQ(first.Events.size(), 3u);
+  EXPECT_EQ(first.Events[2].Ms, 6060u);
+
+  // A file looked at no sooner than the lane looks.
+  Save(take, RecordingFileName(0, 3));
+  session->Poll(now + 1);
+  EXPECT_EQ(Times(), (std::vector<uint32_t>{500}));
+  Look();
+  EXPECT_EQ(Times().size(), 4u);
 }
 
 TEST_F(RecordingLaneTest, EachEditIsOneUndoStepThatUndoAndRedoTakeBackAndForth) {
@@ -265,7 +295,7 @@ TEST_F(RecordingLaneTest, SavingWritesTheTakeWholeWithTheSequenceAndUndoStillWor
   EXPECT_EQ(saved.Events[3].Action.Value, 3);
 
   // Its own write is not a change on disk: the history still reaches the take.
-  session->Poll(0);
+  Look();
   session->KeyDown(TweakKey::Undo);
   EXPECT_EQ(Lane().Take().Events[3].Action.Value, 1.5);
   EXPECT_TRUE(session->TimelineState().Unsaved);
@@ -278,7 +308,7 @@ TEST_F(RecordingLaneTest, UndoAfterTheTakeWasReplacedOnDiskLeavesTheNewTakeAlone
   Recording other = take;
   other.Events = {Event(500, ControlVerb::Tap), Event(900, ControlVerb::Tap)};
   Save(other, RecordingFileName(0));
-  session->Poll(0);
+  Look();
   ASSERT_EQ(Times(), (std::vector<uint32_t>{500, 900}));
   session->KeyDown(TweakKey::Undo);
   EXPECT_EQ(Times(), (std::vector<uint32_t>{500, 900}));

@@ -111,10 +111,10 @@ lane_picture() {
   local ms
   ms=$(awk 'done && NF { n++ } n == 2 { print $1; exit } /^-----/ { done = 1 }' \
     "$work/data/sceneseq0.live.txt" | tr -d '\r')
-  read -r ruler_left ruler_width lanes_top lanes_height < <(grep -a 'timeline layout:' "$work/debug.txt" | tail -1 |
-    awk '{ for (i = 1; i <= NF; i++) { if ($i == "ruler") print_r = $(i + 1) " " $(i + 3); if ($i == "lanes") l = $(i + 2) " " $(i + 4) } print print_r, l }')
+  read -r ruler_left ruler_width recorded_top < <(grep -a 'timeline layout:' "$work/debug.txt" | tail -1 |
+    awk '{ for (i = 1; i <= NF; i++) { if ($i == "ruler") r = $(i + 1) " " $(i + 3); if ($i == "recorded") t = $(i + 2) } print r, t }')
   eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name 'tweak control' | head -1)")"
-  local x=$((X + ruler_left + ms * ruler_width / 90000)) y=$((Y + lanes_top + lanes_height + 10))
+  local x=$((X + ruler_left + ms * ruler_width / 90000)) y=$((Y + recorded_top + 10))
   xdotool mousemove "$x" "$y" sleep 0.5 click 1 sleep 0.3 mousemove "$x" "$((y + 1))"
   sleep 1.5
   local tweak

@@ -102,15 +102,16 @@ void TimelinePanel::Draw(float width, float height) {
   input_.Place(LayoutTimeline(origin.x, origin.y, room.x, room.y, showsLane ? kTimelineRecordedHeight : 0));
   const TimelineLayout& layout = input_.Layout();
   if (report_) {
-    char line[256];
+    char line[320];
     const float* start = startBox_.drawn;
     std::snprintf(line, sizeof line,
                   "timeline layout: ruler %.0f %.0f %.0f %.0f lanes %.0f %.0f %.0f %.0f save %.0f %.0f %.0f "
-                  "%.0f start %.0f %.0f %.0f %.0f",
+                  "%.0f start %.0f %.0f %.0f %.0f recorded %.0f %.0f %.0f %.0f",
                   layout.Ruler.left, layout.Ruler.top, layout.Ruler.width, layout.Ruler.height,
                   layout.Lanes.left, layout.Lanes.top, layout.Lanes.width, layout.Lanes.height,
                   saveButton_[0], saveButton_[1], saveButton_[2], saveButton_[3], start[0], start[1],
-                  start[2], start[3]);
+                  start[2], start[3], layout.Recorded.left, layout.Recorded.top, layout.Recorded.width,
+                  layout.Recorded.height);
     if (line != reported_) report_(reported_ = line);
   }
   HandleRuler(layout.Ruler);

@@ -24,8 +24,8 @@ class TimelinePanel {
   // The session's timeline (tweak mode); its deferred actions run once the
   // window's picture is complete.
   explicit TimelinePanel(TweakSession& session);
-  // Told, in one line, where the panel's parts, its save button and the
-  // edited entry's start box lie (window pixels) whenever that changes.
+  // Told, in one line, where the panel's parts (the recording's lane last),
+  // its save button and the edited entry's start box lie (window pixels) whenever that changes.
   void ReportLayoutTo(std::function<void(const std::string& line)> report) { report_ = std::move(report); }
 
   // Draws the panel at the cursor of the current ImGui window, `width` by

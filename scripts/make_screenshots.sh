@@ -2,7 +2,8 @@
 # Makes the pictures of README.md and docs/AUTHORING.md again, from the real
 # program: the launcher, the tweak window beside the show, its timeline and
 # its key help under a virtual X display (Xvfb), the tweak window played
-# live (MIDI box, beat box; --live: this picture alone), frames of the bundled
+# live (MIDI box, beat box; --live: this picture alone), a set recorded over
+# OSC as a lane on its timeline (--lane: this picture alone), frames of the bundled
 # show with --render-frame, and the before/after frames of the authoring
 # example. Pictures go to docs/images/.
 # RV3_BUILD names the build folder (default build).
@@ -81,6 +82,52 @@ live_picture() {
   kill "${started[-2]}"
   wait "${started[-2]}" 2>/dev/null || true
 }
+# The recording's lane: a short set played over OSC and recorded
+# (/rv3/record), then one event selected on the timeline with the pointer
+# over it. `make_screenshots.sh --lane` makes this picture alone.
+lane_picture() {
+  local port=9137
+  rm -f "$work"/data/sceneseq0.live*.txt
+  (cd "$work" && RV3_LOG_TIMELINE_LAYOUT=1 exec "$rv3" -d --osc "$port") &
+  started+=($!)
+  wait_for 'tweak control'
+  sleep 4
+  send() { oscsend 127.0.0.1 "$port" "$@"; }
+  send /rv3/record i 1
+  sleep 0.5
+  for value in 40 120 220 90 160; do
+    send /rv3/param if 0 "$value"
+    sleep 1.2
+  done
+  send /rv3/morph ii 3 4
+  sleep 2.5
+  send /rv3/preset i 5
+  sleep 0.8
+  send /rv3/param if 0 250
+  sleep 0.5
+  send /rv3/record i 0
+  sleep 1.5
+  # The second event's tick: the whole show (90 s) across the ruler's width.
+  local ms
+  ms=$(awk 'done && NF { n++ } n == 2 { print $1; exit } /^-----/ { done = 1 }' \
+    "$work/data/sceneseq0.live.txt" | tr -d '\r')
+  read -r ruler_left ruler_width recorded_top < <(grep -a 'timeline layout:' "$work/debug.txt" | tail -1 |
+    awk '{ for (i = 1; i <= NF; i++) { if ($i == "ruler") r = $(i + 1) " " $(i + 3); if ($i == "recorded") t = $(i + 2) } print r, t }')
+  eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name 'tweak control' | head -1)")"
+  local x=$((X + ruler_left + ms * ruler_width / 90000)) y=$((Y + recorded_top + 10))
+  xdotool mousemove "$x" "$y" sleep 0.5 click 1 sleep 0.3 mousemove "$x" "$((y + 1))"
+  sleep 1.5
+  local tweak
+  tweak=$(geometry 'tweak control')
+  capture "$images/recording_lane.png" "$(echo "$tweak" | awk -F'[x+]' '{ printf "%dx%d+%d+%d", $1, 260, $3, $4 + $2 - 260 }')"
+  kill "${started[-1]}"
+  wait "${started[-1]}" 2>/dev/null || true
+}
+if [ "${1:-}" = "--lane" ]; then
+  lane_picture
+  echo "picture in $images/recording_lane.png"
+  exit 0
+fi
 live_picture
 if [ "${1:-}" = "--live" ]; then
   echo "picture in $images/play_live.png"

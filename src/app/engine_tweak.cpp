@@ -8,6 +8,7 @@
 #include "app/program/command_line.h"
 #include "engine/form1.h"
 #include "live/morph_choice.h"
+#include "live/recording_lane.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "scene/data_file_names.h"
 #include "tweak/engine_commands.h"
@@ -66,6 +67,8 @@ EngineTweak::EngineTweak(TForm1& form, DataFolderWatch watch, MusicBeatsFactory 
                                recorder.Apply({ControlVerb::Record, -1, recorder.Recording() ? 0.0 : 1.0});
                            if (!outcome.Applied) window_.Host().ShowMessage(outcome.Refusal);
                          });
+    session_.SetLane(std::make_unique<RecordingLane>(session_.Form(), form.TweakSeq, std::string(kDataFolder),
+                                                     [this] { return live_->Recording().Recording(); }));
   }
 }
 

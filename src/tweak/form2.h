@@ -171,6 +171,9 @@ class TForm2 {
   // A preset's reactions were edited; `before` is how they were. One step of
   // the same history, typing in one box (`coalesceKey`) joining one step.
   void RecordReactionsChange(const PresetReactions& before, const std::string& coalesceKey);
+  // A change kept by its owner (the recording's lane): one step of the same
+  // history.
+  void RecordPieceChange(std::shared_ptr<HistoryPiece> piece);
   // The show's reactions that undo and redo put steps back into (none: the
   // reaction steps are not undone), and who is told after they did.
   ShowReactions* Reactions = nullptr;

@@ -160,6 +160,10 @@ void TForm2::RecordReactionsChange(const PresetReactions& before, const std::str
   history_.RecordReactions(before, coalesceKey);
 }
 
+void TForm2::RecordPieceChange(std::shared_ptr<HistoryPiece> piece) {
+  history_.RecordPiece(std::move(piece));
+}
+
 void TForm2::ShowSelectedQuietly() {
   int i = SelectedParam();
   if (i < 0) return;

@@ -55,6 +55,11 @@ void PresetHistory::RecordReactions(const PresetReactions& before, const std::st
   Push(before);
 }
 
+void PresetHistory::RecordPiece(std::shared_ptr<HistoryPiece> piece) {
+  lastKey_.clear();
+  Push(std::move(piece));
+}
+
 bool PresetHistory::Swap(std::deque<Step>& from, std::deque<Step>& to, TScene1ParamIArray& preset,
                          SequenceEntries& sequence, ShowReactions* reactions) {
   if (from.empty()) return false;
@@ -62,6 +67,9 @@ bool PresetHistory::Swap(std::deque<Step>& from, std::deque<Step>& to, TScene1Pa
   if (auto* p = std::get_if<TScene1ParamIArray>(&step)) {
     to.emplace_back(preset);
     preset = std::move(*p);
+  } else if (auto* piece = std::get_if<std::shared_ptr<HistoryPiece>>(&step)) {
+    (*piece)->Swap();
+    to.emplace_back(std::move(*piece));
   } else if (auto* r = std::get_if<PresetReactions>(&step)) {
     if (!reactions) return false;  // nothing to put them back into
     to.emplace_back(PresetReactions{r->Preset, reactions->Reactions(r->Preset)});

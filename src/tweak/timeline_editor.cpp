@@ -81,6 +81,7 @@ void TimelineEditor::BeginDrag(EntryHit hit, double pointerMs) {
   const auto& entries = form_.Show.SceneSeq;
   if (hit.Entry < 0 || hit.Entry >= int(entries.size()) || hit.Part == EntryPart::None) return;
   drag_ = {hit.Entry, hit.Part, entries[hit.Entry], pointerMs};
+  selectedMark_ = -1;
 }
 
 void TimelineEditor::DragTo(double pointerMs, const TimelineBeats& beats, SnapMode mode) {
@@ -178,7 +179,60 @@ std::string TimelineEditor::JumpToTyped(const std::string& seconds) {
   return "";
 }
 
+void TimelineEditor::SetLane(TimelineLane* lane) {
+  lane_ = lane;
+  markDrag_ = {};
+  selectedMark_ = -1;
+}
+
+void TimelineEditor::BeginMarkDrag(int mark, double pointerMs) {
+  if (!lane_ || mark < 0 || mark >= int(lane_->Marks().size())) return;
+  const uint32_t ms = lane_->Marks()[size_t(mark)].Ms;
+  markDrag_ = {mark, ms, pointerMs, ms};
+  SelectMark(mark);
+}
+
+void TimelineEditor::SelectMark(int mark) {
+  if (!lane_ || mark < 0 || mark >= int(lane_->Marks().size())) return;
+  selectedMark_ = mark;
+  view_.EditedEntry = -1;
+}
+
+void TimelineEditor::DragMarkTo(double pointerMs, const TimelineBeats& beats, SnapMode mode) {
+  if (DraggingMark()) markDrag_.Ms = DraggedMarkMs(markDrag_, pointerMs, beats, mode, LengthMs());
+}
+
+void TimelineEditor::EndMarkDrag() {
+  if (DraggingMark() && lane_ && markDrag_.Mark < int(lane_->Marks().size()) &&
+      markDrag_.Ms != markDrag_.OriginalMs)
+    selectedMark_ = lane_->Move(markDrag_.Mark, markDrag_.Ms);
+  markDrag_ = {};
+}
+
+bool TimelineEditor::DeleteSelectedMark() {
+  if (!lane_ || selectedMark_ < 0 || selectedMark_ >= int(lane_->Marks().size())) return false;
+  lane_->Remove(selectedMark_);
+  selectedMark_ = -1;
+  return true;
+}
+
+std::string TimelineEditor::SetSelectedMarkValue(const std::string& text) {
+  if (!lane_ || selectedMark_ < 0 || selectedMark_ >= int(lane_->Marks().size()))
+    return "no event is selected";
+  const TypedNumber typed = ReadTypedNumber(text);
+  if (!typed.Read) return typed.Message;
+  return lane_->SetValue(selectedMark_, typed.Value);
+}
+
 void TimelineEditor::Save() {
+  if (lane_ && lane_->Unsaved()) {
+    if (std::string problem = lane_->Save(); !problem.empty()) {
+      form_.host.ShowMessage("Save Error: " + problem);
+      return;
+    }
+    if (form_.Commands.FileSaved) form_.Commands.FileSaved(lane_->File());
+    if (Saved) Saved(lane_->File());
+  }
   try {
     SaveSequenceEntries(sequenceFile_, form_.Show.SceneSeq);
   } catch (const std::runtime_error& e) {  // unreadable, unwritable, or not a sequence file any more
@@ -207,9 +261,18 @@ TimelinePicture TimelineEditor::Picture() const {
   p.Unsaved = Unsaved();
   p.Status = &status_;
   p.ReloadError = ReloadErrorLine(form_.ReloadErrors);
+  if (lane_) {
+    p.LaneMarks = &lane_->Marks();
+    p.LaneProblem = lane_->Problem();
+    p.SelectedMark = selectedMark_ < int(lane_->Marks().size()) ? selectedMark_ : -1;
+    p.DraggedMark = markDrag_.Mark;
+    p.DragMs = markDrag_.Ms;
+  }
   return p;
 }
 
-bool TimelineEditor::Unsaved() const { return !SameEntries(saved_, form_.Show.SceneSeq); }
+bool TimelineEditor::Unsaved() const {
+  return !SameEntries(saved_, form_.Show.SceneSeq) || (lane_ && lane_->Unsaved());
+}
 
 }  // namespace rv3

@@ -2,7 +2,9 @@
 // and steps of the running time (through the running-time scroll bar's own
 // jump, so the bar follows), the whole-show switch, dragging entries (one
 // undo step each, in the tweak window's history), opening an entry's preset
-// and saving the sequence file. The window forwards the author's input here.
+// and saving the sequence file; the recording's lane under the entries: its
+// marks selected, dragged, deleted and given values, saved with the sequence. The window forwards the
+// author's input here.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "tweak/timeline_beats.h"
 #include "tweak/timeline_drag.h"
 #include "tweak/timeline_entry_edits.h"
+#include "tweak/timeline_lane.h"
 #include "tweak/timeline_picture.h"
 #include "tweak/timeline_view.h"
 
@@ -75,6 +78,25 @@ class TimelineEditor {
   // the text was refused.
   std::string JumpToTyped(const std::string& seconds);
 
+  // ---- The recording's lane (none until a lane is set) ----
+  void SetLane(TimelineLane* lane);
+  TimelineLane* Lane() const { return lane_; }
+  // A press on mark `mark` selects it and begins its drag; the entry being
+  // edited is let go.
+  void BeginMarkDrag(int mark, double pointerMs);
+  // Mark `mark` selected (for its menu), the entry being edited let go.
+  void SelectMark(int mark);
+  void DragMarkTo(double pointerMs, const TimelineBeats& beats, SnapMode mode);
+  // The drag ends: a moved mark is one undo step and stays selected.
+  void EndMarkDrag();
+  bool DraggingMark() const { return markDrag_.Mark >= 0; }
+  int SelectedMark() const { return selectedMark_; }
+  // The selected mark deleted (one undo step); false when none is selected.
+  bool DeleteSelectedMark();
+  // The selected mark's value set to a typed number (one undo step); an
+  // empty answer, or why the text was refused.
+  std::string SetSelectedMarkValue(const std::string& text);
+
   // ---- The sequence file ----
   // Writes the entries into the sequence file (added and deleted ones as
   // blocks of their own, every other byte kept); a failure becomes a
@@ -97,6 +119,9 @@ class TimelineEditor {
   std::string sequenceFile_;
   EntryDrag drag_;
   std::vector<TScene1SeqEntry> saved_;  // the entries as the file holds them
+  TimelineLane* lane_ = nullptr;
+  MarkDrag markDrag_;
+  int selectedMark_ = -1;
   std::string status_;
 };
 

@@ -48,6 +48,14 @@ void TimelineInput::RulerReleased(double x) {
 }
 
 void TimelineInput::LanesPressed(double x, double y, bool doubleClick) {
+  if (const TimelineLane* lane = editor_.Lane()) {
+    if (const int mark = MarkAtPointer(layout_, lane->Marks(), view_, x, y); mark >= 0) {
+      editor_.BeginMarkDrag(mark, TimeAt(x));
+      return;
+    }
+  }
+  if (layout_.Recorded.height > 0 && y >= layout_.Recorded.top)
+    return;  // the recording's lane holds no entry
   const EntryHit hit = EntryAtPointer(layout_, editor_.Entries(), lanes_, laneHeight_, view_, x, y);
   if (hit.Entry < 0) return;
   if (doubleClick) {
@@ -59,10 +67,12 @@ void TimelineInput::LanesPressed(double x, double y, bool doubleClick) {
 }
 
 void TimelineInput::PointerHeld(double x, TimelineModifiers modifiers) {
+  if (editor_.DraggingMark()) editor_.DragMarkTo(TimeAt(x), music_.Beats(), DragSnapMode(modifiers));
   if (editor_.Dragging()) editor_.DragTo(TimeAt(x), music_.Beats(), DragSnapMode(modifiers));
 }
 
 void TimelineInput::PointerReleased() {
+  if (editor_.DraggingMark()) editor_.EndMarkDrag();
   if (editor_.Dragging()) editor_.EndDrag();
 }
 
@@ -109,7 +119,9 @@ bool TimelineInput::KeyDown(TimelineKey key, TimelineModifiers modifiers) {
       later_([this] { editor_.DuplicateEditedEntry(); });
       break;
     case TimelineAction::DeleteEntry:
-      later_([this] { editor_.DeleteEditedEntry(); });
+      later_([this] {
+        if (!editor_.DeleteSelectedMark()) editor_.DeleteEditedEntry();
+      });
       break;
   }
   return true;

@@ -41,7 +41,8 @@ class TimelineInput {
 
   // ---- The lanes: a press on an entry begins its drag, a double press opens
   // it; the held pointer moves it (snapping by the modifiers), the release ends
-  // the drag. ----
+  // the drag. A press on a mark of the recording's lane selects it and drags
+  // it the same way; Delete deletes the selected mark before any entry. ----
   void LanesPressed(double x, double y, bool doubleClick);
   void PointerHeld(double x, TimelineModifiers modifiers);
   void PointerReleased();

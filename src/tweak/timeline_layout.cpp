@@ -6,13 +6,21 @@
 
 namespace rv3 {
 
-TimelineLayout LayoutTimeline(float left, float top, float width, float height) {
+TimelineLayout LayoutTimeline(float left, float top, float width, float height, float recordedHeight) {
   TimelineLayout layout;
   layout.Ruler = {left, top, width, kTimelineRulerHeight};
   layout.Wave = {left, top + kTimelineRulerHeight, width, kTimelineWaveHeight};
   layout.Lanes = {left, layout.Wave.top + kTimelineWaveHeight, width,
-                  std::max(1.0f, height - kTimelineRulerHeight - kTimelineWaveHeight)};
+                  std::max(1.0f, height - kTimelineRulerHeight - kTimelineWaveHeight - recordedHeight)};
+  layout.Recorded = {left, layout.Lanes.top + layout.Lanes.height, width, recordedHeight};
   return layout;
+}
+
+int MarkAtPointer(const TimelineLayout& layout, const std::vector<LaneMark>& marks, const TimelineView& view,
+                  double x, double y) {
+  const TimelineArea& area = layout.Recorded;
+  if (y < area.top || y >= area.top + area.height) return -1;
+  return LaneMarkAt(marks, view, x - area.left, kTimelineGrabPixels);
 }
 
 float LaneHeight(const TimelineLayout& layout, int laneCount) {

@@ -1,6 +1,7 @@
 // Where the timeline panel's parts lie in the window, in the window's pixels:
 // the ruler, the waveform below it (the music's bands in a strip at its
-// foot) and the entries' lanes below that. The
+// foot), the entries' lanes below that and the recording's lane at the
+// bottom. The
 // pointer's place becomes a running time and an entry here, so that the
 // panel's drawing and the session's input agree, and a test can find an
 // entry on the real window from these numbers.
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/scene_types.h"
+#include "tweak/timeline_lane.h"
 #include "tweak/timeline_view.h"
 
 namespace rv3 {
@@ -22,6 +24,8 @@ inline constexpr float kTimelineBandsHeight = 16;
 inline constexpr float kTimelineWaveHeight = kTimelineWaveformHeight + kTimelineBandsHeight;
 inline constexpr float kTimelineMaxLaneHeight = 20;
 inline constexpr float kTimelineMinLaneHeight = 4;
+// The recording's lane, when there is one.
+inline constexpr float kTimelineRecordedHeight = 20;
 // How near an entry's end the pointer must be to take that end.
 inline constexpr double kTimelineGrabPixels = 5;
 
@@ -33,11 +37,13 @@ struct TimelineLayout {
   TimelineArea Ruler;
   TimelineArea Wave;
   TimelineArea Lanes;
+  TimelineArea Recorded;  // zero high when there is no recording's lane
 };
 
 // The parts of a panel whose drawing room (below its toolbar) begins at
-// (`left`, `top`) and is `width` by `height` pixels.
-TimelineLayout LayoutTimeline(float left, float top, float width, float height);
+// (`left`, `top`) and is `width` by `height` pixels; `recordedHeight` is
+// kept at the bottom for the recording's lane.
+TimelineLayout LayoutTimeline(float left, float top, float width, float height, float recordedHeight = 0);
 
 // The height of one lane when `laneCount` lanes share the lanes' area.
 float LaneHeight(const TimelineLayout& layout, int laneCount);
@@ -50,6 +56,11 @@ double PointerTime(const TimelineLayout& layout, const TimelineView& view, doubl
 EntryHit EntryAtPointer(const TimelineLayout& layout, const std::vector<TScene1SeqEntry>& entries,
                         const std::vector<int>& lanes, float laneHeight, const TimelineView& view, double x,
                         double y);
+
+// The recording's mark under the pointer at (`x`, `y`); -1 outside the
+// recording's lane or away from every mark.
+int MarkAtPointer(const TimelineLayout& layout, const std::vector<LaneMark>& marks, const TimelineView& view,
+                  double x, double y);
 
 // An entry's label: "entry: scene<preset>" cut at the entry's end where it
 // fits in the entry's `room` pixels (text measured by `textWidth`);

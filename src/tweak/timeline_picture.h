@@ -1,7 +1,8 @@
 // What the timeline panel draws, as the tweak session hands it over each
 // picture: the show's length, entries and timing events, the play head, the
 // transport and loop, which entry is edited or dragged, the sequence file's
-// state and a live-reload error still waiting to be mended. The panel reads only this record, never the
+// state, a live-reload error still waiting to be mended and the recording's
+// lane. The panel reads only this record, never the
 // session's parts.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/scene_types.h"
+#include "tweak/timeline_lane.h"
 
 namespace rv3 {
 
@@ -29,6 +31,13 @@ struct TimelinePicture {
   // A data file that did not read again, until it does: its message (the
   // first file's, with how many more there are); empty when none.
   std::string ReloadError;
+  // The recording's lane: its marks (none without a lane), why its file did
+  // not read, the selected mark and the one being dragged, drawn at DragMs.
+  const std::vector<LaneMark>* LaneMarks = nullptr;
+  std::string LaneProblem;
+  int SelectedMark = -1;
+  int DraggedMark = -1;
+  uint32_t DragMs = 0;
 };
 
 }  // namespace rv3

@@ -41,8 +41,14 @@ beats::BandsFrame TweakSession::BandsNow() const {
   return bands ? beats::BandsAt(*bands, form2_.Clock.runningTime) : beats::BandsFrame{};
 }
 
+void TweakSession::SetLane(std::unique_ptr<TimelineLane> lane) {
+  timeline_->SetLane(lane.get());
+  lane_ = std::move(lane);
+}
+
 bool TweakSession::Poll(uint32_t now) {
   bool changed = false;
+  if (lane_) lane_->Poll(now);
   if (reload_) {
     const std::string before = form2_.ReloadNote;
     const size_t errors = form2_.ReloadErrors.size();

@@ -1,6 +1,7 @@
 // One tweak session, apart from any window: Form2 with the engine's parts,
 // and in tweak mode the live reload of the data folder, the music's analysis
-// and beat grid, the timeline's editor and input, and the wiring between them
+// and beat grid, the timeline's editor and input, the recording's lane, and
+// the wiring between them
 // (a file the session wrote is not read back as an author's edit). It takes
 // plain commands and keys of its own; a window draws it and translates its
 // events, a test drives it headless.
@@ -91,6 +92,11 @@ class TweakSession {
   void AddEntryHere(SnapMode mode = SnapMode::Beat) { timeline_->AddEntryHere(music_.Beats(), mode); }
   void DuplicateEntry() { timeline_->DuplicateEditedEntry(); }
   void DeleteEntry() { timeline_->DeleteEditedEntry(); }
+  // The recording's lane under the timeline's entries, kept by the layer
+  // that records (none outside tweak mode); the session polls it and its
+  // timeline edits and saves it. Only while Live().
+  void SetLane(std::unique_ptr<TimelineLane> lane);
+  TimelineLane* Lane() { return lane_.get(); }
   // Where the timeline's deferred actions go; by default they run at once.
   void SetLater(TimelineInput::Later later) { later_ = std::move(later); }
   // Runs `action` where the timeline's deferred actions go.
@@ -113,6 +119,7 @@ class TweakSession {
   std::unique_ptr<LiveReload> reload_;
   std::unique_ptr<MusicBeats> beats_;
   std::unique_ptr<TimelineEditor> timeline_;
+  std::unique_ptr<TimelineLane> lane_;
   TimelineInput::Later later_;
   std::unique_ptr<TimelineInput> input_;
   ShowReactions* reactions_ = nullptr;

@@ -1,6 +1,10 @@
 // Undo and redo of the working preset: every kind of change is one step,
-// typing in one box is one step, and the history is bounded.
+// typing in one box is one step, a piece its owner keeps takes its place
+// among them, and the history is bounded.
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
 
 #include "support/tweak_fixture.h"
 
@@ -86,6 +90,37 @@ TEST_F(HistoryTest, TypingInOneBoxIsOneStep) {
   Undo();
   Undo();
   EXPECT_EQ(Param(6).BaseVal, 1.0f);
+}
+
+// A value its owner keeps, swapped in and out by its history steps.
+struct OwnedValue {
+  int now = 0;
+  struct Step : HistoryPiece {
+    Step(OwnedValue& owner, int before) : owner(owner), held(before) {}
+    void Swap() override { std::swap(owner.now, held); }
+    OwnedValue& owner;
+    int held;
+  };
+};
+
+TEST_F(HistoryTest, AnOwnersPieceTakesItsPlaceAmongThePresetsSteps) {
+  OwnedValue owned;
+  Select(6);
+  form2.UserEditText(form2.BaseVal, "5");
+  owned.now = 1;
+  form2.RecordPieceChange(std::make_shared<OwnedValue::Step>(owned, 0));
+  form2.UserEditText(form2.BaseVal, "7");  // the same box, yet a step of its own after the piece
+  EXPECT_EQ(form2.History().UndoDepth(), 3u);
+  Undo();
+  EXPECT_EQ(Param(6).BaseVal, 5);
+  EXPECT_EQ(owned.now, 1);
+  Undo();
+  EXPECT_EQ(owned.now, 0);
+  EXPECT_EQ(Param(6).BaseVal, 5);
+  Redo();
+  EXPECT_EQ(owned.now, 1);
+  Redo();
+  EXPECT_EQ(Param(6).BaseVal, 7);
 }
 
 TEST_F(HistoryTest, ANewChangeDropsTheRedoStepsAndTheHistoryIsBounded) {

@@ -1,6 +1,6 @@
 // The timeline's logic apart from drawing: time and pixels at several zooms,
-// zoom and pan, lanes, hit testing, snapping, steps, loop wrapping and the
-// window each drag gives.
+// zoom and pan, lanes, hit testing (entries and the recording's marks),
+// snapping, steps, loop wrapping and what each drag gives.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "core/tweak_transport.h"
 #include "tweak/timeline_beats.h"
 #include "tweak/timeline_drag.h"
+#include "tweak/timeline_lane.h"
 #include "tweak/timeline_layout.h"
 #include "tweak/timeline_view.h"
 
@@ -123,6 +124,31 @@ TEST(TimelineHitTest, BodyAndEndsUnderThePointer) {
   }
 }
 
+TEST(TimelineHitTest, TheNearestMarkOfTheRecordingsLane) {
+  // 10 ms a pixel: marks at pixels 100, 110, 110 and 300.
+  const std::vector<LaneMark> marks = {{1000, "a"}, {1100, "b"}, {1100, "c"}, {3000, "d"}};
+  const TimelineView view{0, 10, 800};
+  struct Case {
+    double x;
+    int mark;
+  };
+  const Case cases[] = {
+      {100, 0}, {104, 0}, {106, 2},  // the nearer wins; of two at one place, the later
+      {95, 0},  {94, -1}, {305, 3}, {306, -1}, {200, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("x " + std::to_string(c.x));
+    EXPECT_EQ(LaneMarkAt(marks, view, c.x, 5), c.mark);
+  }
+  EXPECT_EQ(LaneMarkAt({}, view, 100, 5), -1);
+  // Through the panel's layout: only inside the recording's lane.
+  const TimelineLayout layout = LayoutTimeline(20, 50, 800, 150, kTimelineRecordedHeight);
+  const double inside = layout.Recorded.top + 1, above = layout.Recorded.top - 1;
+  EXPECT_EQ(MarkAtPointer(layout, marks, view, 20 + 300, inside), 3);
+  EXPECT_EQ(MarkAtPointer(layout, marks, view, 20 + 300, above), -1);
+  EXPECT_EQ(layout.Recorded.top + layout.Recorded.height, 50 + 150);
+}
+
 TEST(TimelineLabelTest, AShortEntryShowsItsPresetNumberWhole) {
   // Text 7 pixels a character; "3: scene12" is 70 wide and needs 76.
   const auto width = [](const std::string& text) { return 7.0f * float(text.size()); };
@@ -206,6 +232,30 @@ TEST(TimelineLoopTest, RunningTimeWrapsInsideTheLoop) {
   for (const auto& [time, wrapped] : cases) EXPECT_EQ(WrapIntoLoop(time, view), wrapped) << time;
   SetLoopBetween(view, 3000, 3000);
   EXPECT_FALSE(view.Looping());
+}
+
+TEST(TimelineDragTest, EachMarkDragGivesItsTime) {
+  const TimelineBeats beats = Grid120();
+  struct Case {
+    std::string what;
+    uint32_t original;
+    double pointerFrom, pointerTo;
+    SnapMode mode;
+    uint32_t ms;
+  };
+  const Case cases[] = {
+      {"unmoved stays off the grid", 1030, 5000, 5000, SnapMode::Beat, 1030},
+      {"to a beat", 1030, 5000, 5300, SnapMode::Beat, 1100},
+      {"to a bar", 1030, 5000, 6900, SnapMode::Bar, 2600},
+      {"freely", 1030, 5000, 5013.4, SnapMode::Free, 1043},
+      {"not before 0", 1030, 5000, 0, SnapMode::Free, 0},
+      {"not past the show's end", 1030, 5000, 1e6, SnapMode::Beat, 90000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MarkDrag drag{0, c.original, c.pointerFrom, c.original};
+    EXPECT_EQ(DraggedMarkMs(drag, c.pointerTo, beats, c.mode, 90000), c.ms);
+  }
 }
 
 TEST(TimelineDragTest, EachDragGivesItsWindow) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "imgui.h"
+#include "scene/number_text.h"
 
 namespace rv3 {
 namespace {
@@ -27,6 +28,10 @@ const ImU32 kPlayHeadColour = IM_COL32(220, 30, 30, 255);
 const ImU32 kLoopColour = IM_COL32(60, 160, 60, 45);
 const ImU32 kLoopEdgeColour = IM_COL32(40, 130, 40, 255);
 const ImU32 kTextColour = IM_COL32(20, 20, 20, 255);
+const ImU32 kRecordedBackground = IM_COL32(232, 236, 244, 255);
+const ImU32 kRecordedMarkColour = IM_COL32(40, 80, 170, 255);
+const ImU32 kSelectedMarkColour = IM_COL32(230, 120, 0, 255);
+const ImU32 kProblemColour = IM_COL32(200, 25, 25, 255);
 
 // Every preset its own colour, far from its neighbours' (golden-ratio hues).
 ImU32 PresetColour(int preset, float value) {
@@ -92,23 +97,26 @@ void TimelinePanel::Draw(float width, float height) {
   const TimelineBeats beats = music_.Beats();
   const ImVec2 origin = ImGui::GetCursorScreenPos();
   const ImVec2 room = ImGui::GetContentRegionAvail();
-  input_.Place(LayoutTimeline(origin.x, origin.y, room.x, room.y));
+  const TimelineLane* lane = session_.Lane();
+  const bool showsLane = lane && !lane->File().empty();
+  input_.Place(LayoutTimeline(origin.x, origin.y, room.x, room.y, showsLane ? kTimelineRecordedHeight : 0));
   const TimelineLayout& layout = input_.Layout();
   if (report_) {
-    char line[256];
+    char line[320];
     const float* start = startBox_.drawn;
     std::snprintf(line, sizeof line,
                   "timeline layout: ruler %.0f %.0f %.0f %.0f lanes %.0f %.0f %.0f %.0f save %.0f %.0f %.0f "
-                  "%.0f start %.0f %.0f %.0f %.0f",
+                  "%.0f start %.0f %.0f %.0f %.0f recorded %.0f %.0f %.0f %.0f",
                   layout.Ruler.left, layout.Ruler.top, layout.Ruler.width, layout.Ruler.height,
                   layout.Lanes.left, layout.Lanes.top, layout.Lanes.width, layout.Lanes.height,
                   saveButton_[0], saveButton_[1], saveButton_[2], saveButton_[3], start[0], start[1],
-                  start[2], start[3]);
+                  start[2], start[3], layout.Recorded.left, layout.Recorded.top, layout.Recorded.width,
+                  layout.Recorded.height);
     if (line != reported_) report_(reported_ = line);
   }
   HandleRuler(layout.Ruler);
-  HandleLanes(
-      {layout.Wave.left, layout.Wave.top, layout.Wave.width, layout.Wave.height + layout.Lanes.height});
+  HandleLanes({layout.Wave.left, layout.Wave.top, layout.Wave.width,
+               layout.Wave.height + layout.Lanes.height + layout.Recorded.height});
   if (hovered) HandleZoomAndPan();
   input_.LayOutLanes();
   const TimelinePicture picture = session_.TimelineState();
@@ -133,6 +141,7 @@ void TimelinePanel::Draw(float width, float height) {
   DrawWaveform(draw, wave);
   DrawGrid(draw, {wave.left, wave.top, wave.width, wave.height + lanesArea.height}, beats);
   DrawEntries(draw, lanesArea, picture);
+  if (showsLane) DrawRecorded(draw, layout.Recorded, picture);
   DrawMarkers(draw, {lanesArea.left, layout.Ruler.top, lanesArea.width, room.y}, picture);
   DrawRuler(draw, layout.Ruler, beats);
   // The play head over everything.
@@ -143,7 +152,52 @@ void TimelinePanel::Draw(float width, float height) {
                             ImVec2(head, origin.y + 7), kPlayHeadColour);
   }
   draw->PopClipRect();
+  MarkMenu();
   ImGui::EndChild();
+}
+
+void TimelinePanel::DrawRecorded(ImDrawList* draw, const TimelineArea& area, const TimelinePicture& picture) {
+  const ImVec2 a(area.left, area.top), b(area.left + area.width, area.top + area.height);
+  draw->AddRectFilled(a, b, kRecordedBackground);
+  draw->AddLine(a, ImVec2(b.x, a.y), kTickColour);
+  if (!picture.LaneProblem.empty()) {
+    draw->AddText(ImVec2(a.x + 4, a.y + 3), kProblemColour, picture.LaneProblem.c_str());
+    if (ImGui::IsMouseHoveringRect(a, b)) ImGui::SetTooltip("%s", picture.LaneProblem.c_str());
+    return;
+  }
+  const std::vector<LaneMark>& marks = *picture.LaneMarks;
+  const TimelineView& view = input_.View();
+  for (size_t i = 0; i < marks.size(); ++i) {
+    const bool dragged = int(i) == picture.DraggedMark;
+    const float x = a.x + float(view.ToPixel(dragged ? picture.DragMs : marks[i].Ms));
+    if (x < a.x - 2 || x > b.x + 2) continue;
+    const bool selected = int(i) == picture.SelectedMark;
+    draw->AddLine(ImVec2(x, a.y + 3), ImVec2(x, b.y - 2),
+                  selected ? kSelectedMarkColour : kRecordedMarkColour, selected || dragged ? 3.0f : 1.5f);
+  }
+  const ImGuiIO& io = ImGui::GetIO();
+  const int hovered = MarkAtPointer(input_.Layout(), marks, view, io.MousePos.x, io.MousePos.y);
+  if (hovered >= 0 && ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows))
+    ImGui::SetTooltip("%.3fs %s", marks[size_t(hovered)].Ms / 1000.0, marks[size_t(hovered)].Caption.c_str());
+}
+
+void TimelinePanel::MarkMenu() {
+  const TimelineLane* lane = session_.Lane();
+  if (!lane) return;
+  const ImGuiIO& io = ImGui::GetIO();
+  if (ImGui::IsMouseClicked(ImGuiMouseButton_Right) &&
+      ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) {
+    const int mark =
+        MarkAtPointer(input_.Layout(), lane->Marks(), input_.View(), io.MousePos.x, io.MousePos.y);
+    if (mark >= 0) {
+      editor_.SelectMark(mark);
+      ImGui::OpenPopup("##markMenu");
+    }
+  }
+  if (ImGui::BeginPopup("##markMenu")) {
+    if (ImGui::MenuItem("delete event", "Delete")) Later([this] { editor_.DeleteSelectedMark(); });
+    ImGui::EndPopup();
+  }
 }
 
 void TimelinePanel::DrawToolbar(const TimelinePicture& picture) {
@@ -222,6 +276,7 @@ void TimelinePanel::DrawEntryBar(const TimelinePicture& picture) {
     TypedNumberBox("##entryEnd", endBox_, std::to_string(e.WindowEnd), "where the entry ends, in ms",
                    [this](const std::string& t) { return editor_.SetEditedEntryField(Field::End, t); });
   }
+  DrawMarkBar(picture);
   ImGui::SameLine();
   ImGui::TextUnformatted("go to");
   ImGui::SameLine();
@@ -235,6 +290,24 @@ void TimelinePanel::DrawEntryBar(const TimelinePicture& picture) {
     ImGui::TextColored(ImVec4(0.8f, 0.1f, 0.1f, 1.0f), "%s", picture.ReloadError.c_str());
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", picture.ReloadError.c_str());
   }
+}
+
+void TimelinePanel::DrawMarkBar(const TimelinePicture& picture) {
+  std::fill(std::begin(markBox_.drawn), std::end(markBox_.drawn), 0.0f);
+  if (!picture.LaneMarks || picture.SelectedMark < 0) return;
+  const LaneMark& mark = (*picture.LaneMarks)[size_t(picture.SelectedMark)];
+  ImGui::SameLine();
+  ImGui::AlignTextToFramePadding();
+  ImGui::Text("event %.3fs: %s", mark.Ms / 1000.0, mark.Caption.c_str());
+  if (mark.Value) {
+    ImGui::SameLine();
+    TypedNumberBox("##markValue", markBox_, ShortestFixedText(float(*mark.Value), 6),
+                   "the event's value; Ctrl+Z takes it back",
+                   [this](const std::string& t) { return editor_.SetSelectedMarkValue(t); });
+  }
+  ImGui::SameLine();
+  if (ImGui::SmallButton("delete event")) Later([this] { editor_.DeleteSelectedMark(); });
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("deletes the selected event of the recording (Delete)");
 }
 
 void TimelinePanel::TypedNumberBox(const char* id, TypedBox& box, const std::string& current,

@@ -1,8 +1,9 @@
 // The timeline panel of the tweak window, drawn with Dear ImGui: a ruler in
 // seconds (and bars, where the tempo is known), the music's waveform, the
-// beat grid, the sequence entries in lanes, the timing events, the loop and
-// the play head. It reads what it draws from the session's TimelinePicture
-// and hands the mouse over it to the session's TimelineInput.
+// beat grid, the sequence entries in lanes, the recording's lane (its events
+// as ticks, their captions on hover, a value box and a menu for the selected
+// one), the timing events, the loop and the play head. It reads what it draws from the session's
+// TimelinePicture and hands the mouse over it to the session's TimelineInput.
 #pragma once
 
 #include <functional>
@@ -23,8 +24,8 @@ class TimelinePanel {
   // The session's timeline (tweak mode); its deferred actions run once the
   // window's picture is complete.
   explicit TimelinePanel(TweakSession& session);
-  // Told, in one line, where the panel's parts, its save button and the
-  // edited entry's start box lie (window pixels) whenever that changes.
+  // Told, in one line, where the panel's parts (the recording's lane last),
+  // its save button and the edited entry's start box lie (window pixels) whenever that changes.
   void ReportLayoutTo(std::function<void(const std::string& line)> report) { report_ = std::move(report); }
 
   // Draws the panel at the cursor of the current ImGui window, `width` by
@@ -45,6 +46,9 @@ class TimelinePanel {
   };
   void DrawToolbar(const TimelinePicture& picture);
   void DrawEntryBar(const TimelinePicture& picture);
+  void DrawMarkBar(const TimelinePicture& picture);
+  void DrawRecorded(ImDrawList* draw, const TimelineArea& area, const TimelinePicture& picture);
+  void MarkMenu();
   void TypedNumberBox(const char* id, TypedBox& box, const std::string& current, const char* tooltip,
                       std::function<std::string(const std::string&)> apply);
   void DrawRuler(ImDrawList* draw, const TimelineArea& area, const TimelineBeats& beats);
@@ -66,7 +70,7 @@ class TimelinePanel {
   std::function<void(const std::string& line)> report_;
   std::string reported_;
   float saveButton_[4] = {};  // x, y, width, height as last drawn
-  TypedBox presetBox_, startBox_, endBox_, jumpBox_;
+  TypedBox presetBox_, startBox_, endBox_, jumpBox_, markBox_;
 };
 
 }  // namespace rv3

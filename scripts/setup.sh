@@ -39,7 +39,7 @@ packages=(
 
 # scripts/make_screenshots.sh also needs a virtual X display and its tools.
 if [ "${1:-}" = "--screenshots" ]; then
-  packages+=(x11-apps)
+  packages+=(x11-apps liblo-tools)  # oscsend plays the recorded set of the lane's picture
 fi
 # scripts/make_contact_sheet.sh puts the sheet together with the ffmpeg tool.
 if [ "${1:-}" = "--review" ]; then

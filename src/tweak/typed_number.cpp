@@ -34,6 +34,14 @@ std::string_view Trimmed(std::string_view t) {
   return TrimRight(t);
 }
 
+// 'text', built by appending: GCC 12 warns falsely of an overlapping copy when
+// a string is inserted in front of another.
+std::string Quoted(std::string_view t) {
+  std::string q = "'";
+  q.append(t).push_back('\'');
+  return q;
+}
+
 }  // namespace
 
 TypedNumber ReadTypedNumber(std::string_view text, bool single) {
@@ -46,20 +54,19 @@ TypedNumber ReadTypedNumber(std::string_view text, bool single) {
   std::string commas(typed);
   // Both marks in one text ("1.000,5") are refused rather than guessed at.
   if (commas.find(',') != std::string::npos && commas.find('.') != std::string::npos) {
-    out.Message = "'" + std::string(typed) + "' is not a number: one decimal comma or point";
+    out.Message = Quoted(typed) + " is not a number: one decimal comma or point";
     return out;
   }
   std::replace(commas.begin(), commas.end(), '.', ',');
   if (!NumberShape(commas)) {
     const bool manyMarks = std::count(commas.begin(), commas.end(), ',') > 1;
-    out.Message =
-        "'" + std::string(typed) + "' is not a number" + (manyMarks ? ": one decimal comma or point" : "");
+    out.Message = Quoted(typed) + " is not a number" + (manyMarks ? ": one decimal comma or point" : "");
     return out;
   }
   float singleValue = 0;
   out.Read = single ? TryReadFloat(commas, singleValue) : TryReadDouble(commas, out.Value);
   if (single && out.Read) out.Value = singleValue;
-  if (!out.Read) out.Message = "'" + std::string(typed) + "' is too large";
+  if (!out.Read) out.Message = Quoted(typed) + " is too large";
   return out;
 }
 

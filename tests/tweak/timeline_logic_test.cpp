@@ -126,7 +126,7 @@ TEST(TimelineHitTest, BodyAndEndsUnderThePointer) {
 
 TEST(TimelineHitTest, TheNearestMarkOfTheRecordingsLane) {
   // 10 ms a pixel: marks at pixels 100, 110, 110 and 300.
-  const std::vector<LaneMark> marks = {{1000, "a"}, {1100, "b"}, {1100, "c"}, {3000, "d"}};
+  const std::vector<LaneMark> marks = {{1000, "a", {}}, {1100, "b", {}}, {1100, "c", {}}, {3000, "d", {}}};
   const TimelineView view{0, 10, 800};
   struct Case {
     double x;

@@ -83,89 +83,85 @@ rv3::ControlAction Change(const rv3::TScene1ParamBorders& borders, long n) {
   return {rv3::ControlVerb::SetBase, p, b.MinVal + (double(b.MaxVal) - b.MinVal) * t};
 }
 
-// Each iteration records one minute at 1,000 events a second, frame by
-// frame as the main loop would: the events applied through the recorder,
-// then its Frame(), which saves the whole recording every two seconds.
-void BM_RecordingOneMinuteAt1000EventsASecond(benchmark::State& state) {
+// What a performance does in frame f (1 to 3600) of its minute, through the
+// session's recorder.
+using Performance = void (*)(Session& s, const Show& show, int frame);
+
+// 1,000 parameter changes a second: one an elapsed millisecond.
+void Busy(Session& s, const Show& show, int f) {
+  for (long n = long((f - 1) * kFrameMs); n < long(f * kFrameMs); ++n)
+    s.recorder->Apply(Change(show.data.ParamBorders, n));
+}
+
+// One knob swept back and forth at 60 Hz the whole minute, and a morph every
+// five seconds (four beats at 120 bpm on the next bar).
+void Realistic(Session& s, const Show& show, int f) {
+  const rv3::TScene1ParamBorder& knob = show.data.ParamBorders[0];
+  const double t = double(f % 240) / 240.0;
+  s.recorder->Apply({rv3::ControlVerb::SetBase, 0, knob.MinVal + (double(knob.MaxVal) - knob.MinVal) * t});
+  if (f % 300 != 0) return;
+  s.morph = {show.preset, show.preset, double(s.runningMs) + 500.0, 2000.0, rv3::MorphCurve::Linear};
+  s.recorder->Apply({rv3::ControlVerb::Morph, (f / 300) % 8, 4, double(rv3::MorphStart::NextBar)});
+}
+
+// Each iteration records one minute frame by frame as the main loop would:
+// the frame's events applied through the recorder, then its Frame(), which
+// saves the whole recording every two seconds. The frame's cost is the
+// time of both; a save's is the time of the Frame() that saved.
+void BM_RecordOneMinute(benchmark::State& state, Performance perform) {
   Show show;
   if (!show.Read()) {
     state.SkipWithError("the bundled show's borders or preset did not read");
     return;
   }
-  double frameSeconds = 0, saveSeconds = 0, lastSaveSeconds = 0;
+  double frameSeconds = 0, saveSeconds = 0, lastSaveSeconds = 0, formatSeconds = 0;
   long saves = 0, frames = 0;
   uintmax_t bytes = 0;
+  size_t events = 0;
   for (auto _ : state) {
     Session s(show);
-    uint32_t ticks = 0, lastSave = 0;
-    s.recorder->Start(ticks);
-    long events = 0;
+    uint32_t lastSave = 0;
+    s.recorder->Start(0);
     for (int f = 1; f <= kFramesPerMinute; ++f) {
-      const double ms = f * kFrameMs;
-      s.runningMs = ticks = uint32_t(ms);
-      const long due = long(ms);  // one event a millisecond
+      const uint32_t ticks = s.runningMs = uint32_t(f * kFrameMs);
       // The recorder's own rule: a save once two seconds have passed.
       const bool savesNow = ticks - lastSave >= rv3::Recorder::kSaveEveryMs;
       if (savesNow) lastSave = ticks;
       const auto start = Clock::now();
-      for (; events < due; ++events) s.recorder->Apply(Change(show.data.ParamBorders, events));
+      perform(s, show, f);
       const auto applied = Clock::now();
       s.recorder->Frame(ticks);
       const auto end = Clock::now();
       frameSeconds += std::chrono::duration<double>(end - start).count();
       if (savesNow) {
-        const double save = std::chrono::duration<double>(end - applied).count();
-        saveSeconds += save;
-        lastSaveSeconds = save;
+        lastSaveSeconds = std::chrono::duration<double>(end - applied).count();
+        saveSeconds += lastSaveSeconds;
         ++saves;
       }
       ++frames;
     }
-    s.recorder->Stop();
-    bytes = std::filesystem::file_size(s.file);
-  }
-  state.counters["frame_ms"] = 1e3 * frameSeconds / double(frames);
-  state.counters["frame_ms_without_saves"] = 1e3 * (frameSeconds - saveSeconds) / double(frames);
-  state.counters["save_ms_mean"] = saves ? 1e3 * saveSeconds / double(saves) : 0.0;
-  state.counters["save_ms_at_1_minute"] = 1e3 * lastSaveSeconds;
-  state.counters["saves_per_minute"] = double(saves) / double(state.iterations());
-  state.counters["file_kB_per_minute"] = double(bytes) / 1024.0;
-}
-BENCHMARK(BM_RecordingOneMinuteAt1000EventsASecond)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// A realistic minute: one knob turned back and forth at 60 Hz the whole
-// minute, and a morph every five seconds; its file's size.
-void BM_RealisticMinuteFileSize(benchmark::State& state) {
-  Show show;
-  if (!show.Read()) {
-    state.SkipWithError("the bundled show's borders or preset did not read");
-    return;
-  }
-  uintmax_t bytes = 0;
-  long events = 0;
-  for (auto _ : state) {
-    Session s(show);
-    s.recorder->Start(0);
-    const rv3::TScene1ParamBorder& knob = show.data.ParamBorders[0];
-    for (int f = 1; f <= kFramesPerMinute; ++f) {
-      s.runningMs = uint32_t(f * kFrameMs);
-      const double t = double(f % 240) / 240.0;  // a sweep every four seconds
-      s.recorder->Apply(
-          {rv3::ControlVerb::SetBase, 0, knob.MinVal + (double(knob.MaxVal) - knob.MinVal) * t});
-      if (f % 300 == 0) {  // every five seconds, four beats at 120 bpm on the next bar
-        s.morph = {show.preset, show.preset, double(s.runningMs) + 500.0, 2000.0, rv3::MorphCurve::Linear};
-        s.recorder->Apply({rv3::ControlVerb::Morph, (f / 300) % 8, 4, double(rv3::MorphStart::NextBar)});
-      }
-      s.recorder->Frame(s.runningMs);
-    }
-    events = long(s.recorder->Current().Events.size());
+    events = s.recorder->Current().Events.size();
+    // The save's text alone, apart from writing it and flushing it to disk.
+    const auto formatStart = Clock::now();
+    benchmark::DoNotOptimize(rv3::FormatRecording(s.recorder->Current(), show.data.ParamBorders));
+    formatSeconds = std::chrono::duration<double>(Clock::now() - formatStart).count();
     s.recorder->Stop();
     bytes = std::filesystem::file_size(s.file);
   }
   state.counters["events"] = double(events);
+  state.counters["frame_ms"] = 1e3 * frameSeconds / double(frames);
+  state.counters["frame_ms_without_saves"] = 1e3 * (frameSeconds - saveSeconds) / double(frames);
+  state.counters["save_ms_mean"] = saves ? 1e3 * saveSeconds / double(saves) : 0.0;
+  state.counters["save_ms_at_1_minute"] = 1e3 * lastSaveSeconds;
+  state.counters["format_ms_at_1_minute"] = 1e3 * formatSeconds;
   state.counters["file_kB_per_minute"] = double(bytes) / 1024.0;
 }
-BENCHMARK(BM_RealisticMinuteFileSize)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_RecordOneMinute, busy_1000_events_a_second, Busy)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_RecordOneMinute, realistic_knob_and_morphs, Realistic)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 // applied message with the first frame presented after it was applied.
 #include "app/live_show.h"
 
+#include <optional>
+
 #include "app/program/command_line.h"
 #include "engine/form1.h"
 #include "platform/system/environment.h"
@@ -10,6 +12,14 @@
 namespace rv3 {
 
 namespace {
+
+// --tempo-source's words.
+std::optional<TempoSource> TempoSourceOption(const std::string& word) {
+  if (word == "grid") return TempoSource::BeatGrid;
+  if (word == "tap") return TempoSource::Tap;
+  if (word == "clock") return TempoSource::MidiClock;
+  return std::nullopt;
+}
 
 long long Micros(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
@@ -36,22 +46,28 @@ std::string LiveShow::Listen(const StartOptions& options) {
     midi_ = std::make_unique<LiveMidi>(
         control_, form_.Show.ParamBorders, *options.Midi, [this] { return double(form_.Clock.runningTime); },
         form_);
-    // A show run has no beat box to choose the tempo source in: a tap chooses
-    // the taps.
-    control_.SetTapHandler([this](uint32_t now) {
-      midi_->Tempo().Choose(TempoSource::Tap);
+    // A show run has no beat box: --tempo-source chooses the tempo source,
+    // else a tap chooses the taps.
+    const std::optional<TempoSource> source = TempoSourceOption(options.TempoSource);
+    if (source) midi_->Tempo().Choose(*source);
+    control_.SetTapHandler([this, chosen = source.has_value()](uint32_t now) {
+      if (!chosen) midi_->Tempo().Choose(TempoSource::Tap);
       midi_->Tempo().Tap(now);
     });
+  } else if (TempoSourceOption(options.TempoSource) == TempoSource::BeatGrid) {
+    control_.SetTapHandler([](uint32_t) {});  // the music's grid chosen: taps change nothing
   }
   return "";
 }
 
 void LiveShow::Turn() {
   if (midi_) midi_->Turn();
-  if (!osc_) return;
-  osc_->Poll();
-  if (trace_.is_open())
-    pending_.insert(pending_.end(), osc_->LastArrivals().begin(), osc_->LastArrivals().end());
+  if (osc_) {
+    osc_->Poll();
+    if (trace_.is_open())
+      pending_.insert(pending_.end(), osc_->LastArrivals().begin(), osc_->LastArrivals().end());
+  }
+  control_.Frame();
 }
 
 void LiveShow::Presented() {

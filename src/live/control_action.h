@@ -25,7 +25,7 @@ enum class ControlVerb {
   StepBeat,        // Value: beats forward (negative: back)
   StepBar,         // Value: bars forward (negative: back)
   Randomise,       // the randomiser's "rand"
-  ClearOverrides,  // every live override let go (a show run)
+  ClearOverrides,  // every live override let go (a show run); Parameter 0 or more: that one's alone
   WholeShow,       // Value: non-zero plays the whole show, zero the working preset alone
   Record,          // Value: non-zero starts recording the performance, zero stops
 };

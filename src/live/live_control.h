@@ -46,6 +46,10 @@ class LiveControl {
   // Where a Tap action goes (the tap tempo's keeper, which then calls
   // TempoChanged); `now` is the tick counter in ms.
   virtual void SetTapHandler(std::function<void(uint32_t now)> tap) = 0;
+  // A parameter's value set here is an override laid over the show, which a
+  // control back at its rest lets go (a show run); false where a value set
+  // is an edit that stays (tweak mode).
+  virtual bool LaysOverrides() const { return false; }
 };
 
 }  // namespace rv3

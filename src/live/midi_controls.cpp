@@ -3,9 +3,13 @@
 // note's velocity is a value (struck at once, no takeover). Actions fire on
 // a note on, a program change, or a controller passing its middle upwards;
 // pause and the whole-show view follow a held note or a controller's half.
+// Where values are overrides (a show run), a control lets its parameter go
+// at its rest: a knob or fader back where it took the parameter over (the
+// show's own value then), a note on its note off; an encoder has no rest.
 #include "live/midi_controls.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/errors.h"
@@ -60,6 +64,7 @@ std::string MidiControls::Load() {
   mappings_ = std::move(read);
   takeovers_.assign(mappings_.size(), {});
   lastValues_.assign(mappings_.size(), -1);
+  rests_.assign(mappings_.size(), -1);
   notice_.clear();
   return {};
 }
@@ -131,6 +136,7 @@ void MidiControls::Learned(const MidiSource& source) {
   mappings_ = std::move(next);
   takeovers_.assign(mappings_.size(), {});
   lastValues_.assign(mappings_.size(), -1);
+  rests_.assign(mappings_.size(), -1);
   RememberStamp();
   notice_ = "learned " + text;
 }
@@ -177,7 +183,10 @@ void MidiControls::FollowValue(size_t i, const MidiEvent& e, std::optional<int> 
       return;
     }
     case MidiSourceKind::Note:
-      if (e.Kind != MidiKind::NoteOn) return;
+      if (e.Kind != MidiKind::NoteOn) {
+        if (live_.LaysOverrides()) live_.Apply({ControlVerb::ClearOverrides, m.Target.Parameter});
+        return;
+      }
       a.Value = low + range * e.Value / kSevenBitTop;
       live_.Apply(a);
       return;
@@ -187,8 +196,17 @@ void MidiControls::FollowValue(size_t i, const MidiEvent& e, std::optional<int> 
       const int raw = pairValue.value_or(e.Value);
       a.Value = low + range * raw / top;
       lastValues_[i] = raw;
+      const bool wasHeld = takeovers_[i].Held();
       // A parameter without a current value cannot jump: the control holds it.
-      if (takeovers_[i].Move(a.Value, current.value_or(a.Value), range / top)) live_.Apply(a);
+      if (!takeovers_[i].Move(a.Value, current.value_or(a.Value), range / top)) return;
+      if (!wasHeld) rests_[i] = raw;
+      // Within one 7-bit step of the rest: exact for a 7-bit control, since
+      // a 14-bit fader seldom comes back to the very same value.
+      const bool atRest = std::abs(raw - rests_[i]) * kSevenBitTop < top;
+      if (atRest && live_.LaysOverrides())
+        live_.Apply({ControlVerb::ClearOverrides, m.Target.Parameter});
+      else
+        live_.Apply(a);
       return;
     }
     case MidiSourceKind::Program:

@@ -81,6 +81,7 @@ class MidiControls {
   std::vector<ControlMapping> mappings_;
   std::vector<SoftTakeover> takeovers_;  // one per mapping
   std::vector<int> lastValues_;          // one per mapping: the control's last raw value, -1 before any
+  std::vector<int> rests_;               // one per mapping: the raw value where it took its parameter over
   midi::ControlPairs pairs_;
   std::optional<PendingLearn> learning_;
   std::string notice_;

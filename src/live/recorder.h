@@ -40,6 +40,7 @@ class Recorder final : public LiveControl {
   // A tempo from tap or clock is recorded as a Tempo event.
   void TempoChanged(const TempoReading& tempo) override;
   void SetTapHandler(std::function<void(uint32_t now)> tap) override;
+  bool LaysOverrides() const override { return inner_.LaysOverrides(); }
 
   // Starts a recording into the hooks' new file; an error text when one
   // cannot start (already recording).

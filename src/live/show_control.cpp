@@ -28,7 +28,14 @@ ControlOutcome ShowControl::Apply(const ControlAction& action) {
     case ControlVerb::SetBase:
       return Override(action);
     case ControlVerb::ClearOverrides:
-      form_.Overrides.Clear();
+      if (action.Parameter >= kParamCount)
+        return Refuse(action.Verb, "parameter " + std::to_string(action.Parameter) + " is no parameter");
+      if (action.Parameter >= 0) {
+        form_.Overrides.Release(action.Parameter);
+      } else {
+        morph_.reset();
+        form_.Overrides.Clear();
+      }
       return AppliedOutcome();
     case ControlVerb::Jump:
       form_.LiveJump(action.Value);
@@ -68,8 +75,9 @@ ControlOutcome ShowControl::Apply(const ControlAction& action) {
       return Refuse(action.Verb,
                     "a show run overrides a parameter's drawn value (/rv3/param); oscillator values are "
                     "edited in tweak mode (rv3 -d)");
-    case ControlVerb::LoadPreset:
     case ControlVerb::Morph:
+      return StartMorph(action);
+    case ControlVerb::LoadPreset:
     case ControlVerb::Randomise:
       return Refuse(action.Verb,
                     "a show run draws the presets its sequence names, as they are saved; the working preset "
@@ -92,6 +100,35 @@ ControlOutcome ShowControl::Override(const ControlAction& action) {
   return AppliedOutcome();
 }
 
+ControlOutcome ShowControl::StartMorph(const ControlAction& action) {
+  const ShowData& show = form_.Show;
+  if (action.Parameter < 0 || action.Parameter >= int(show.ScenePresets.size()))
+    return Refuse(action.Verb, "preset " + std::to_string(action.Parameter) + " is not loaded");
+  if (action.Value < 0 || action.Value > 1024) return Refuse(action.Verb, "a morph lasts 0 to 1024 beats");
+  const TimelineBeats beats = Beats();
+  const auto start = NextMorphStart(beats, form_.Clock.runningTime,
+                                    action.Value2 != 0 ? MorphStart::NextBar : MorphStart::NextBeat);
+  if (!start)
+    return Refuse(action.Verb,
+                  "the show has no tempo: a morph needs the music's beat grid, taps or a set tempo");
+  TScene1ParamIArray drawn = show.ScenePreset;
+  for (int i = 0; i < kParamCount; ++i)
+    if (const auto held = form_.Overrides.Value(i)) drawn[i].BaseVal = *held;
+  morph_ =
+      PresetMorph{drawn, show.ScenePresets[action.Parameter], *start, action.Value * beats.Grid.BeatMs()};
+  morphed_ = drawn;
+  return AppliedOutcome();
+}
+
+void ShowControl::Frame() {
+  if (!morph_) return;
+  const double now = form_.Clock.runningTime;
+  if (now < morph_->StartMs) return;
+  MorphPresetInto(*morph_, now, form_.Show.ParamBorders, morphed_);
+  for (int i = 0; i < kParamCount; ++i) form_.Overrides.Set(i, morphed_[i].BaseVal);
+  if (MorphProgress(*morph_, now) >= 1.0) morph_.reset();
+}
+
 std::optional<double> ShowControl::CurrentValue(ControlVerb verb, int parameter) const {
   if (verb != ControlVerb::SetBase || parameter < 0 || parameter >= kParamCount) return std::nullopt;
   if (const auto held = form_.Overrides.Value(parameter)) return *held;
@@ -101,15 +138,14 @@ std::optional<double> ShowControl::CurrentValue(ControlVerb verb, int parameter)
 void ShowControl::TempoChanged(const TempoReading& tempo) {
   // 0 bpm: the show's own grid again (the beat grid chosen as the source).
   if (tempo.Bpm == 0.0)
-    tempo_.reset();
+    form_.Reactions.FollowTempo(std::nullopt);
   else if (beats::TempoAllowed(tempo.Bpm))
-    tempo_ = tempo;
+    form_.Reactions.FollowTempo(beats::BeatGrid{tempo.Bpm, tempo.BeatAtMs, true});
 }
 
 TimelineBeats ShowControl::Beats() const {
   TimelineBeats beats;
   static_cast<beats::BarGrid&>(beats) = form_.Reactions.Bars();
-  if (tempo_) beats.Grid = {tempo_->Bpm, tempo_->BeatAtMs, true};
   return beats;
 }
 

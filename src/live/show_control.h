@@ -1,9 +1,10 @@
 // LiveControl in a show run (--start, the launcher's Start): a performer moves
 // the running time (jump, pause, loop, steps by beat and bar), sets the tempo
-// and holds live overrides, which the main loop lays over every drawn entry.
-// The show's files and presets stay as specified: the verbs that edit a
-// working preset are refused. The inputs and their mappings are left to
-// others, the transport's arithmetic to the engine.
+// and holds live overrides, which the main loop lays over every drawn entry,
+// and morphs them to a preset's values on the beat. The show's files and
+// presets stay as specified: the verbs that edit a working preset are
+// refused. The inputs and their mappings are left to others, the transport's
+// arithmetic to the engine.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 
 #include "core/engine_sink.h"
 #include "live/live_control.h"
+#include "live/preset_morph.h"
 #include "platform/beats/tap_tempo.h"
 #include "tweak/music_analysis.h"
 
@@ -31,21 +33,34 @@ class ShowControl final : public LiveControl {
   std::optional<double> CurrentValue(ControlVerb verb, int parameter) const override;
   void TempoChanged(const TempoReading& tempo) override;
   void SetTapHandler(std::function<void(uint32_t now)> tap) override { tap_ = std::move(tap); }
+  bool LaysOverrides() const override { return true; }
 
-  // The beats that steps follow: the performer's tempo when one was set, else
-  // the show's own grid (none without analysed music: steps of a second).
+  // The beats that steps and the reactions' phases follow: the performer's
+  // tempo when one was set, else the show's own grid (none without analysed
+  // music: steps of a second).
   TimelineBeats Beats() const;
+
+  // Once a frame, before the show is drawn: a morph under way writes its
+  // values at the running time into the overrides. A morph starts from what
+  // is drawn: the base values of the preset of the last entry drawn (the
+  // top layer), with the overrides held laid over them; one layer of
+  // overrides serves every entry, so each entry passes to preset n's values.
+  // Once it ends, the overrides hold preset n's base values until cleared.
+  void Frame();
+  const std::optional<PresetMorph>& Morph() const { return morph_; }
 
  private:
   ControlOutcome Refuse(ControlVerb verb, std::string why);
   ControlOutcome Override(const ControlAction& action);
+  ControlOutcome StartMorph(const ControlAction& action);
 
   TForm1& form_;
   EngineSink& log_;
   std::function<void(uint32_t now)> tap_;
-  beats::TapTempo taps_;  // taps without a tempo keeper of the inputs'
-  std::optional<TempoReading> tempo_;
+  beats::TapTempo taps_;          // taps without a tempo keeper of the inputs'
   std::array<bool, 32> named_{};  // by verb: its refusal is in the log
+  std::optional<PresetMorph> morph_;
+  TScene1ParamIArray morphed_;
 };
 
 }  // namespace rv3

@@ -13,6 +13,10 @@ namespace {
 
 const std::vector<Reaction> kNoReactions;
 
+bool FollowsPhase(const Reaction& r) {
+  return r.Source == ReactionSource::Beat || r.Source == ReactionSource::Bar;
+}
+
 }  // namespace
 
 void ShowReactions::ReadSideFiles(int presetCount, const TScene1ParamBorders& borders, EngineSink& sink,
@@ -73,8 +77,24 @@ bool ShowReactions::AnyDrawnBy(const std::vector<TScene1SeqEntry>& entries) cons
 
 void ShowReactions::SetMusic(beats::MusicBands bands, const beats::BarGrid& bars) {
   bands_ = std::move(bands);
+  musicBars_ = bars;
   bars_ = bars;
+  if (tempo_) bars_.Grid = *tempo_;
   for (std::size_t n = 0; n < reactions_.size(); ++n) Prepare(n);
+}
+
+void ShowReactions::FollowTempo(const std::optional<beats::BeatGrid>& grid) {
+  tempo_ = grid;
+  beats::BarGrid bars = musicBars_;
+  if (grid) bars.Grid = *grid;
+  UseBars(bars);
+}
+
+void ShowReactions::UseBars(const beats::BarGrid& bars) {
+  if (bars == bars_) return;
+  bars_ = bars;
+  for (std::size_t n = 0; n < reactions_.size(); ++n)
+    if (std::any_of(reactions_[n].begin(), reactions_[n].end(), FollowsPhase)) Prepare(n);
 }
 
 void ShowReactions::Prepare(std::size_t preset) {

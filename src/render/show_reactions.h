@@ -5,6 +5,7 @@
 // measuring the music the beats layer's; this only keeps the two together.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +52,15 @@ class ShowReactions {
   void SetMusic(beats::MusicBands bands, const beats::BarGrid& bars);
   bool HasMusic() const { return !bands_.Frames.empty(); }
   const beats::MusicBands& Bands() const { return bands_; }
+  // The grid the beat's and the bar's phase follow: the music's, or the
+  // performer's tempo over the music's bars.
   const beats::BarGrid& Bars() const { return bars_; }
+
+  // A show run played live: the performer's tempo (tap, MIDI clock, a set
+  // tempo) in place of the music's beat grid, kept across SetMusic; nothing
+  // gives the music's grid back. Only reactions that follow a phase are
+  // prepared again.
+  void FollowTempo(const std::optional<beats::BeatGrid>& grid);
 
   // From here on the reactions follow a live input analysed every `hopMs`
   // (its frames handed over by AdvanceLive) in place of the music's bands;
@@ -78,8 +87,12 @@ class ShowReactions {
   std::vector<LiveReactions> live_;               // by preset, while a live input is followed
   double liveHopMs_ = 0.0;                        // 0: the music is followed
   std::size_t liveFrames_ = 0;
+  void UseBars(const beats::BarGrid& bars);
+
   beats::MusicBands bands_;
-  beats::BarGrid bars_;
+  beats::BarGrid musicBars_;              // the music's own grid
+  std::optional<beats::BeatGrid> tempo_;  // the performer's, laid over it
+  beats::BarGrid bars_;                   // the one in effect
 };
 
 }  // namespace rv3

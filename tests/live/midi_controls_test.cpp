@@ -135,6 +135,57 @@ TEST_F(MidiControlsTest, NotesStrikeValuesAndFireActions) {
   EXPECT_EQ(Last().Parameter, 5) << "the program's number is the preset";
 }
 
+// What each control of parameter 0 does, move by move, where the show run
+// lays overrides (or, in tweak mode, edits): 'S' sets the base value, 'R'
+// lets the parameter go. The parameter is drawn at 100 of 0 to 255, which a
+// 7-bit knob meets at 50 and a 14-bit fader at 50 and 25.
+TEST_F(MidiControlsTest, AControlBackAtItsRestLetsItsParameterGo) {
+  const MidiSource knob{MidiSourceKind::Control, 0, 7}, fader{MidiSourceKind::ControlPair, 0, 1},
+      note{MidiSourceKind::Note, 0, 36},
+      encoder{MidiSourceKind::RelativeControl, 0, 16, midi::RelativeForm::TwosComplement};
+  const struct {
+    const char* name;
+    MidiSource source;
+    bool showRun;
+    std::vector<MidiEvent> moves;
+    std::string does;
+  } cases[] = {
+      {"a knob takes over at its rest, then lets go back there",
+       knob,
+       true,
+       {Cc(7, 0), Cc(7, 50), Cc(7, 70), Cc(7, 51), Cc(7, 50), Cc(7, 90)},
+       "RSSRS"},
+      {"a 14-bit fader rests within one 7-bit step of where it took over",
+       fader,
+       true,
+       {Cc(1, 50), Cc(33, 25), Cc(1, 60), Cc(33, 0), Cc(1, 50)},
+       "RSSR"},
+      {"a note lets go on its note off", note, true, {NoteOn(36, 127), NoteOff(36), NoteOn(36, 10)}, "SRS"},
+      {"an encoder has no rest", encoder, true, {Cc(16, 2), Cc(16, 126), Cc(16, 1)}, "SSS"},
+      {"tweak mode: a knob's value is an edit that stays",
+       knob,
+       false,
+       {Cc(7, 50), Cc(7, 70), Cc(7, 50)},
+       "SSS"},
+      {"tweak mode: a note off leaves the value", note, false, {NoteOn(36, 127), NoteOff(36)}, "S"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    live_ = {};
+    live_.laysOverrides = c.showRun;
+    live_.drawn[0] = 100;
+    live_.values[{ControlVerb::SetBase, 0}] = 100;
+    Map({{c.source, {ControlVerb::SetBase, 0}}});
+    for (const MidiEvent& e : c.moves) controls_.Handle(e, 0);
+    std::string does;
+    for (const ControlAction& a : live_.applied) {
+      EXPECT_EQ(a.Parameter, 0);
+      does += a.Verb == ControlVerb::SetBase ? 'S' : a.Verb == ControlVerb::ClearOverrides ? 'R' : '?';
+    }
+    EXPECT_EQ(does, c.does);
+  }
+}
+
 TEST_F(MidiControlsTest, ControllerFiresPassingItsMiddleUpwardsOnce) {
   Map({{{MidiSourceKind::Control, 0, 20}, {ControlVerb::Randomise}}});
   for (int v : {0, 30, 63, 64, 100, 127, 90, 20, 80}) controls_.Handle(Cc(20, v), 0);

@@ -1,7 +1,9 @@
 // Live actions in a show run, on the recording device: overrides drawn in
-// every entry and let go to the frame as specified, the running time moved,
-// held and looped, the tempo that steps follow, and the verbs that edit a
-// working preset refused without effect and named once each.
+// every entry and let go to the frame as specified (by a clear, or a MIDI
+// knob back at its rest), the running time moved, held and looped, the tempo
+// that steps and the reactions' phases follow, morphs of the overrides, and
+// the verbs that edit a working preset refused without effect and named once
+// each.
 #include "live/show_control.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <limits>
 #include <string>
 
+#include "live/midi_controls.h"
 #include "support/show_control_fixture.h"
 
 namespace rv3::testing {
@@ -26,6 +29,30 @@ TEST_F(ShowControlTest, AnOverrideIsDrawnInEveryEntryAndLettingGoGivesTheSpecifi
   EXPECT_EQ(control.CurrentValue(ControlVerb::SetBase, kClearRed), 10);
   EXPECT_TRUE(Do(ControlVerb::ClearOverrides).Applied);
   EXPECT_EQ(FrameAt(500), specified);
+}
+
+TEST_F(ShowControlTest, AMidiKnobOverridesWhileAwayFromItsRestAndGivesTheShowBackThere) {
+  const std::string specified = FrameAt(500);
+  const std::string file = (dir.path() / "controls.txt").string();
+  ASSERT_EQ(WriteControlsFile(file, {{{MidiSourceKind::Control, 0, 7}, {ControlVerb::SetBase, kClearRed}}},
+                              form.Show.ParamBorders),
+            0);
+  TempoSources tempo{control};
+  MidiControls midi{control, tempo, form.Show.ParamBorders, file};
+  ASSERT_EQ(midi.Load(), "");
+  const auto knob = [&](int value) { midi.Handle({midi::MidiKind::ControlChange, 0, 7, value, 0.0}, 0); };
+
+  knob(0);  // where the show draws the red: the knob takes it over at rest
+  EXPECT_FALSE(form.Overrides.Any());
+  knob(127);
+  EXPECT_EQ(RedsAt(500), std::vector<int>(2, 10));
+  knob(64);
+  EXPECT_EQ(RedsAt(900), std::vector<int>(2, 5)) << "held in every entry while away from rest";
+  knob(0);
+  EXPECT_FALSE(form.Overrides.Any());
+  EXPECT_EQ(FrameAt(500), specified);
+  knob(127);
+  EXPECT_EQ(RedsAt(500), std::vector<int>(2, 10)) << "taken over again at once";
 }
 
 TEST_F(ShowControlTest, TheRunningTimeJumpsStandsStillAndLoops) {
@@ -73,6 +100,52 @@ TEST_F(ShowControlTest, StepsFollowThePerformersTempoOnceOneIsSet) {
   Do(ControlVerb::Tap);
   ASSERT_TRUE(control.Beats().Grid.found);
   EXPECT_NEAR(control.Beats().Grid.bpm, 150.0, 1e-6);
+}
+
+TEST_F(ShowControlTest, AReactionOnTheBeatsPhaseFollowsThePerformersTempo) {
+  // Both presets' red follows the beat's phase, 0 to 10 over each beat.
+  for (int preset : {0, 1}) form.Reactions.SetReactions(preset, {{kClearRed, ReactionSource::Beat, 10.0f}});
+  form.Reactions.SetMusic({10.0, std::vector<beats::BandsFrame>(1000)}, {{60.0, 0.0, true}});
+  const auto redAt = [&](uint32_t ms) { return RedsAt(ms).at(0); };
+  // The music's 60 bpm: a beat a second.
+  EXPECT_EQ(redAt(100), 1);
+  EXPECT_EQ(redAt(700), 7);
+  EXPECT_TRUE(Do(ControlVerb::Tempo, -1, 120, 0).Applied);  // a beat every 500 ms
+  EXPECT_EQ(redAt(2100), 2);
+  EXPECT_EQ(redAt(2300), 6);
+  EXPECT_EQ(redAt(2700), 4);
+  EXPECT_EQ(redAt(3900), 8);
+  form.Reactions.SetMusic({10.0, std::vector<beats::BandsFrame>(1000)}, {{60.0, 0.0, true}});
+  EXPECT_EQ(redAt(4300), 6) << "the performer's tempo outlasts the music read again";
+  control.TempoChanged({});  // the beat grid chosen as the source again
+  EXPECT_EQ(redAt(4300), 3);
+}
+
+TEST_F(ShowControlTest, AMorphPassesFromWhatIsDrawnToAPresetOnTheBeatAndHoldsItUntilCleared) {
+  form.Show.ScenePresets[0][kClearRed].BaseVal = 10;  // entry 0 draws red 10, entry 1 (the top) 0
+  form.Show.ParamBorders[kClearRed].Label = "byte clear colour red";  // a colour passes smoothly
+  const auto redsAt = [&](uint32_t ms) {
+    FrameAt(ms);  // the running time the morph reads
+    control.Frame();
+    return RedsAt(ms);
+  };
+  EXPECT_EQ(redsAt(100), (std::vector<int>{10, 0}));
+  EXPECT_TRUE(Do(ControlVerb::Tempo, -1, 120, 0).Applied);  // a beat every 500 ms
+  EXPECT_TRUE(Do(ControlVerb::SetBase, kClearRed, 2).Applied);
+  ASSERT_TRUE(Do(ControlVerb::Morph, 0, 2, double(MorphStart::NextBeat)).Applied);
+  EXPECT_EQ(redsAt(400), (std::vector<int>{2, 2})) << "waits for the next beat";
+  EXPECT_EQ(redsAt(1000), (std::vector<int>{6, 6})) << "halfway from the held 2 to preset 0's 10";
+  EXPECT_EQ(redsAt(1500), (std::vector<int>{10, 10}));
+  EXPECT_FALSE(control.Morph());
+  EXPECT_EQ(redsAt(2500), (std::vector<int>{10, 10})) << "held after the morph";
+  Do(ControlVerb::ClearOverrides);
+  EXPECT_EQ(redsAt(2600), (std::vector<int>{10, 0}));
+
+  // A clear while a morph waits ends it too.
+  ASSERT_TRUE(Do(ControlVerb::Morph, 0, 4, double(MorphStart::NextBar)).Applied);
+  Do(ControlVerb::ClearOverrides);
+  EXPECT_EQ(redsAt(5000), (std::vector<int>{10, 0}));
+  EXPECT_FALSE(Do(ControlVerb::Morph, 2, 4).Applied) << "no preset 2";
 }
 
 TEST_F(ShowControlTest, VerbsThatEditAWorkingPresetAreRefusedWithoutEffectAndNamedOnceEach) {

@@ -1,7 +1,8 @@
 // A LiveControl that records the actions it is given and answers the current
 // values a test sets (an applied SetBase or oscillator value becomes the
-// current value, as the real one's would), so that the MIDI and tempo
-// routing is tested without a session.
+// current value, as the real one's would; with laysOverrides, a parameter
+// let go shows its `drawn` value again, as a show run's would), so that the
+// MIDI and tempo routing is tested without a session.
 #pragma once
 
 #include <map>
@@ -20,6 +21,8 @@ class FakeLiveControl : public LiveControl {
         action.Verb == ControlVerb::SetOscillator2)
       values[{action.Verb, action.Parameter}] = action.Value;
     if (action.Verb == ControlVerb::Tap && tap) tap(tapTick);
+    if (action.Verb == ControlVerb::ClearOverrides && drawn.contains(action.Parameter))
+      values[{ControlVerb::SetBase, action.Parameter}] = drawn[action.Parameter];
     return {true, {}};
   }
   std::optional<double> CurrentValue(ControlVerb verb, int parameter) const override {
@@ -29,10 +32,13 @@ class FakeLiveControl : public LiveControl {
   }
   void TempoChanged(const TempoReading& tempo) override { tempi.push_back(tempo); }
   void SetTapHandler(std::function<void(uint32_t now)> handler) override { tap = std::move(handler); }
+  bool LaysOverrides() const override { return laysOverrides; }
 
   std::vector<ControlAction> applied;
   std::vector<TempoReading> tempi;
   std::map<std::pair<ControlVerb, int>, double> values;
+  bool laysOverrides = false;
+  std::map<int, double> drawn;  // by parameter: its base value without an override
   std::function<void(uint32_t)> tap;
   uint32_t tapTick = 0;
 };

@@ -308,6 +308,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       // The port is optional: a next word that is no option names it.
       const bool named = r.i + 1 < args.size() && args[r.i + 1].rfind("-", 0) != 0;
       o.Midi = named ? args[++r.i] : std::string();
+    } else if (a == "--tempo-source") {
+      if (const std::string* v = r.Value(a)) {
+        if (*v == "grid" || *v == "tap" || *v == "clock")
+          o.TempoSource = *v;
+        else
+          c.Error = "--tempo-source is grid, tap or clock";
+      }
     } else if (a == "--dump-frame" || a == "--render-frame" || a == "--export" || a == "--web") {
       c.Error = a + " must be the first argument";
     } else if (a == "-d" || a == "-D") {
@@ -316,6 +323,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       c.Error = "unknown option: " + a;
     }
   }
+  if (c.Error.empty() && o.TempoSource == "clock" && !o.Midi) c.Error = "--tempo-source clock needs --midi";
   return c;
 }
 
@@ -348,6 +356,11 @@ std::string HelpText() {
          "                     a show run (--start, the launcher's Start) the\n"
          "                     running time, pause, loop, tempo and live overrides\n"
          "                     of parameters; F5 taps the tempo in both windows\n"
+         "  --tempo-source grid|tap|clock\n"
+         "                     a show run's tempo, which steps, morphs and the\n"
+         "                     reactions follow: the music's beat grid, taps, or\n"
+         "                     the MIDI clock of --midi (default: the grid until\n"
+         "                     a tap chooses the taps)\n"
          "  --start            skip the launcher: start with its choices\n"
          "  --seq N            play data/sceneseqN.txt\n"
          "  --windowed WxH     in a window of one of the offered sizes (320x240,\n"

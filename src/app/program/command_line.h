@@ -36,6 +36,9 @@ struct StartOptions {
   std::optional<std::string> AudioIn;
   // --midi [PORT] (tweak mode): MIDI in from PORT; empty, the first port.
   std::optional<std::string> Midi;
+  // --tempo-source grid|tap|clock (a show run): the tempo the beat and bar
+  // steps, morphs and reactions follow; empty, the music's grid until a tap.
+  std::string TempoSource;
 };
 
 enum class Command { Show, Help, Version, DumpFrame, RenderFrame, Export, Web };

@@ -85,6 +85,30 @@ TEST(CommandLine, TweakModeAndAShowRunTakeMidiWithOrWithoutAPort) {
   }
 }
 
+// --tempo-source names a show run's tempo source; the MIDI clock needs
+// --midi, and tweak mode chooses its source in the beat box.
+TEST(CommandLine, AShowRunTakesItsTempoSource) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string source, error;
+  };
+  for (const Case& c :
+       {Case{{"--start"}, "", ""}, Case{{"--start", "--tempo-source", "tap"}, "tap", ""},
+        Case{{"--tempo-source", "grid"}, "grid", ""},
+        Case{{"--start", "--midi", "--tempo-source", "clock"}, "clock", ""},
+        Case{{"--start", "--tempo-source", "clock"}, "", "--tempo-source clock needs --midi"},
+        Case{{"--start", "--tempo-source", "link"}, "", "--tempo-source is grid, tap or clock"},
+        Case{{"-d", "--tempo-source", "tap"}, "", "--tempo-source is not taken in tweak mode"}}) {
+    const CommandLine line = ParseCommandLine(c.args);
+    if (c.error.empty()) {
+      EXPECT_EQ(line.Error, "") << ::testing::PrintToString(c.args);
+      EXPECT_EQ(line.Options.TempoSource, c.source) << ::testing::PrintToString(c.args);
+    } else {
+      EXPECT_THAT(line.Error, HasSubstr(c.error)) << ::testing::PrintToString(c.args);
+    }
+  }
+}
+
 TEST(CommandLine, StartOptions) {
   CommandLine c = ParseCommandLine(
       {"--start", "--seq", "2", "--windowed", "512x384", "--music", "off", "--loop", "--stats", "--batch"});

@@ -1,10 +1,12 @@
 // A performance recorded: the main thread's cost per 60 fps frame while
-// 1,000 events a second are recorded (17 or 16 a frame, with the whole
-// save every two seconds, its cost also counted apart), and the file's size
+// 1,000 events a second are recorded (17 or 16 a frame, with the save
+// every two seconds, whose writing is the saver thread's: the main thread's
+// part of it is also counted apart, and the worst frame), and the file's size
 // after a minute of two performances: 1,000 parameter changes a second, and
 // a realistic one (a knob turned at 60 Hz, a morph every five seconds).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -114,7 +116,7 @@ void BM_RecordOneMinute(benchmark::State& state, Performance perform) {
     state.SkipWithError("the bundled show's borders or preset did not read");
     return;
   }
-  double frameSeconds = 0, saveSeconds = 0, lastSaveSeconds = 0, formatSeconds = 0;
+  double frameSeconds = 0, worstFrameSeconds = 0, saveSeconds = 0, lastSaveSeconds = 0, formatSeconds = 0;
   long saves = 0, frames = 0;
   uintmax_t bytes = 0;
   size_t events = 0;
@@ -133,6 +135,7 @@ void BM_RecordOneMinute(benchmark::State& state, Performance perform) {
       s.recorder->Frame(ticks);
       const auto end = Clock::now();
       frameSeconds += std::chrono::duration<double>(end - start).count();
+      worstFrameSeconds = std::max(worstFrameSeconds, std::chrono::duration<double>(end - start).count());
       if (savesNow) {
         lastSaveSeconds = std::chrono::duration<double>(end - applied).count();
         saveSeconds += lastSaveSeconds;
@@ -150,6 +153,7 @@ void BM_RecordOneMinute(benchmark::State& state, Performance perform) {
   }
   state.counters["events"] = double(events);
   state.counters["frame_ms"] = 1e3 * frameSeconds / double(frames);
+  state.counters["frame_ms_worst"] = 1e3 * worstFrameSeconds;
   state.counters["frame_ms_without_saves"] = 1e3 * (frameSeconds - saveSeconds) / double(frames);
   state.counters["save_ms_mean"] = saves ? 1e3 * saveSeconds / double(saves) : 0.0;
   state.counters["save_ms_at_1_minute"] = 1e3 * lastSaveSeconds;

@@ -1,6 +1,7 @@
-// The recorder keeps the whole recording in memory and writes it whole each
-// time, so that every save on the disk is complete; the randomiser's results
-// are recorded as the values it chose, since it cannot be played again.
+// The recorder keeps the whole recording in memory, and the saver writes it
+// whole each time, so that every save on the disk is complete; the
+// randomiser's results are recorded as the values it chose, since it cannot
+// be played again.
 #include "live/recorder.h"
 
 namespace rv3 {
@@ -67,23 +68,27 @@ std::string Recorder::Start(uint32_t nowTicks) {
   if (Recording()) return "already recording into " + *file_;
   recording_ = {};
   recording_.Snapshot = hooks_.Snapshot();
-  file_ = hooks_.NewFile();
+  handedOver_ = 0;
+  const std::string file = hooks_.NewFile();
   lastSave_ = nowTicks;
-  if (std::string error = Save(); !error.empty()) {
+  file_ = file;
+  if (const int error = saver_.Begin(file, recording_.Snapshot, borders_); error != 0) {
     file_.reset();
-    return error;
+    return SaveError(error);
   }
-  if (hooks_.Log) hooks_.Log("recording: " + *file_);
+  if (hooks_.Log) hooks_.Log("recording: " + file);
   return "";
 }
 
 std::string Recorder::Stop() {
   if (!Recording()) return "not recording";
-  std::string error = Save();
-  if (hooks_.Log && error.empty())
+  HandOver();
+  const int error = saver_.Flush();
+  if (hooks_.Log && error == 0)
     hooks_.Log("recorded: " + *file_ + ", " + std::to_string(recording_.Events.size()) + " events");
+  const std::string text = error != 0 ? SaveError(error) : "";
   file_.reset();
-  return error;
+  return text;
 }
 
 void Recorder::Frame(uint32_t nowTicks) {
@@ -91,15 +96,20 @@ void Recorder::Frame(uint32_t nowTicks) {
     lastSave_ = nowTicks;
     return;
   }
+  if (const int error = saver_.TakeError(); error != 0) SaveError(error);
   if (nowTicks - lastSave_ < kSaveEveryMs) return;
   lastSave_ = nowTicks;
-  Save();
+  HandOver();
 }
 
-std::string Recorder::Save() {
-  const int error = WriteRecordingFile(*file_, recording_, borders_);
-  if (error == 0) return "";
-  std::string text = "could not save " + *file_ + ": error " + std::to_string(error);
+void Recorder::HandOver() {
+  const auto& events = recording_.Events;
+  saver_.Save({events.begin() + std::ptrdiff_t(handedOver_), events.end()});
+  handedOver_ = events.size();
+}
+
+std::string Recorder::SaveError(int error) const {
+  std::string text = "could not save " + File() + ": error " + std::to_string(error);
   if (hooks_.Log) hooks_.Log(text);
   return text;
 }

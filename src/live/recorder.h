@@ -13,6 +13,7 @@
 
 #include "live/live_control.h"
 #include "live/recording_file.h"
+#include "live/recording_saver.h"
 
 namespace rv3 {
 
@@ -51,12 +52,17 @@ class Recorder final : public LiveControl {
   const std::string& File() const;
   const rv3::Recording& Current() const { return recording_; }
 
-  // Once a frame: saves the recording every kSaveEveryMs.
+  // Once a frame: saves the recording every kSaveEveryMs (written on a
+  // thread of its own; a save that failed is logged here).
   void Frame(uint32_t nowTicks);
+  // Waits until the last save is on the disk; 0 or its error code.
+  int Flush() { return saver_.Flush(); }
 
  private:
   void Append(const ControlAction& action);
-  std::string Save();
+  // Hands the events since the last save over to the saver.
+  void HandOver();
+  std::string SaveError(int error) const;
 
   LiveControl& inner_;
   const TScene1ParamBorders& borders_;
@@ -65,6 +71,8 @@ class Recorder final : public LiveControl {
   rv3::Recording recording_;
   uint32_t lastSave_ = 0;
   TScene1ParamIArray before_{};  // the working preset before a Randomise
+  std::size_t handedOver_ = 0;   // events the saver has been given
+  RecordingSaver saver_;         // last: its worker ends before the rest goes
 };
 
 }  // namespace rv3

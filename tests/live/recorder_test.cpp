@@ -12,7 +12,9 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "live/recording_takes.h"
@@ -114,13 +116,48 @@ TEST(Recorder, SavesEveryFewSecondsSoThatAnInterruptionLosesOnlyTheLastOnes) {
   EXPECT_TRUE(rig.Saved().Events.empty());  // the snapshot is on the disk from the start
   rig.recorder.Apply({ControlVerb::SetBase, 1, 5});
   rig.recorder.Frame(10000 + Recorder::kSaveEveryMs - 1);
+  ASSERT_EQ(rig.recorder.Flush(), 0);
   EXPECT_TRUE(rig.Saved().Events.empty());
   rig.recorder.Frame(10000 + Recorder::kSaveEveryMs);
+  ASSERT_EQ(rig.recorder.Flush(), 0);
   EXPECT_EQ(rig.Saved().Events.size(), 1u);
   rig.recorder.Apply({ControlVerb::SetBase, 1, 6});
   // Interrupted here: the last save is whole and readable.
   EXPECT_EQ(rig.Saved().Events.size(), 1u);
   EXPECT_NE(rig.recorder.Start(0), "");  // one recording at a time
+
+  // Each save after the first appends only the new events to what was
+  // written; the file is the whole recording all the same.
+  rig.recorder.Apply({ControlVerb::SetBase, 2, 7});
+  rig.recorder.Frame(10000 + 2 * Recorder::kSaveEveryMs);
+  ASSERT_EQ(rig.recorder.Flush(), 0);
+  EXPECT_EQ(FormatRecording(rig.Saved(), rig.borders), FormatRecording(rig.recorder.Current(), rig.borders));
+}
+
+// A save that fails (here its folder is gone) is said once, the recording
+// goes on, and the next save that can be written holds every event.
+TEST(Recorder, ASaveThatFailsIsSaidOnceAndTheNextOneHoldsEverything) {
+  testing::TempDir dir;
+  const std::filesystem::path folder = dir.path() / "data";
+  std::filesystem::create_directory(folder);
+  RecorderRig rig((folder / "sceneseq0.live.txt").string());
+  ASSERT_EQ(rig.recorder.Start(0), "");
+  std::filesystem::remove_all(folder);
+  rig.recorder.Apply({ControlVerb::SetBase, 1, 5});
+  rig.recorder.Frame(Recorder::kSaveEveryMs);
+  EXPECT_NE(rig.recorder.Flush(), 0);
+  rig.recorder.Frame(Recorder::kSaveEveryMs + 1);
+  rig.recorder.Frame(Recorder::kSaveEveryMs + 2);
+  const auto said = std::count_if(rig.log.begin(), rig.log.end(), [&](const std::string& l) {
+    return l.rfind("could not save " + rig.file + ": error ", 0) == 0;
+  });
+  EXPECT_EQ(said, 1);
+  EXPECT_TRUE(rig.recorder.Recording());
+
+  std::filesystem::create_directory(folder);
+  rig.recorder.Apply({ControlVerb::SetBase, 1, 6});
+  EXPECT_EQ(rig.recorder.Stop(), "");
+  EXPECT_EQ(rig.Saved().Events.size(), 2u);
 }
 
 // A real process killed mid-recording: POSIX only (fork and SIGKILL).

@@ -15,6 +15,14 @@ struct Size {
   int Width = 0, Height = 0;
 };
 
+// Which recording of the sequence plays over the show: --live off plays none;
+// --take K plays take K (1: data/sceneseqN.live.txt, K: sceneseqN.live.K.txt)
+// in place of the newest.
+struct RecordingChoice {
+  bool Play = true;
+  std::optional<int> Take;
+};
+
 // Launcher choices given on the command line; unset ones keep the launcher's.
 struct StartOptions {
   bool Start = false;  // skip the launcher
@@ -36,6 +44,7 @@ struct StartOptions {
   std::optional<std::string> AudioIn;
   // --midi [PORT] (tweak mode): MIDI in from PORT; empty, the first port.
   std::optional<std::string> Midi;
+  RecordingChoice Live;  // a show run's
 };
 
 enum class Command { Show, Help, Version, DumpFrame, RenderFrame, Export, Web };
@@ -52,6 +61,7 @@ struct RenderFrameRequest {
   int Bits = 32;
   std::optional<uint32_t> From;
   int Fps = 60;
+  RecordingChoice Live;
 };
 
 // rv3 --export N OUT [...]: frames of sequence N from From up to To (the
@@ -69,6 +79,7 @@ struct ExportRequest {
   // --audio-from FILE: a recording that --audio-in saved, followed by the
   // reactions and written as the audio stream in place of the show's music.
   std::optional<std::string> AudioFrom;
+  RecordingChoice Live;
 };
 
 // rv3 --web N OUT_DIR [--replace]: sequence N published as a web site in

@@ -51,11 +51,15 @@ TweakEngineParts TweakPartsOf(TForm1& form) {
 
 EngineTweak::EngineTweak(TForm1& form, DataFolderWatch watch, MusicBeatsFactory makeBeats)
     : window_(WindowPartsOf(form)),
-      session_(TweakPartsOf(form), window_.Host(), std::move(watch), std::move(makeBeats)) {
+      session_(TweakPartsOf(form), window_.Host(), std::move(watch), std::move(makeBeats)),
+      form_(form) {
   window_.Attach(session_);
   if (session_.Live()) {
     live_ = std::make_unique<LiveInput>(session_, form, form.TweakSeq,
                                         [&form] { return form.host.GetTickCount(); });
+    // A morph under way is drawn at the running time of the frame that shows
+    // it, as a recording of it plays back.
+    form.FrameTimeRead = [this] { live_->Control().Frame(); };
     window_.SetTapTempo([this] { live_->Input().Apply({ControlVerb::Tap}); });
     window_.SetMorph([this](const MorphChoice& choice) {
       return StartChosenMorph(live_->Control(), choice, &live_->Input()).Refusal;
@@ -72,7 +76,7 @@ EngineTweak::EngineTweak(TForm1& form, DataFolderWatch watch, MusicBeatsFactory 
   }
 }
 
-EngineTweak::~EngineTweak() = default;
+EngineTweak::~EngineTweak() { form_.FrameTimeRead = nullptr; }
 
 SessionControl* EngineTweak::Control() { return live_ ? &live_->Control() : nullptr; }
 

@@ -60,6 +60,7 @@ class EngineTweak final : public TweakWindow {
   SdlTweakWindow window_;  // made first: the session shows its messages there
   TweakSession session_;
   std::unique_ptr<LiveInput> live_;  // in tweak mode
+  TForm1& form_;
 };
 
 // Creates Form2 as the program runs it.

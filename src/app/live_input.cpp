@@ -28,7 +28,6 @@ std::string LiveInput::Listen(const StartOptions& options) {
 
 void LiveInput::Turn() {
   if (osc_) osc_->Poll();
-  control_.Frame();
   recorder_.Frame(ticks_());
 }
 

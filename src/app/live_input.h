@@ -1,5 +1,6 @@
 // The performer's inputs on the running tweak session: the live control that
-// applies their actions (and plays morphs frame by frame), and the OSC
+// applies their actions (its morphs move in the engine's frame, as soon as the
+// frame's running time is read: EngineTweak), and the OSC
 // endpoint when --osc asks for it. Applying actions is src/live's; reading
 // packets is platform/osc's.
 #pragma once
@@ -30,7 +31,7 @@ class LiveInput {
   // text when it cannot ("OSC is not in this build", a port taken, ...).
   std::string Listen(const StartOptions& options);
   // Once a turn of the application's loop: what arrived is applied, and a
-  // morph under way moves.
+  // recording under way is saved when due.
   void Turn();
   SessionControl& Control() { return control_; }
   // Where the inputs send their actions: the session's control, recorded

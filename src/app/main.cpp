@@ -31,6 +31,7 @@
 #include "core/errors.h"
 #include "engine/form1.h"
 #include "launcher/launcher_actions.h"
+#include "live/recording_show.h"
 #include "live/session_control.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "platform/midi/midi_input.h"
@@ -98,6 +99,8 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
             status = 2;
           }
         }
+        // The sequence's recording of a performance plays over the show run.
+        if (!form.Show.TweakMode && options.Live.Play) PlayTakeWhenShowStarts(form, options.Live.Take);
         if (form.Controls.Visible && options.Start) {
           form.startClick();
         } else if (form.Controls.Visible) {
@@ -122,7 +125,7 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
                      tweak.get(),
                      [&form, &midi, &liveShow] {
                        gfx::MakeDeviceCurrent(form.Device.D3DDevice.Get());
-                       if (midi) midi->Turn();  // the tweak window's turn moves the morphs
+                       if (midi) midi->Turn();  // the controller's actions; the morphs move in the frame
                        if (liveShow) liveShow->Turn();
                      },
                      [&liveShow] {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -77,6 +78,16 @@ class TForm1 final : public EngineSink {
   LiveOverrides Overrides;  // a show run: the performer's values, laid over every drawn entry
   EngineClock Clock;
   TweakView View;  // tweak mode: the working preset alone, or the whole show with its music
+  // Called once a frame as soon as its running time is read, before it is
+  // drawn (src/app sets it in tweak mode): what moves with the running time,
+  // a morph under way, moves to the time this frame shows.
+  std::function<void()> FrameTimeRead;
+  // A recording made in tweak mode, played over a run of the show
+  // (--render-frame, --export, a show run; src/live sets it): before each
+  // frame it lays what the recording drew at the running time over the
+  // working preset and View, and the frame is drawn as tweak mode drew it.
+  // Empty, or false when it has no recording to lay: the show draws as it is.
+  std::function<bool(uint32_t runningTime, TScene1ParamIArray& preset, TweakView& view)> PlayedRecording;
   ScreenState Screen;
   DeviceObjects Device;
   std::ofstream LogFile;
@@ -143,6 +154,10 @@ class TForm1 final : public EngineSink {
   // Step "draw the scene" of a frame: every sequence entry (or the working
   // preset in tweak mode) evaluated and rendered at runningTime.
   void DrawSequenceEntries();
+  // Tweak mode's picture (also a played recording's): the whole-show view
+  // with View.EditedEntry drawing the working preset, or the working preset
+  // alone at half the running time.
+  void DrawTweakView();
   void RestartDemo();
   // Escape ends the show, Space logs the timing figures; `key` is a key code
   // of engine/key_codes.h, other keys do nothing.

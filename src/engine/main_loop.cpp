@@ -37,6 +37,7 @@ bool TForm1::MainLoopIdle() {
   const uint32_t tick = host.GetTickCount();
   FollowTweakTransport(tick);
   Clock.runningTime = tick - Clock.startTime;
+  if (FrameTimeRead) FrameTimeRead();
   Clock.FrameTimeStart = host.GetTickCount();
   Clock.afps =
       uint32_t(std::nearbyint(double(Clock.renderedFrames) * 1000.0 / (double(Clock.runningTime) + 1.0)));
@@ -95,22 +96,25 @@ void TForm1::FollowTweakTransport(uint32_t tick) {
 
 void TForm1::DrawSequenceEntries() {
   FollowAudioIn();
-  if (Show.TweakMode && View.WholeShow) {
+  if (Show.TweakMode) return DrawTweakView();
+  if (PlayedRecording && PlayedRecording(Clock.runningTime, Show.ScenePreset, View)) return DrawTweakView();
+  ForEachEntryFrame(Show, Clock, Reactions, Overrides,
+                    [this](std::size_t, const TScene1Frame& frame) { RenderFrame(frame); });
+}
+
+void TForm1::DrawTweakView() {
+  if (View.WholeShow) {
     ForEachEntryFrameBesideWorkingPreset(
         Show, Clock, View.EditedEntry, Reactions,
         [this](std::size_t, const TScene1Frame& frame) { RenderFrame(frame); });
     return;
   }
-  if (Show.TweakMode) {
-    Clock.EntryTime = Clock.runningTime >> 1;
-    TScene1Frame frame{};
-    BuildFrame(0, 0, Show.DemoLength, int32_t(Clock.EntryTime), frame);
-    Reactions.Apply(View.WorkingPresetSource, Clock.runningTime, Show.ParamBorders, frame);
-    RenderFrame(frame);
-    return;
-  }
-  ForEachEntryFrame(Show, Clock, Reactions, Overrides,
-                    [this](std::size_t, const TScene1Frame& frame) { RenderFrame(frame); });
+  // The working preset itself: a run of the show would build preset 0 here.
+  Clock.EntryTime = Clock.runningTime >> 1;
+  TScene1Frame frame{};
+  BuildFrameFrom(Show.ScenePreset, Clock.EntryTime, 0, Show.DemoLength, int32_t(Clock.EntryTime), frame);
+  Reactions.Apply(View.WorkingPresetSource, Clock.runningTime, Show.ParamBorders, frame);
+  RenderFrame(frame);
 }
 
 void TForm1::RestartDemo() {

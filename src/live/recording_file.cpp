@@ -193,9 +193,11 @@ RecordedEvent ReadEvent(Cursor& c, const TScene1ParamBorders& borders) {
 }
 
 // The snapshot's lines by their first words; each must be there once.
-enum SnapshotLine { kTime, kPaused, kLoop, kTempo, kWholeShow, kSnapshotLines };
-constexpr std::array<std::string_view, kSnapshotLines> kSnapshotWords = {"time", "paused", "loop", "tempo",
-                                                                         "whole show"};
+enum SnapshotLine { kTime, kPaused, kLoop, kTempo, kWholeShow, kEditedEntry, kPresetSource, kSnapshotLines };
+constexpr std::array<std::string_view, kSnapshotLines> kSnapshotWords = {
+    "time", "paused", "loop", "tempo", "whole show", "edited entry", "preset source"};
+// A sequence holds at most 255 entries.
+constexpr int kMostEntries = 255;
 
 RecordingSnapshot ReadSnapshot(LineReader& reader, const TScene1ParamBorders& borders) {
   RecordingSnapshot s;
@@ -218,8 +220,8 @@ RecordingSnapshot ReadSnapshot(LineReader& reader, const TScene1ParamBorders& bo
     while (line < kSnapshotLines && !c.Take(kSnapshotWords[size_t(line)])) ++line;
     if (line == kSnapshotLines)
       c.Fail(
-          "is not a snapshot line (time MS, paused 0|1, loop MS MS, tempo BPM, whole show 0|1, param LABEL = "
-          "BASE FORMULA OSC1 OSC2)");
+          "is not a snapshot line (time MS, paused 0|1, loop MS MS, tempo BPM, whole show 0|1, edited entry "
+          "N, preset source N, param LABEL = BASE FORMULA OSC1 OSC2)");
     if (seen[size_t(line)]) c.Fail("repeats a line of the snapshot");
     seen[size_t(line)] = true;
     switch (line) {
@@ -240,10 +242,18 @@ RecordingSnapshot ReadSnapshot(LineReader& reader, const TScene1ParamBorders& bo
       case kWholeShow:
         s.WholeShow = c.Whole(0, 1, "whole show") != 0;
         break;
+      case kEditedEntry:
+        s.EditedEntry = c.Whole(-1, kMostEntries - 1, "edited entry");
+        break;
+      case kPresetSource:
+        s.PresetSource = c.Whole(0, kMostRecordedPresets - 1, "preset source");
+        break;
     }
     c.End();
   }
-  for (int line = 0; line < kSnapshotLines; ++line)
+  // The edited entry and the preset source came later: a recording saved
+  // before them still reads, with no edited entry and preset 0's reactions.
+  for (int line = 0; line < kEditedEntry; ++line)
     if (!seen[size_t(line)])
       reader.Fail(kSnapshotEnd,
                   "ends a snapshot without its '" + std::string(kSnapshotWords[size_t(line)]) + "' line");
@@ -305,6 +315,9 @@ std::string FormatRecording(const Recording& r, const TScene1ParamBorders& borde
   const auto line = [&s](std::string_view text) { s.append(text).append("\r\n"); };
   line("// rv3 recording of a performance: what was drawn when it started, -----, then one event a line");
   line("// snapshot: time MS, paused 0|1, loop MS MS (0 0: none), tempo BPM (0: none), whole show 0|1,");
+  line(
+      "//           edited entry N (-1: none), preset source N (whose reactions the working preset "
+      "follows),");
   line("//           param LABEL = BASE FORMULA OSC1 OSC2 (labels as in the borders file)");
   line(
       "// events: running time in ms, then base|oscillator 1|oscillator 2 LABEL = V, oscillators LABEL = V "
@@ -318,6 +331,8 @@ std::string FormatRecording(const Recording& r, const TScene1ParamBorders& borde
   line("loop " + std::to_string(n.LoopStart) + " " + std::to_string(n.LoopEnd));
   line("tempo " + Number(n.Bpm));
   line(std::string("whole show ") + (n.WholeShow ? "1" : "0"));
+  line("edited entry " + std::to_string(n.EditedEntry));
+  line("preset source " + std::to_string(n.PresetSource));
   for (int p = 0; p < kParamCount; ++p)
     line("param " + borders[size_t(p)].Label + std::string(kLabelEnd) + ParamValuesText(n.Preset[size_t(p)]));
   line(kSnapshotEnd);

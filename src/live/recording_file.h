@@ -25,6 +25,8 @@ struct RecordingSnapshot {
   uint32_t LoopEnd = 0;
   double Bpm = 0.0;  // 0: no tempo yet
   bool WholeShow = true;
+  int EditedEntry = -1;         // the whole-show view's entry drawing the working preset; -1: none
+  int PresetSource = 0;         // the preset whose reactions the working preset follows
   TScene1ParamIArray Preset{};  // the working preset (tweak mode)
 };
 

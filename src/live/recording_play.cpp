@@ -2,7 +2,9 @@
 // working preset of its moment as its start and, once it plays, writes over
 // every value until it ends; a preset load ends it. Events that only move the
 // running time or the tempo change nothing drawn at a given running time: the
-// player's own time is the running time.
+// player's own time is the running time. An event is stamped with the running
+// time of the last frame drawn before it was applied, so it shows from the
+// running times after its stamp on.
 #include "live/recording_play.h"
 
 #include <optional>
@@ -57,6 +59,7 @@ struct Player {
         if (!HasPreset(a.Parameter)) break;
         morph.reset();
         state.Preset = presets[size_t(a.Parameter)];
+        state.PresetSource = a.Parameter;
         break;
       case ControlVerb::Morph:
         if (!HasPreset(a.Parameter)) break;
@@ -77,9 +80,13 @@ struct Player {
 PlayedState RecordedStateAt(const Recording& recording, double ms,
                             const std::vector<TScene1ParamIArray>& presets,
                             const TScene1ParamBorders& borders) {
-  Player player{presets, borders, {recording.Snapshot.Preset, recording.Snapshot.WholeShow}, std::nullopt};
+  const RecordingSnapshot& start = recording.Snapshot;
+  Player player{
+      presets, borders, {start.Preset, start.WholeShow, start.EditedEntry, start.PresetSource}, std::nullopt};
   for (const RecordedEvent& e : recording.Events) {
-    if (e.Ms > ms) continue;
+    // Applied after the frame at its running time was drawn: the frames
+    // after it show it.
+    if (e.Ms >= ms) continue;
     player.Settle(e.Ms);
     player.Apply(e);
   }

@@ -1,7 +1,25 @@
 // Playing a recording back, pure: what the recording drew at running time t,
 // from its snapshot and its events up to t in the order they were played,
-// a morph under way included. Laying the result over a frame (the working
-// preset in tweak mode, the live overrides in a show run) is the caller's.
+// a morph under way included. Laying the result over a frame is
+// recording_show's.
+//
+// What a recording made in tweak mode draws when played: what tweak mode drew
+// live. Its picture depended on the working preset, the view (the whole show
+// with the edited entry drawing the working preset, or the working preset
+// alone at half the running time), the preset whose reactions the working
+// preset follows, and the running time; the snapshot holds the first three
+// as they were at the start, and the events change them.
+//
+// The time axis is the show's running time: the events are stamped with the
+// running time of the last frame drawn before they were applied, and a player
+// (--render-frame, --export, a show run) draws running time t with every
+// event stamped before t applied in the order it was played; a morph moves
+// to t itself, as the live run moved it once a frame's running time was read. Jump, pause and loop events do
+// not move the player's clock: an export still renders running times 0 to its end. So a time the live run
+// drew twice (after a jump or a loop back) plays as its last drawing once the events played later are stamped
+// at or before it; events played before a jump back and stamped after t are not applied. While the live run
+// was paused its frames all had one running time: the player draws that time as the frame before the pause's
+// events drew it.
 #pragma once
 
 #include <vector>
@@ -14,9 +32,12 @@ namespace rv3 {
 struct PlayedState {
   TScene1ParamIArray Preset{};  // the working preset
   bool WholeShow = true;
+  int EditedEntry = -1;  // the whole-show view's entry drawing the working preset; -1: none
+  int PresetSource = 0;  // the preset whose reactions the working preset follows
 };
 
-// The state at `ms`. `presets` are the show's presets (a preset load or a
+// The state at `ms`: the snapshot with every event stamped before `ms`
+// applied in the order written. `presets` are the show's presets (a preset load or a
 // morph naming one it lacks is passed over); base values set by an action
 // are clamped to `borders` as the live control clamped them.
 PlayedState RecordedStateAt(const Recording& recording, double ms,

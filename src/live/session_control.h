@@ -24,8 +24,9 @@ class SessionControl final : public LiveControl {
   void TempoChanged(const TempoReading& tempo) override;
   void SetTapHandler(std::function<void(uint32_t now)> tap) override { tap_ = std::move(tap); }
 
-  // Once a frame, before the show is drawn: a morph under way writes its
-  // preset at the running time into the working preset.
+  // Once a frame, when its running time has been read and before it is
+  // drawn: a morph under way writes its preset at the running time into the
+  // working preset.
   void Frame();
   // The morph under way or waiting for its beat; nothing when none.
   const std::optional<PresetMorph>& Morph() const { return morph_; }

@@ -22,6 +22,8 @@ RecorderHooks SessionRecorderHooks(SessionControl& control, int sequence,
     const TimelineBeats beats = session.Music().Beats();
     s.Bpm = beats.Grid.found ? beats.Grid.bpm : 0.0;
     s.WholeShow = form.View.WholeShow;
+    s.EditedEntry = form.View.EditedEntry;
+    s.PresetSource = form.View.WorkingPresetSource;
     s.Preset = form.Show.ScenePreset;
     return s;
   };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "core/errors.h"
@@ -29,7 +30,7 @@ RecordedEvent Act(uint32_t ms, ControlAction a) {
 
 Recording EveryRecordedKind() {
   Recording r;
-  r.Snapshot = {12345, true, 1000, 9000, 121.5, false, {}};
+  r.Snapshot = {12345, true, 1000, 9000, 121.5, false, 3, 2, {}};
   for (int p = 0; p < kParamCount; ++p)
     r.Snapshot.Preset[size_t(p)] = {"", 0.25f * float(p), uint8_t(p % 7), -0.0004f * float(p), 40.0f};
   r.Events = {
@@ -75,6 +76,8 @@ void ExpectSameRecording(const Recording& a, const Recording& b) {
   EXPECT_EQ(a.Snapshot.LoopEnd, b.Snapshot.LoopEnd);
   EXPECT_EQ(a.Snapshot.Bpm, b.Snapshot.Bpm);
   EXPECT_EQ(a.Snapshot.WholeShow, b.Snapshot.WholeShow);
+  EXPECT_EQ(a.Snapshot.EditedEntry, b.Snapshot.EditedEntry);
+  EXPECT_EQ(a.Snapshot.PresetSource, b.Snapshot.PresetSource);
   for (int p = 0; p < kParamCount; ++p)
     ExpectSameParam(a.Snapshot.Preset[size_t(p)], b.Snapshot.Preset[size_t(p)]);
   ASSERT_EQ(a.Events.size(), b.Events.size());
@@ -99,7 +102,9 @@ TEST(RecordingFile, EveryEventAndTheSnapshotReadBackAsWritten) {
   const TScene1ParamBorders b = RecordingBorders();
   const std::string text = FormatRecording(EveryRecordedKind(), b);
   for (const char* line :
-       {"\r\ntime 12345\r\npaused 1\r\nloop 1000 9000\r\ntempo 121,5\r\nwhole show 0\r\n",
+       {"\r\ntime 12345\r\npaused 1\r\nloop 1000 9000\r\ntempo 121,5\r\nwhole show 0\r\nedited entry "
+        "3\r\npreset "
+        "source 2\r\n",
         "\r\nparam byte clear colour red = 0 0 0 40\r\n", "\r\nparam sing border 1 = 0,25 1 -0,0004 40\r\n",
         "\r\n-----\r\n", "\r\n12345 base byte clear colour red = 200\r\n",
         "\r\n12360 oscillators sing border 7 = 1,5 2,75\r\n",
@@ -122,7 +127,8 @@ TEST(RecordingFile, AValueTooSmallForItsDecimalsWritesTheSameTextOnceRead) {
 // A snapshot as a hand would write it: its lines in another order, the
 // parameters last to first, LF line ends and blanks after values.
 std::string HandSnapshot(const std::string& before = "") {
-  std::string s = "// taken by hand\nwhole show 1\ntempo 0\nloop 0 0  \n" + before + "paused 0\ntime 0\n";
+  std::string s = "// taken by hand\nwhole show 1\ntempo 0\nloop 0 0  \n" + before +
+                  "paused 0\ntime 0\nedited entry 2\npreset source 1\n";
   const TScene1ParamBorders b = RecordingBorders();
   for (int p = kParamCount - 1; p >= 0; --p)
     s += "param " + b[size_t(p)].Label + " = " + std::to_string(p) + " 0 0 0\n";
@@ -140,6 +146,8 @@ TEST(RecordingFile, HandWrittenEventsReadAsWritten) {
   const Recording r = ParseRecording(text, "sceneseq1.live.txt", RecordingBorders());
   EXPECT_TRUE(r.Snapshot.WholeShow);
   EXPECT_EQ(r.Snapshot.Bpm, 0.0);
+  EXPECT_EQ(r.Snapshot.EditedEntry, 2);
+  EXPECT_EQ(r.Snapshot.PresetSource, 1);
   for (int p = 0; p < kParamCount; ++p) EXPECT_EQ(r.Snapshot.Preset[size_t(p)].BaseVal, float(p));
   ASSERT_EQ(r.Events.size(), 3u);
   // In the file's order, times as written: a recording may run back after a jump.
@@ -152,6 +160,18 @@ TEST(RecordingFile, HandWrittenEventsReadAsWritten) {
   EXPECT_EQ(r.Events[2].MorphStartMs, 3250.0);
 }
 
+// A recording saved before the snapshot named the edited entry and the
+// preset source still reads: no edited entry, preset 0's reactions.
+TEST(RecordingFile, AnEarlierSnapshotWithoutTheEditedEntryReadsWithNone) {
+  std::string text = HandSnapshot() + "-----\n100 tap\n";
+  for (const char* line : {"edited entry 2\n", "preset source 1\n"})
+    text.erase(text.find(line), std::strlen(line));
+  const Recording r = ParseRecording(text, "sceneseq0.live.txt", RecordingBorders());
+  EXPECT_EQ(r.Snapshot.EditedEntry, -1);
+  EXPECT_EQ(r.Snapshot.PresetSource, 0);
+  EXPECT_EQ(r.Events.size(), 1u);
+}
+
 struct RecordingRefusal {
   std::string text;
   int line;
@@ -160,22 +180,24 @@ struct RecordingRefusal {
 
 TEST(RecordingFile, RefusesEachFaultWithFileLineAndText) {
   const std::string snap = HandSnapshot() + "-----\n";
-  const int first = 6 + kParamCount + 2;  // the first event's line: 6 snapshot lines, the parameters, -----
+  const int first = 8 + kParamCount + 2;  // the first event's line: 8 snapshot lines, the parameters, -----
   const RecordingRefusal cases[] = {
       {HandSnapshot("colour 1\n") + "-----\n", 5, "is not a snapshot line"},
       {HandSnapshot("paused 1\n") + "-----\n", 6, "repeats a line of the snapshot"},
       {HandSnapshot("tempo 10\n"), 5, "repeats a line of the snapshot"},
       {"time 0\npaused 0\nloop 0 0\ntempo 0\ntempo 1\n", 5, "repeats a line of the snapshot"},
-      {"time 0\npaused 0\nloop 0 0\ntempo 0\nwhole show 1\n-----\n", 6,
+      {"time 0\npaused 0\nloop 0 0\ntempo 0\nwhole show 1\nedited entry -1\npreset source 0\n-----\n", 8,
        "ends a snapshot without parameter 'byte clear colour red'"},
+      {HandSnapshot("edited entry 255\n"), 5, "has edited entry '255', not -1 to 254"},
+      {HandSnapshot("preset source -1\n"), 5, "has preset source '-1', not 0 to 999"},
       {"time 0\npaused 0\nloop 0 0\nwhole show 1\n-----\n", 5, "ends a snapshot without its 'tempo' line"},
-      {HandSnapshot("param byte clear colour red = 1 0 0 0\n") + "-----\n", 7 + kParamCount,
+      {HandSnapshot("param byte clear colour red = 1 0 0 0\n") + "-----\n", 9 + kParamCount,
        "names a parameter the snapshot has already"},
       {HandSnapshot("param no such = 1 0 0 0\n"), 5, "names no parameter of the borders file"},
       {HandSnapshot("param sing border 3 = 1 7 0 0\n"), 5, "has formula '7', not 0 to 6"},
       {HandSnapshot("param sing border 3 = 1 0 0.5 0\n"), 5, "not a number (write 0,5)"},
       {HandSnapshot("param sing border 3 = 1 0 0 0 9\n"), 5, "has '9' after its values"},
-      {HandSnapshot(), 6 + kParamCount + 1, "ends before the snapshot's end (-----)"},
+      {HandSnapshot(), 8 + kParamCount + 1, "ends before the snapshot's end (-----)"},
       {snap + "12 explode\n", first, "is not an event"},
       {snap + "-5 tap\n", first, "has running time '-5', not 0 to"},
       {snap + "1,5 tap\n", first, "has running time '1,5'"},

@@ -71,10 +71,13 @@ TEST_F(RecordedPlayTest, EveryFramePlaysBackAsTheLiveRunDrewIt) {
   ASSERT_EQ(recorder->Start(0), "");
   std::vector<std::pair<uint32_t, TScene1ParamIArray>> drawn;
   size_t next = 0;
-  for (uint32_t ms = 40; ms <= 5000; ms += 16) {  // the main loop's turns at about 60 fps
-    form1.Clock.runningTime = ms;
-    for (; next < std::size(moves) && moves[next].ms <= ms; ++next)
+  for (uint32_t ms = 56; ms <= 5000; ms += 16) {  // the main loop's turns at about 60 fps
+    // The application's order: the actions arrive while the last frame's
+    // running time holds; then the frame's running time is read and the
+    // morph moves to it.
+    for (; next < std::size(moves) && moves[next].ms <= form1.Clock.runningTime; ++next)
       ASSERT_TRUE(recorder->Apply(moves[next].action).Applied) << next;
+    form1.Clock.runningTime = ms;
     control->Frame();
     drawn.emplace_back(ms, Working());
   }
@@ -95,7 +98,8 @@ TEST_F(RecordedPlayTest, EveryFramePlaysBackAsTheLiveRunDrewIt) {
 TEST_F(RecordedPlayTest, HandWrittenEventsPlayInTheOrderWritten) {
   const TScene1ParamBorders& b = form1.Show.ParamBorders;
   const std::string size = b[kSizeParam].Label;  // a sing: it passes smoothly in a morph
-  std::string text = "time 0\r\npaused 0\r\nloop 0 0\r\ntempo 0\r\nwhole show 1\r\n";
+  std::string text =
+      "time 0\r\npaused 0\r\nloop 0 0\r\ntempo 0\r\nwhole show 1\r\nedited entry 1\r\npreset source 0\r\n";
   for (int p = 0; p < kParamCount; ++p) text += "param " + b[size_t(p)].Label + " = 0 0 0 0\r\n";
   text +=
       "-----\r\n"
@@ -118,9 +122,9 @@ TEST_F(RecordedPlayTest, HandWrittenEventsPlayInTheOrderWritten) {
     bool wholeShow;
   };
   const Case cases[] = {
-      {0, 0, true},          {599, 0, true},
-      {600, 2, true},        {700, 2, false},
-      {1000, 2, false},  // both have come: the one played later (written after) holds
+      {0, 0, true},          {600, 0, true},  // an event shows after its running time
+      {601, 2, true},        {701, 2, false},
+      {1001, 2, false},  // both have come: the one played later (written after) holds
       {2000, 2, false},      {2500, (2 + target) / 2, false},
       {3000, target, false}, {9000, target, false},
   };

@@ -38,7 +38,7 @@ int RunRenderFrame(const std::vector<std::string>& args, const RenderFrameReques
       if (!ReadBackBuffer(device, frame, error)) throw std::runtime_error(error);
     });
     try {
-      show.Start(args, request.Seq, request.FrameSize);
+      show.Start(args, request.Seq, request.FrameSize, request.Live);
       if (request.Time > show.Form().Show.DemoLength)
         throw std::runtime_error(PastTheEndText(request.Seq, request.Time, show.Form().Show.DemoLength));
       // The frames an export from `From` draws before T, as it draws them;

@@ -74,7 +74,7 @@ int RunExport(const std::vector<std::string>& args, const ExportRequest& request
     ExportProgress progress(stderr, StandardErrorIsTerminal(), 0, request.Fps);
     if (request.AudioFrom) show.Form().AudioFrom = recording;
     try {
-      show.Start(args, request.Seq, request.FrameSize);
+      show.Start(args, request.Seq, request.FrameSize, request.Live);
       const ShowData& data = show.Form().Show;
       const uint32_t to = request.To.value_or(data.DemoLength);
       if (request.From >= data.DemoLength || to > data.DemoLength)

@@ -3,9 +3,11 @@
 #include "app/headless/headless_show.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "launcher/launcher_actions.h"
+#include "live/recording_show.h"
 #include "platform/gfx/desktop_format_direct3d.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "scene/data_file_names.h"
@@ -166,7 +168,8 @@ HeadlessShow::HeadlessShow(sound::SoundLibrary& sound, int bits, Capture capture
 
 HeadlessShow::~HeadlessShow() { form_.Shutdown(); }
 
-void HeadlessShow::Start(const std::vector<std::string>& args, int seq, Size size) {
+void HeadlessShow::Start(const std::vector<std::string>& args, int seq, Size size,
+                         const RecordingChoice& live) {
   std::string error;
   if (!host_.Open(error)) throw std::runtime_error(error);
   form_.FormCreate(args);
@@ -175,6 +178,9 @@ void HeadlessShow::Start(const std::vector<std::string>& args, int seq, Size siz
   ticks_ = 0;
   form_.ApplyLauncherChoices();
   MakeDeviceCurrent(inner_);
+  if (!live.Play) return;
+  if (std::optional<Recording> recording = ReadPlayedTake(seq, live.Take, form_.Show.ParamBorders))
+    PlayRecordingOver(form_, std::move(*recording));
 }
 
 bool HeadlessShow::DrawAt(uint32_t ms) {

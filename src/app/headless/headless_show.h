@@ -31,10 +31,12 @@ class HeadlessShow {
   HeadlessShow& operator=(const HeadlessShow&) = delete;
 
   // Opens the hidden window, reads the data folder, chooses sequence `seq`
-  // in a window of `size` with music off and initialises the show. Throws
-  // std::runtime_error with the message, or FatalStopped after a data or
-  // device error whose message is already on standard error.
-  void Start(const std::vector<std::string>& args, int seq, Size size);
+  // in a window of `size` with music off and initialises the show, with the
+  // sequence's recording played over it as `live` chooses. Throws
+  // std::runtime_error with the message (ConversionError naming the file,
+  // line and text of a recording that does not read), or FatalStopped after
+  // a data or device error whose message is already on standard error.
+  void Start(const std::vector<std::string>& args, int seq, Size size, const RecordingChoice& live = {});
 
   // Draws the frame at running time `ms`. False when the engine abandoned it
   // (a value out of range, named in the log) and nothing was presented.

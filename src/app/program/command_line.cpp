@@ -61,6 +61,29 @@ struct Reader {
   }
 };
 
+// --live on|off and --take K; false when `option` is neither.
+bool ReadRecordingChoice(Reader& r, const std::string& option, RecordingChoice& choice) {
+  if (option != "--live" && option != "--take") return false;
+  const std::string* v = r.Value(option);
+  if (!v) return true;
+  if (option == "--live") {
+    if (*v == "on" || *v == "off")
+      choice.Play = *v == "on";
+    else
+      r.error = "--live is on or off";
+  } else if (auto k = Integer(*v); k && *k >= 1 && *k <= 9999) {
+    choice.Take = int(*k);
+  } else {
+    r.error = "--take needs a take's number, 1 to 9999";
+  }
+  return true;
+}
+
+// After the options: a take picked for a recording turned off.
+void CheckRecordingChoice(const RecordingChoice& choice, std::string& error) {
+  if (error.empty() && !choice.Play && choice.Take) error = "--take picks a recording, but --live is off";
+}
+
 void ParseRenderFrame(const std::vector<std::string>& args, CommandLine& c) {
   if (args.size() < 4) {
     c.Error = "--render-frame needs N T FILE.png";
@@ -108,10 +131,11 @@ void ParseRenderFrame(const std::vector<std::string>& args, CommandLine& c) {
           c.Error = kFpsError;
       }
       fpsGiven = true;
-    } else {
+    } else if (!ReadRecordingChoice(r, a, c.Render.Live)) {
       c.Error = "unknown option for --render-frame: " + a;
     }
   }
+  CheckRecordingChoice(c.Render.Live, c.Error);
   if (c.Error.empty() && fpsGiven && !c.Render.From)
     c.Error = "--render-frame: --fps counts the frames drawn from --from, which is missing";
 }
@@ -137,6 +161,7 @@ void ParseExport(const std::vector<std::string>& args, CommandLine& c) {
   Reader r{args, 2, c.Error};
   for (r.i = 3; r.i < args.size() && c.Error.empty(); ++r.i) {
     const std::string& a = args[r.i];
+    if (ReadRecordingChoice(r, a, e.Live)) continue;
     static const char* const kOptions[] = {"--size", "--fps",     "--bits",  "--from",
                                            "--to",   "--quality", "--music", "--audio-from"};
     if (std::find(std::begin(kOptions), std::end(kOptions), a) == std::end(kOptions)) {
@@ -180,6 +205,7 @@ void ParseExport(const std::vector<std::string>& args, CommandLine& c) {
     }
   }
   if (c.Error.empty() && e.To && *e.To <= e.From) c.Error = "--export: --to must be after --from";
+  CheckRecordingChoice(e.Live, c.Error);
 }
 
 void ParseWeb(const std::vector<std::string>& args, CommandLine& c) {
@@ -315,6 +341,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else
           c.Error = "--tempo-source is grid, tap or clock";
       }
+    } else if (ReadRecordingChoice(r, a, o.Live)) {
+      continue;  // read, or its error set
     } else if (a == "--dump-frame" || a == "--render-frame" || a == "--export" || a == "--web") {
       c.Error = a + " must be the first argument";
     } else if (a == "-d" || a == "-D") {
@@ -324,6 +352,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (c.Error.empty() && o.TempoSource == "clock" && !o.Midi) c.Error = "--tempo-source clock needs --midi";
+  CheckRecordingChoice(o.Live, c.Error);
   return c;
 }
 
@@ -333,10 +362,10 @@ std::string HelpText() {
          "              [--osc PORT [--osc-bind ADDR] [--osc-send HOST:PORT]]\n"
          "       rv3 --dump-frame N T\n"
          "       rv3 --render-frame N T FILE.png [--size WxH] [--bits 16|32]\n"
-         "                          [--from MS [--fps F]]\n"
+         "                          [--from MS [--fps F]] [--live off] [--take K]\n"
          "       rv3 --export N OUT [--size WxH] [--fps F] [--bits 16|32] [--from MS]\n"
          "                          [--to MS] [--quality Q] [--music on|off]\n"
-         "                          [--audio-from FILE]\n"
+         "                          [--audio-from FILE] [--live off] [--take K]\n"
          "       rv3 --web N OUT_DIR [--replace]\n"
          "       rv3 --version\n"
          "\n"
@@ -369,6 +398,13 @@ std::string HelpText() {
          "  --bits 16|32       colour depth of the fullscreen mode\n"
          "  --music on|off     play the music (default on)\n"
          "  --loop             start over at the end of the show\n"
+         "  --live off         do not play the sequence's recording of a performance\n"
+         "                     (data/sceneseqN.live.txt, recorded in tweak mode):\n"
+         "                     the show draws as it is; also for --render-frame\n"
+         "                     and --export\n"
+         "  --take K           play take K of the recording (1: sceneseqN.live.txt,\n"
+         "                     K: sceneseqN.live.K.txt) in place of the newest; also\n"
+         "                     for --render-frame and --export\n"
          "  --stats            statistics in the window caption (windowed only)\n"
          "  --audio-in [DEV]   the reactions follow the capture device DEV (default:\n"
          "                     the system's input) in place of the music file;\n"

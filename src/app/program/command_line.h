@@ -15,6 +15,14 @@ struct Size {
   int Width = 0, Height = 0;
 };
 
+// Which recording of the sequence plays over the show: --live off plays none;
+// --take K plays take K (1: data/sceneseqN.live.txt, K: sceneseqN.live.K.txt)
+// in place of the newest.
+struct RecordingChoice {
+  bool Play = true;
+  std::optional<int> Take;
+};
+
 // Launcher choices given on the command line; unset ones keep the launcher's.
 struct StartOptions {
   bool Start = false;  // skip the launcher
@@ -39,6 +47,7 @@ struct StartOptions {
   // --tempo-source grid|tap|clock (a show run): the tempo the beat and bar
   // steps, morphs and reactions follow; empty, the music's grid until a tap.
   std::string TempoSource;
+  RecordingChoice Live;  // a show run's
 };
 
 enum class Command { Show, Help, Version, DumpFrame, RenderFrame, Export, Web };
@@ -55,6 +64,7 @@ struct RenderFrameRequest {
   int Bits = 32;
   std::optional<uint32_t> From;
   int Fps = 60;
+  RecordingChoice Live;
 };
 
 // rv3 --export N OUT [...]: frames of sequence N from From up to To (the
@@ -72,6 +82,7 @@ struct ExportRequest {
   // --audio-from FILE: a recording that --audio-in saved, followed by the
   // reactions and written as the audio stream in place of the show's music.
   std::optional<std::string> AudioFrom;
+  RecordingChoice Live;
 };
 
 // rv3 --web N OUT_DIR [--replace]: sequence N published as a web site in

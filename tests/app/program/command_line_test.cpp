@@ -215,10 +215,45 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"ExportAudioFromWithoutFile",
                 {"--export", "0", "a.mp4", "--audio-from"},
                 "--audio-from needs a value"},
+        BadLine{"LiveMaybe", {"--start", "--live", "maybe"}, "--live is on or off"},
+        BadLine{"TakeZero", {"--start", "--take", "0"}, "--take needs a take's number"},
+        BadLine{"TakeWithoutValue", {"--export", "0", "a.mp4", "--take"}, "--take needs a value"},
+        BadLine{"TakeWithLiveOff",
+                {"--render-frame", "0", "5", "a.png", "--take", "2", "--live", "off"},
+                "--take picks a recording, but --live is off"},
+        BadLine{"TweakModeLive", {"-d", "--live", "off"}, "--live is not taken in tweak mode"},
         BadLine{"ExportUnknownOption",
                 {"--export", "0", "a.mp4", "--loop"},
                 "unknown option for --export: --loop"}),
     [](const ::testing::TestParamInfo<BadLine>& info) { return info.param.name; });
+
+// A show run, --render-frame and --export each choose the recording that
+// plays over the show; by default the newest take plays.
+TEST(CommandLine, EveryRunChoosesItsRecording) {
+  const std::vector<std::vector<std::string>> lines = {
+      {"--start"}, {"--render-frame", "0", "5", "a.png"}, {"--export", "0", "a.mp4"}};
+  const auto choice = [](const CommandLine& c) {
+    return c.Kind == Command::RenderFrame ? c.Render.Live
+           : c.Kind == Command::Export    ? c.Export.Live
+                                          : c.Options.Live;
+  };
+  for (const std::vector<std::string>& line : lines) {
+    SCOPED_TRACE(line.front());
+    const CommandLine plain = ParseCommandLine(line);
+    ASSERT_EQ(plain.Error, "");
+    EXPECT_TRUE(choice(plain).Play);
+    EXPECT_FALSE(choice(plain).Take);
+    std::vector<std::string> off = line, take = line;
+    off.insert(off.end(), {"--live", "off"});
+    take.insert(take.end(), {"--take", "3", "--live", "on"});
+    const CommandLine offLine = ParseCommandLine(off), takeLine = ParseCommandLine(take);
+    ASSERT_EQ(offLine.Error, "");
+    ASSERT_EQ(takeLine.Error, "");
+    EXPECT_FALSE(choice(offLine).Play);
+    EXPECT_TRUE(choice(takeLine).Play);
+    EXPECT_EQ(choice(takeLine).Take, 3);
+  }
+}
 
 TEST(CommandLine, AuthorCommandsAndHelp) {
   CommandLine dump = ParseCommandLine({"--dump-frame", "1", "2500"});
@@ -298,6 +333,9 @@ TEST(CommandLine, AuthorCommandsAndHelp) {
                              "--export N OUT [--size WxH] [--fps F] [--bits 16|32] [--from MS]",
                              "[--to MS] [--quality Q] [--music on|off]",
                              "[--audio-from FILE]",
+                             "[--live off] [--take K]",
+                             "--live off",
+                             "--take K",
                              "data/audio-in-YYYYMMDD-HHMMSS.wav",
                              ".mp4",
                              ".mkv",

@@ -97,11 +97,9 @@ TEST(TweakStartTest, EditsOnDiskReachTheRunningShowAndABrokenOneDoesNotStopIt) {
       step = 1;
     } else if (step == 1 && Has(log, "reloaded: data/scene0.txt") &&
                Has(log, "reloaded: data/texture1.bmp")) {
-      std::string broken = scene0;
       size_t base = 0;  // line 4: parameter 0's base value, after two header lines and its label
-      for (int line = 0; line < 3; ++line) base = broken.find('\n', base) + 1;
-      broken.insert(base, "x");
-      dir.Write("data/scene0.txt", broken);
+      for (int line = 0; line < 3; ++line) base = scene0.find('\n', base) + 1;
+      dir.Write("data/scene0.txt", scene0.substr(0, base) + "x" + scene0.substr(base));
       step = 2;
     } else if (step == 2 && std::any_of(log.begin(), log.end(), [](const std::string& l) {
                  return l.rfind("reload failed, the show keeps its data: data/scene0.txt, line ", 0) == 0;

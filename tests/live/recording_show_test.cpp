@@ -24,8 +24,8 @@
 namespace rv3::testing {
 namespace {
 
-constexpr uint32_t kLength = 12000;
-constexpr int kRed = 0, kGreen = 1, kBlue = 2, kClearTarget = 7;
+constexpr uint32_t kShowLength = 12000;
+constexpr int kClearRed = 0, kClearGreen = 1, kClearBlue = 2, kClearTarget = 7;
 
 // The test show's borders, with the clear colour's three parameters named
 // as colours (so that a morph passes through them smoothly) and 0 to 255.
@@ -35,9 +35,9 @@ std::string ColourBorders() {
   for (int i = 0; i < kParamCount; ++i) {
     const std::string tag = TagOf(i);
     const std::string label =
-        i <= kBlue ? "clear colour " + std::string(colours[i]) : "param " + std::to_string(i);
+        i <= kClearBlue ? "clear colour " + std::string(colours[i]) : "param " + std::to_string(i);
     s += tag + " " + label + "\r\n0\r\n" +
-         (i <= kBlue      ? "255"
+         (i <= kClearBlue ? "255"
           : tag == "sing" ? "1"
                           : "10") +
          "\r\ncat\r\n~~~~\r\n";
@@ -49,7 +49,7 @@ std::string ColourBorders() {
 std::string ColourPreset(int r, int g, int b) {
   std::string s = EmptyPreset();
   for (int i = 0; i <= kClearTarget; ++i) {
-    const int v = i == kRed ? r : i == kGreen ? g : i == kBlue ? b : i == kClearTarget ? 1 : 0;
+    const int v = i == kClearRed ? r : i == kClearGreen ? g : i == kClearBlue ? b : i == kClearTarget ? 1 : 0;
     s += TagOf(i) + " param " + std::to_string(i) + "\r\n" + std::to_string(v) +
          "\r\n0\r\n0,0000\r\n0,0000\r\n~~~~\r\n";
   }
@@ -98,8 +98,8 @@ class RecordingShowTest : public ShowTest {
     dir.Write("data/scene0.txt", ColourPreset(10, 20, 30));
     dir.Write("data/scene1.txt", ColourPreset(200, 40, 0));
     dir.Write("data/scene2.txt", ColourPreset(0, 120, 250));
-    dir.Write("data/sceneseq0.txt",
-              SequenceFile("test show", kLength, "8", "data/music.ogg", {{0, 0, kLength}, {2, 0, kLength}}));
+    dir.Write("data/sceneseq0.txt", SequenceFile("test show", kShowLength, "8", "data/music.ogg",
+                                                 {{0, 0, kShowLength}, {2, 0, kShowLength}}));
   }
   FakeTweakHost tweakHost;
 };
@@ -123,15 +123,15 @@ TEST_F(RecordingShowTest, ARecordedPerformancePlaysOverAShowRunAsTheLiveRunDrewI
   };
   const Move moves[] = {
       {200, {ControlVerb::Record, -1, 1}},
-      {400, {ControlVerb::SetBase, kRed, 90}},
-      {700, {ControlVerb::SetBase, kGreen, 250}},
+      {400, {ControlVerb::SetBase, kClearRed, 90}},
+      {700, {ControlVerb::SetBase, kClearGreen, 250}},
       {1000, {ControlVerb::WholeShow, -1, 1}},
       {1500, {ControlVerb::LoadPreset, 1}},
       {1800, {ControlVerb::Morph, 0, 8}},  // from 2000 over 4000 ms
-      {6500, {ControlVerb::SetBase, kBlue, 160}},
+      {6500, {ControlVerb::SetBase, kClearBlue, 160}},
       {7000, {ControlVerb::Jump, -1, 9000}},
       {9300, {ControlVerb::WholeShow, -1, 0}},
-      {9600, {ControlVerb::SetBase, kRed, 30}},
+      {9600, {ControlVerb::SetBase, kClearRed, 30}},
       {10400, {ControlVerb::Record, -1, 0}},
   };
   // The application's loop: the live input's turn (the actions, the

@@ -28,7 +28,9 @@ fs::path MakeFolderBeside(const fs::path& place, const std::string& tag, std::st
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "-%08x", static_cast<unsigned>(random()));
-    const fs::path folder = place.parent_path() / ("." + place.filename().string() + tag + suffix);
+    std::string name = ".";
+    name.append(place.filename().string()).append(tag).append(suffix);
+    const fs::path folder = place.parent_path() / name;
     if (fs::create_directory(folder, ec)) return folder;
     if (ec) break;  // not a name taken by another folder: a folder that cannot be written
   }

@@ -67,7 +67,8 @@ void DrawBeatControls(MusicBeats& beats, BeatControls& controls, float width, ui
 
   ImGui::BeginDisabled(!now.Grid.found);
   for (const double ms : {-10.0, -1.0, 1.0, 10.0}) {
-    const std::string label = (ms > 0 ? "+" : "") + std::to_string(static_cast<int>(ms)) + " ms";
+    std::string label = ms > 0 ? "+" : "";
+    label.append(std::to_string(static_cast<int>(ms))).append(" ms");
     if (ImGui::Button(label.c_str())) correct([&beats, ms] { return beats.Nudge(ms); });
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("moves the beat grid later or earlier");
     ImGui::SameLine();

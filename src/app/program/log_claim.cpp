@@ -13,8 +13,8 @@ constexpr int kMaxParallelRuns = 64;
 std::filesystem::path LogFileName(const std::filesystem::path& sessionLog, const std::string& command,
                                   int n) {
   std::string name = sessionLog.stem().string();
-  if (!command.empty()) name += "-" + command;
-  if (n > 1) name += "-" + std::to_string(n);
+  if (!command.empty()) name.append("-").append(command);
+  if (n > 1) name.append("-").append(std::to_string(n));
   return sessionLog.parent_path() / (name + sessionLog.extension().string());
 }
 

@@ -21,7 +21,8 @@ std::string Number(double v) {
 }  // namespace
 
 std::string Call::ToString() const {
-  std::string s = "#" + std::to_string(object) + " " + name + "(";
+  std::string s = "#";
+  s.append(std::to_string(object)).append(" ").append(name).append("(");
   for (size_t i = 0; i < args.size(); ++i) {
     if (i) s += ", ";
     s += Number(args[i]);

@@ -67,6 +67,19 @@ class MidiInputOnJack : public ::testing::Test {
     return received;
   }
 
+  // JACK joins the ports some periods after the input has connected, more
+  // under load: a probe (a control the tests do not look at) is sent until
+  // one arrives, then the probes still on their way are let through.
+  void WaitForTheJoin(MidiInput& input) {
+    ResendUntilReceived(input, {0xBF, 119, 0});
+    std::vector<MidiMessage> batch;
+    int turns = 0;
+    KeepUntil(input, [&] {
+      input.Take(batch);
+      return ++turns >= 10;
+    });
+  }
+
   // Sends `messages` and collects as many decoded events.
   std::vector<MidiEvent> SendAndReceive(MidiInput& input,
                                         const std::vector<std::vector<unsigned char>>& messages) {
@@ -95,6 +108,7 @@ TEST_F(MidiInputOnJack, ReceivesControlsNotesAndClockInOrder) {
   MidiInput input(kSender);
   ASSERT_TRUE(KeepUntil(input, [&] { return input.Connected(); })) << input.StateLine();
   EXPECT_EQ(input.StateLine(), std::string("MIDI: in from ") + kSender + ":out (JACK)");
+  WaitForTheJoin(input);
   std::vector<std::vector<unsigned char>> messages = {
       {0xFA}, {0xB0, 7, 100}, {0xB1, 1, 64}, {0xB1, 33, 5}, {0x90, 60, 99}, {0x80, 60, 0}, {0xC2, 4}};
   for (int i = 0; i < 24; ++i) messages.push_back({0xF8});

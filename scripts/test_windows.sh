@@ -39,7 +39,7 @@ echo "== tests under Wine"
 tests_started=$SECONDS
 # Twice as many as there are cores: most of a test's time is Wine starting it.
 # Now and then Wine fails to start a program, which then fails at once without
-# a word (once in about 6,000 test runs here): the tests that failed run once more,
+# a word (once in about 1,300 test runs here): the tests that failed run once more,
 # one at a time, and a test that fails again fails the run.
 (cd build-win && {
   ctest -j"$(($(nproc) * 2))" --output-on-failure --timeout 300 || {

@@ -14,13 +14,6 @@ namespace rv3 {
 namespace {
 
 // --tempo-source's words.
-std::optional<TempoSource> TempoSourceOption(const std::string& word) {
-  if (word == "grid") return TempoSource::BeatGrid;
-  if (word == "tap") return TempoSource::Tap;
-  if (word == "clock") return TempoSource::MidiClock;
-  return std::nullopt;
-}
-
 long long Micros(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
 }
@@ -48,13 +41,13 @@ std::string LiveShow::Listen(const StartOptions& options) {
         form_);
     // A show run has no beat box: --tempo-source chooses the tempo source,
     // else a tap chooses the taps.
-    const std::optional<TempoSource> source = TempoSourceOption(options.TempoSource);
+    const std::optional<TempoSource> source = options.ShowTempo;
     if (source) midi_->Tempo().Choose(*source);
     control_.SetTapHandler([this, chosen = source.has_value()](uint32_t now) {
       if (!chosen) midi_->Tempo().Choose(TempoSource::Tap);
       midi_->Tempo().Tap(now);
     });
-  } else if (TempoSourceOption(options.TempoSource) == TempoSource::BeatGrid) {
+  } else if (options.ShowTempo == TempoSource::BeatGrid) {
     control_.SetTapHandler([](uint32_t) {});  // the music's grid chosen: taps change nothing
   }
   return "";

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/tempo_source.h"
 #include "live/live_control.h"
 #include "platform/beats/clock_tempo.h"
 #include "platform/beats/tap_tempo.h"
@@ -15,8 +16,6 @@
 
 namespace rv3 {
 
-enum class TempoSource { BeatGrid, Tap, MidiClock };
-inline constexpr int kTempoSourceCount = 3;
 // "beat grid", "tap", "MIDI clock": the names in the tweak window's combo.
 std::string_view TempoSourceName(TempoSource source);
 

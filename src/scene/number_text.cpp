@@ -74,7 +74,10 @@ std::string FixedText(double value, int precision, int decimals) {
   std::string out;
   if (digits.empty()) {
     out = "0";
-    if (decimals > 0) out += "," + std::string(static_cast<std::size_t>(decimals), '0');
+    if (decimals > 0) {
+      out += ',';
+      out.append(static_cast<std::size_t>(decimals), '0');
+    }
     return out;
   }
   if (value < 0) out = "-";

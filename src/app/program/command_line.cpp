@@ -336,8 +336,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.Midi = named ? args[++r.i] : std::string();
     } else if (a == "--tempo-source") {
       if (const std::string* v = r.Value(a)) {
-        if (*v == "grid" || *v == "tap" || *v == "clock")
-          o.TempoSource = *v;
+        if (*v == "grid")
+          o.ShowTempo = TempoSource::BeatGrid;
+        else if (*v == "tap")
+          o.ShowTempo = TempoSource::Tap;
+        else if (*v == "clock")
+          o.ShowTempo = TempoSource::MidiClock;
         else
           c.Error = "--tempo-source is grid, tap or clock";
       }
@@ -351,7 +355,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       c.Error = "unknown option: " + a;
     }
   }
-  if (c.Error.empty() && o.TempoSource == "clock" && !o.Midi) c.Error = "--tempo-source clock needs --midi";
+  if (c.Error.empty() && o.ShowTempo == TempoSource::MidiClock && !o.Midi)
+    c.Error = "--tempo-source clock needs --midi";
   CheckRecordingChoice(o.Live, c.Error);
   return c;
 }

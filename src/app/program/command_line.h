@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tempo_source.h"
 #include "engine/form1.h"
 
 namespace rv3 {
@@ -45,8 +46,8 @@ struct StartOptions {
   // --midi [PORT] (tweak mode): MIDI in from PORT; empty, the first port.
   std::optional<std::string> Midi;
   // --tempo-source grid|tap|clock (a show run): the tempo the beat and bar
-  // steps, morphs and reactions follow; empty, the music's grid until a tap.
-  std::string TempoSource;
+  // steps, morphs and reactions follow; none, the music's grid until a tap.
+  std::optional<TempoSource> ShowTempo;
   RecordingChoice Live;  // a show run's
 };
 

@@ -90,19 +90,20 @@ TEST(CommandLine, TweakModeAndAShowRunTakeMidiWithOrWithoutAPort) {
 TEST(CommandLine, AShowRunTakesItsTempoSource) {
   struct Case {
     std::vector<std::string> args;
-    std::string source, error;
+    std::optional<TempoSource> source;
+    std::string error;
   };
   for (const Case& c :
-       {Case{{"--start"}, "", ""}, Case{{"--start", "--tempo-source", "tap"}, "tap", ""},
-        Case{{"--tempo-source", "grid"}, "grid", ""},
-        Case{{"--start", "--midi", "--tempo-source", "clock"}, "clock", ""},
-        Case{{"--start", "--tempo-source", "clock"}, "", "--tempo-source clock needs --midi"},
-        Case{{"--start", "--tempo-source", "link"}, "", "--tempo-source is grid, tap or clock"},
-        Case{{"-d", "--tempo-source", "tap"}, "", "--tempo-source is not taken in tweak mode"}}) {
+       {Case{{"--start"}, std::nullopt, ""}, Case{{"--start", "--tempo-source", "tap"}, TempoSource::Tap, ""},
+        Case{{"--tempo-source", "grid"}, TempoSource::BeatGrid, ""},
+        Case{{"--start", "--midi", "--tempo-source", "clock"}, TempoSource::MidiClock, ""},
+        Case{{"--start", "--tempo-source", "clock"}, std::nullopt, "--tempo-source clock needs --midi"},
+        Case{{"--start", "--tempo-source", "link"}, std::nullopt, "--tempo-source is grid, tap or clock"},
+        Case{{"-d", "--tempo-source", "tap"}, std::nullopt, "--tempo-source is not taken in tweak mode"}}) {
     const CommandLine line = ParseCommandLine(c.args);
     if (c.error.empty()) {
       EXPECT_EQ(line.Error, "") << ::testing::PrintToString(c.args);
-      EXPECT_EQ(line.Options.TempoSource, c.source) << ::testing::PrintToString(c.args);
+      EXPECT_EQ(line.Options.ShowTempo, c.source) << ::testing::PrintToString(c.args);
     } else {
       EXPECT_THAT(line.Error, HasSubstr(c.error)) << ::testing::PrintToString(c.args);
     }

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "live/preset_morph.h"
+#include "performance/preset_morph.h"
 #include "scene/borders_file.h"
 #include "scene/data_file_names.h"
 #include "scene/preset_file.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/errors.h"
-#include "live/recording_file.h"
+#include "performance/recording_file.h"
 #include "spaced_borders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/scene_types.h"
-#include "live/control_action.h"
+#include "performance/control_action.h"
 #include "platform/midi/relative_encoder.h"
 
 namespace rv3 {

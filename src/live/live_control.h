@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "live/control_action.h"
+#include "performance/control_action.h"
 
 namespace rv3 {
 

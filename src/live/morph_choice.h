@@ -4,9 +4,9 @@
 // Drawing the choices is the window's; playing the morph SessionControl's.
 #pragma once
 
-#include "live/control_action.h"
 #include "live/live_control.h"
-#include "live/preset_morph.h"
+#include "performance/control_action.h"
+#include "performance/preset_morph.h"
 
 namespace rv3 {
 

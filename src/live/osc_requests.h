@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/scene_types.h"
-#include "live/control_action.h"
+#include "performance/control_action.h"
 #include "platform/osc/osc_message.h"
 
 namespace rv3 {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "live/live_control.h"
-#include "live/recording_file.h"
 #include "live/recording_saver.h"
+#include "performance/recording_file.h"
 
 namespace rv3 {
 

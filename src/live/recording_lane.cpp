@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "core/errors.h"
-#include "live/param_values.h"
-#include "live/recording_takes.h"
+#include "performance/param_values.h"
+#include "performance/recording_takes.h"
 #include "scene/number_text.h"
 
 namespace rv3 {

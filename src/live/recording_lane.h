@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "live/recording_file.h"
+#include "performance/recording_file.h"
 #include "platform/system/file_stamp.h"
 #include "tweak/form2.h"
 #include "tweak/timeline_lane.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "live/recording_file.h"
+#include "performance/recording_file.h"
 
 namespace rv3 {
 

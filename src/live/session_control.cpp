@@ -5,7 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "live/param_values.h"
+#include "live/morph_start.h"
+#include "performance/param_values.h"
 #include "tweak/timeline_beats.h"
 
 namespace rv3 {

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "live/live_control.h"
-#include "live/preset_morph.h"
+#include "performance/preset_morph.h"
 #include "tweak/tweak_session.h"
 
 namespace rv3 {

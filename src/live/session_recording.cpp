@@ -1,7 +1,7 @@
 // The tweak session seen by the recorder.
 #include "live/session_recording.h"
 
-#include "live/recording_takes.h"
+#include "performance/recording_takes.h"
 
 namespace rv3 {
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "engine/form1.h"
-#include "live/param_values.h"
+#include "live/morph_start.h"
+#include "performance/param_values.h"
 #include "tweak/timeline_beats.h"
 
 namespace rv3 {

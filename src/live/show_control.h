@@ -14,7 +14,7 @@
 
 #include "core/engine_sink.h"
 #include "live/live_control.h"
-#include "live/preset_morph.h"
+#include "performance/preset_morph.h"
 #include "platform/beats/tap_tempo.h"
 #include "tweak/music_analysis.h"
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "live/recording_file.h"
+#include "performance/recording_file.h"
 #include "scene/borders_file.h"
 #include "support/decoded_media.h"
 #include "support/log_file.h"

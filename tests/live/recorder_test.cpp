@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "live/recording_takes.h"
+#include "performance/recording_takes.h"
 #include "support/fake_live_control.h"
 #include "support/scene_data.h"
 #include "support/temp_dir.h"

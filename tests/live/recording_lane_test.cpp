@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "live/recording_takes.h"
+#include "performance/recording_takes.h"
 #include "support/show_files.h"
 #include "support/temp_dir.h"
 #include "support/tweak_fixture.h"

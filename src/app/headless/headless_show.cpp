@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "launcher/launcher_actions.h"
-#include "live/recording_show.h"
+#include "performance/recording_show.h"
 #include "platform/gfx/desktop_format_direct3d.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "scene/data_file_names.h"

@@ -3,7 +3,7 @@
 // working preset the live run drew at that frame (morphs mid-way, preset
 // loads, the randomiser, values clamped); hand-written events play as
 // written, in the order they were played.
-#include "live/recording_play.h"
+#include "performance/recording_play.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 // player's own time is the running time. An event is stamped with the running
 // time of the last frame drawn before it was applied, so it shows from the
 // running times after its stamp on.
-#include "live/recording_play.h"
+#include "performance/recording_play.h"
 
 #include <optional>
 
-#include "live/param_values.h"
+#include "performance/param_values.h"
 
 namespace rv3 {
 namespace {

@@ -1,6 +1,6 @@
 // The verbs' names: every verb has its own name, read back to the same verb,
 // as the inputs and the log rely on.
-#include "live/control_action.h"
+#include "performance/control_action.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // run at the same running times, draws again; a show without a recording
 // draws as it did; a take that is missing or does not read is refused with
 // the reader's message, and in a show run said once in the log.
-#include "live/recording_show.h"
+#include "performance/recording_show.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // then for a parameter its label up to " = " (labels hold spaces) and the
 // values after it. Every range is checked here, so that a recording read from
 // a file names only parameters, presets and times that can exist.
-#include "live/recording_file.h"
+#include "performance/recording_file.h"
 
 #include <array>
 #include <cmath>

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/scene_types.h"
-#include "live/control_action.h"
-#include "live/preset_morph.h"
+#include "performance/control_action.h"
+#include "performance/preset_morph.h"
 #include "scene/data_file_names.h"
 
 namespace rv3 {

@@ -1,13 +1,13 @@
 // The recorded state is worked out afresh from the snapshot at every frame,
 // so that a frame at any running time (an export's first, a render's only)
 // draws the same as when it follows others.
-#include "live/recording_show.h"
+#include "performance/recording_show.h"
 
 #include <memory>
 
 #include "core/errors.h"
-#include "live/recording_play.h"
-#include "live/recording_takes.h"
+#include "performance/recording_play.h"
+#include "performance/recording_takes.h"
 
 namespace rv3 {
 namespace {

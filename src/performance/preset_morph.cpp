@@ -1,11 +1,10 @@
-// The morph's interpolation and its start on the grid.
-#include "live/preset_morph.h"
+// The morph's interpolation.
+#include "performance/preset_morph.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "live/param_values.h"
-#include "tweak/timeline_beats.h"
+#include "performance/param_values.h"
 
 namespace rv3 {
 
@@ -54,14 +53,6 @@ TScene1ParamIArray MorphedPreset(const PresetMorph& morph, double ms, const TSce
   TScene1ParamIArray out;
   MorphPresetInto(morph, ms, borders, out);
   return out;
-}
-
-std::optional<double> NextMorphStart(const TimelineBeats& beats, double nowMs, MorphStart start) {
-  if (!HasTempo(beats)) return std::nullopt;
-  int64_t n = BeatAtOrBefore(beats, nowMs) + 1;
-  if (start == MorphStart::NextBar)
-    while (!BeatStartsBar(beats, n)) ++n;
-  return BeatTime(beats, n);
 }
 
 }  // namespace rv3

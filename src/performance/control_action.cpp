@@ -1,5 +1,5 @@
 // The verbs' names, one table for the inputs and the log.
-#include "live/control_action.h"
+#include "performance/control_action.h"
 
 #include <array>
 #include <utility>

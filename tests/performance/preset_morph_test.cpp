@@ -1,7 +1,7 @@
 // The morph against interpolations worked by hand: a 4-beat morph at 120 bpm
 // (2000 ms) from 1000 ms, linear and eased; choices and formulas switching at
-// the midpoint; whole values rounded; the start on the next beat or bar.
-#include "live/preset_morph.h"
+// the midpoint; whole values rounded.
+#include "performance/preset_morph.h"
 
 #include <gtest/gtest.h>
 
@@ -95,26 +95,6 @@ TEST_F(PresetMorphTest, AMorphOfNoLengthSwitchesOnItsBeat) {
   EXPECT_EQ(At(999)[kSize].BaseVal, 10);
   EXPECT_EQ(At(1000)[kSize].BaseVal, 30);
   EXPECT_EQ(At(1000)[kKind].BaseVal, 5);
-}
-
-TEST(NextMorphStart, TheNextBeatOrBarLineStrictlyAfterNow) {
-  TimelineBeats beats;
-  beats.Grid = {120, 100, true};  // beats at 100, 600, 1100, ...
-  beats.BeatsPerBar = 4;
-  beats.BarStartBeat = 1;  // bars at 600, 2600, 4600, ...
-  struct Row {
-    double now;
-    MorphStart start;
-    double expected;
-  };
-  for (const Row& r : {Row{0, MorphStart::NextBeat, 100}, Row{1250, MorphStart::NextBeat, 1600},
-                       Row{1600, MorphStart::NextBeat, 2100}, Row{1250, MorphStart::NextBar, 2600},
-                       Row{2600, MorphStart::NextBar, 4600}, Row{500, MorphStart::NextBar, 600}}) {
-    SCOPED_TRACE(r.now);
-    EXPECT_EQ(NextMorphStart(beats, r.now, r.start), r.expected);
-  }
-  beats.Grid.found = false;
-  EXPECT_EQ(NextMorphStart(beats, 0, MorphStart::NextBeat), std::nullopt);
 }
 
 }  // namespace

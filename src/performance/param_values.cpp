@@ -1,6 +1,6 @@
 // The clamp and the smooth-or-switch rule of a parameter, from its label's
 // type tag and words.
-#include "live/param_values.h"
+#include "performance/param_values.h"
 
 #include <algorithm>
 #include <array>

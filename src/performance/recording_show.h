@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/form1.h"
-#include "live/recording_file.h"
+#include "performance/recording_file.h"
 #include "scene/data_file_names.h"
 
 namespace rv3 {

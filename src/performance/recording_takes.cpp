@@ -1,9 +1,9 @@
 // Takes are found by trying their names in order, so a gap (a take deleted
 // by hand) ends the count: a new take fills the gap, and no name handed out
 // is one that exists.
-#include "live/recording_takes.h"
+#include "performance/recording_takes.h"
 
-#include "live/recording_file.h"
+#include "performance/recording_file.h"
 #include "scene/text_lines.h"
 
 namespace rv3 {

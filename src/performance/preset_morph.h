@@ -1,15 +1,12 @@
 // A morph from one preset to another over a number of beats: the preset at
-// any running time while it plays (pure), and where it starts on the beat
-// grid. Continuous values pass smoothly inside their borders; choices (and
-// every oscillator formula) switch at the midpoint. Who starts a morph and
-// where its result goes is left to LiveControl.
+// any running time while it plays (pure). Continuous values pass smoothly
+// inside their borders; choices (and every oscillator formula) switch at the
+// midpoint. Where it starts on the beat grid is live/morph_start's; who
+// starts a morph and where its result goes is left to LiveControl.
 #pragma once
 
-#include <optional>
-
 #include "core/scene_types.h"
-#include "live/control_action.h"
-#include "tweak/music_analysis.h"
+#include "performance/control_action.h"
 
 namespace rv3 {
 
@@ -33,9 +30,5 @@ TScene1ParamIArray MorphedPreset(const PresetMorph& morph, double ms, const TSce
 // The same into `out`, for a caller that morphs every frame.
 void MorphPresetInto(const PresetMorph& morph, double ms, const TScene1ParamBorders& borders,
                      TScene1ParamIArray& out);
-
-// The first beat (or bar line) strictly after `nowMs` on `beats`; nothing
-// while the grid has no tempo.
-std::optional<double> NextMorphStart(const TimelineBeats& beats, double nowMs, MorphStart start);
 
 }  // namespace rv3

@@ -1,7 +1,7 @@
 // The recording's side file: every kind of event and the snapshot written and
 // read back alike, a hand-written file read as written, each faulty line
 // refused with its file, line and text, and the file written whole.
-#include "live/recording_file.h"
+#include "performance/recording_file.h"
 
 #include <gtest/gtest.h>
 

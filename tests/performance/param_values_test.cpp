@@ -1,7 +1,7 @@
 // What a live control may put into a parameter, and which parameters pass
 // smoothly in a morph: one table each, over the type tags and the bundled
 // show's labels.
-#include "live/param_values.h"
+#include "performance/param_values.h"
 
 #include <gtest/gtest.h>
 

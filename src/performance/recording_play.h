@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "core/scene_types.h"
-#include "live/recording_file.h"
+#include "performance/recording_file.h"
 
 namespace rv3 {
 

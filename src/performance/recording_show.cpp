@@ -3,6 +3,7 @@
 // draws the same as when it follows others.
 #include "performance/recording_show.h"
 
+#include <functional>
 #include <memory>
 
 #include "core/errors.h"
@@ -21,6 +22,30 @@ void Lay(const Recording& recording, const ShowData& show, uint32_t ms, TScene1P
   view.WorkingPresetSource = state.PresetSource;
 }
 
+// At the show's first frame `read` gives the recording to play, or nothing;
+// what it throws is said once in the log and the show plays without it.
+void PlayWhenShowStarts(TForm1& form, std::function<std::optional<Recording>()> read) {
+  struct Pending {
+    bool read = false;
+    std::optional<Recording> recording;
+  };
+  auto pending = std::make_shared<Pending>();
+  form.PlayedRecording = [pending, read = std::move(read), &form](uint32_t ms, TScene1ParamIArray& preset,
+                                                                  TweakView& view) {
+    if (!pending->read) {
+      pending->read = true;
+      try {
+        pending->recording = read();
+      } catch (const std::runtime_error& e) {  // ConversionError too
+        form.LogLine(std::string("the recording is not played: ") + e.what());
+      }
+    }
+    if (!pending->recording) return false;
+    Lay(*pending->recording, form.Show, ms, preset, view);
+    return true;
+  };
+}
+
 }  // namespace
 
 std::optional<Recording> ReadPlayedTake(int sequence, std::optional<int> take,
@@ -32,9 +57,13 @@ std::optional<Recording> ReadPlayedTake(int sequence, std::optional<int> take,
                              std::to_string(*take) + " (" + RecordingFileName(sequence, *take, folder) +
                              " is missing)");
   }
+  return ReadPlayedRecording(*file, borders);
+}
+
+Recording ReadPlayedRecording(const std::string& file, const TScene1ParamBorders& borders) {
   Recording recording;
-  if (const int error = ReadRecordingFile(*file, borders, recording); error != 0)
-    throw std::runtime_error("cannot read the recording " + *file + " (error " + std::to_string(error) + ")");
+  if (const int error = ReadRecordingFile(file, borders, recording); error != 0)
+    throw std::runtime_error("cannot read the recording " + file + " (error " + std::to_string(error) + ")");
   return recording;
 }
 
@@ -47,26 +76,20 @@ void PlayRecordingOver(TForm1& form, Recording recording) {
 }
 
 void PlayTakeWhenShowStarts(TForm1& form, std::optional<int> take) {
-  struct Pending {
-    bool read = false;
-    std::optional<Recording> recording;
-  };
-  auto pending = std::make_shared<Pending>();
-  form.PlayedRecording = [pending, take, &form](uint32_t ms, TScene1ParamIArray& preset, TweakView& view) {
-    if (!pending->read) {
-      pending->read = true;
-      const int sequence = form.Controls.SceneSeqBox.ItemIndex;
-      try {
-        pending->recording = ReadPlayedTake(sequence, take, form.Show.ParamBorders);
-        if (pending->recording) form.LogLine("playing the recording of sequence " + std::to_string(sequence));
-      } catch (const std::runtime_error& e) {  // ConversionError too
-        form.LogLine(std::string("the recording is not played: ") + e.what());
-      }
-    }
-    if (!pending->recording) return false;
-    Lay(*pending->recording, form.Show, ms, preset, view);
-    return true;
-  };
+  PlayWhenShowStarts(form, [take, &form]() {
+    const int sequence = form.Controls.SceneSeqBox.ItemIndex;
+    std::optional<Recording> recording = ReadPlayedTake(sequence, take, form.Show.ParamBorders);
+    if (recording) form.LogLine("playing the recording of sequence " + std::to_string(sequence));
+    return recording;
+  });
+}
+
+void PlayRecordingWhenShowStarts(TForm1& form, std::string file) {
+  PlayWhenShowStarts(form, [file = std::move(file), &form]() -> std::optional<Recording> {
+    Recording recording = ReadPlayedRecording(file, form.Show.ParamBorders);
+    form.LogLine("playing the recording " + file);
+    return recording;
+  });
 }
 
 }  // namespace rv3

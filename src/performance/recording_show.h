@@ -15,6 +15,11 @@
 
 namespace rv3 {
 
+// Reads the recording `file` for a show with `borders`. Throws
+// std::runtime_error when the file cannot be read, ConversionError (file,
+// line, text) when a line does not read.
+Recording ReadPlayedRecording(const std::string& file, const TScene1ParamBorders& borders);
+
 // The take of `sequence` that plays: `take` when given, else the newest;
 // nothing when the sequence has no recording and no take was asked for.
 // Throws std::runtime_error when the asked take is missing or the file
@@ -32,5 +37,9 @@ void PlayRecordingOver(TForm1& form, Recording recording);
 // sequence it plays is read and played from then on; a take that is missing
 // or does not read is said once in the log, and the show plays without it.
 void PlayTakeWhenShowStarts(TForm1& form, std::optional<int> take);
+
+// The same for the recording `file` (relative to the working folder), which
+// a published show's manifest names in place of its takes.
+void PlayRecordingWhenShowStarts(TForm1& form, std::string file);
 
 }  // namespace rv3

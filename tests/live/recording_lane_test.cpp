@@ -21,7 +21,7 @@
 namespace rv3::testing {
 namespace {
 
-constexpr int kRed = 0, kKind = 3, kSize = 5;
+constexpr int kLaneRed = 0, kLaneKind = 3, kLaneSize = 5;
 // The panel's drawing room; 1600 pixels show the 16 s show, 10 ms a pixel.
 constexpr float kLeft = 16, kTop = 300, kWidth = 1600, kHeight = 150;
 constexpr uint32_t kLength = 16000;
@@ -49,8 +49,9 @@ class RecordingLaneTest : public TweakTest {
     form1.Show.SceneSeq = {SeqEntry(0, 0, 8000)};
     beats.Grid = {120, 0, true};  // a beat every 500 ms
     take.Snapshot.Preset = form1.Show.ScenePresets[0];
-    take.Events = {Event(1010, ControlVerb::SetBase, kRed, 200), MorphEvent(2020, 1, 2500),
-                   Event(4040, ControlVerb::LoadPreset, 2), Event(6060, ControlVerb::SetBase, kSize, 1.5)};
+    take.Events = {Event(1010, ControlVerb::SetBase, kLaneRed, 200), MorphEvent(2020, 1, 2500),
+                   Event(4040, ControlVerb::LoadPreset, 2),
+                   Event(6060, ControlVerb::SetBase, kLaneSize, 1.5)};
     Save(take, RecordingFileName(0));
   }
   void Save(const Recording& r, const std::string& file) {
@@ -247,8 +248,8 @@ TEST_F(RecordingLaneTest, AMovedMorphKeepsItsBeatAlongAndEntriesStayAsTheyWere) 
 }
 
 TEST_F(RecordingLaneTest, ValuesStayWithinTheParametersBorders) {
-  take.Events.push_back(Event(7000, ControlVerb::SetBase, kKind, 2));
-  take.Events.push_back(Event(7500, ControlVerb::SetOscillator1, kSize, 2));
+  take.Events.push_back(Event(7000, ControlVerb::SetBase, kLaneKind, 2));
+  take.Events.push_back(Event(7500, ControlVerb::SetOscillator1, kLaneSize, 2));
   Save(take, RecordingFileName(0));
   Open();
   struct Case {

@@ -245,5 +245,42 @@ TEST_F(RecordingShowTest, AMissingTakeOrAFileThatDoesNotReadIsRefusedWithTheRead
   EXPECT_EQ(said, 1);
 }
 
+// A published show's player names its recording's file in place of a take:
+// the file plays as its take does, and one that does not read is said once.
+TEST_F(RecordingShowTest, ANamedRecordingPlaysAsItsTakeAndOneThatDoesNotReadIsSaidOnce) {
+  Create();
+  Start();
+  const TScene1ParamBorders& borders = form.Show.ParamBorders;
+  Recording r;
+  r.Snapshot.WholeShow = false;  // the working preset alone: not what the show draws
+  for (int p = 0; p < kParamCount; ++p) r.Snapshot.Preset[size_t(p)] = form.Show.ScenePresets[0][size_t(p)];
+  ASSERT_EQ(WriteRecordingFile("data/sceneseq0.live.txt", r, borders), 0);
+  const std::string good = FormatRecording(r, borders);
+  const int brokenLine = int(std::count(good.begin(), good.end(), '\n')) + 1;
+  dir.Write("data/spoilt.live.txt", good + "100 explode\r\n");
+  const uint32_t runStart = form.Clock.startTime;
+  auto drawn = [&] {
+    recorder->ClearCalls();
+    FrameAt(form, host, runStart, 600);
+    return recorder->Text();
+  };
+  FrameAt(form, host, runStart, 500);
+  const std::string without = drawn();
+  PlayTakeWhenShowStarts(form, 1);
+  const std::string take = drawn();
+  ASSERT_NE(take, without);
+  PlayRecordingWhenShowStarts(form, "data/sceneseq0.live.txt");
+  EXPECT_EQ(drawn(), take);
+  PlayRecordingWhenShowStarts(form, "data/spoilt.live.txt");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(drawn(), without);
+  form.Shutdown();
+  const std::string message = "the recording is not played: data/spoilt.live.txt, line " +
+                              std::to_string(brokenLine) + ": '100 explode' is not an event";
+  int said = 0;
+  for (const std::string& line : Log())
+    if (line.find(message) != std::string::npos) ++said;
+  EXPECT_EQ(said, 1);
+}
+
 }  // namespace
 }  // namespace rv3::testing

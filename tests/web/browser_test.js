@@ -28,6 +28,13 @@ const kStillBound = 8;
 // rasterisers little to differ in (1.6 at most here): a reaction drawn at
 // another time or not at all differs by far more (see reactions: 50 and up).
 const kReactionBound = 3;
+// The same for the working preset a recorded take draws: the take's frames
+// must match the native program's as closely as a show's flat frames do.
+const kTakeBound = 2;
+// The hand-written take of recorded_take: preset 0 drawn alone, its clear
+// colour's red set to full at kTakeChange, preset 7 loaded at kTakeLoad.
+const kTakeChange = 3000;
+const kTakeLoad = 6000;
 const kNativeMessageTitle = 'Demo fuckup message...: ';
 
 function options(argv) {
@@ -392,12 +399,69 @@ const checks = {
     if (said.length !== 1 || !said[0].includes('data/sceneseq0.bands: byte 8: version 99'))
       throw new Error(`the spoilt table is not named once in the console: ${JSON.stringify(said)}`);
   },
+
+  // A show with a small hand-written take, published by rv3 --web: just
+  // before and after each of its changes the page draws what rv3
+  // --render-frame draws, and the frames before and after differ clearly;
+  // live=0 draws what --live off draws. A take spoilt in the site is said
+  // once in the console, and the show plays without it.
+  async recorded_take(o, browser, log) {
+    const source = path.join(o.out, 'source');
+    fs.rmSync(source, { recursive: true, force: true });
+    copyFolder(path.join(o.source, 'data'), path.join(source, 'data'));
+    fs.writeFileSync(path.join(source, 'data/sceneseq0.live.txt'), handWrittenTake(source), 'latin1');
+    const site = path.join(o.out, 'site');
+    fs.rmSync(site, { recursive: true, force: true });
+    const written = runRv3(o, ['--web', '0', site, '--data', source], o.out);
+    if (written.status !== 0) throw new Error(`rv3 --web failed: ${written.stderr || written.error}`);
+    const manifest = JSON.parse(fs.readFileSync(path.join(site, 'show/manifest.json'), 'utf8'));
+    if (manifest.recording !== 'data/sceneseq0.live.txt')
+      throw new Error(`the manifest lists no take: ${JSON.stringify(manifest.recording)}`);
+    const before = kTakeChange - 100, after = kTakeChange + 100, loaded = kTakeLoad + 100;
+    await compareStillFrame(o, browser, log, site, before, 'before the change', null, kTakeBound);
+    const beforePng = path.join(o.out, 'before_the_change-native.png');
+    await compareStillFrame(o, browser, log, site, after, 'after the change', beforePng, kTakeBound);
+    const afterPng = path.join(o.out, 'after_the_change-native.png');
+    await compareStillFrame(o, browser, log, site, loaded, 'after the preset load', afterPng, kTakeBound);
+    const off = { query: '&live=0', args: ['--live', 'off'] };
+    await compareStillFrame(o, browser, log, site, after, 'without the take', afterPng, kTakeBound, null, off);
+
+    // One event line spoilt in place (the manifest's sizes stay right).
+    const spoilt = path.join(o.out, 'spoilt');
+    fs.rmSync(spoilt, { recursive: true, force: true });
+    copyFolder(site, spoilt);
+    const takeFile = path.join(spoilt, 'show/data/sceneseq0.live.txt');
+    fs.writeFileSync(takeFile, fs.readFileSync(takeFile, 'latin1').replace(' base ', ' bass '), 'latin1');
+    const spoiltLog = [];
+    await compareStillFrame(o, browser, spoiltLog, spoilt, after, 'spoilt take', afterPng, kTakeBound,
+                            path.join(o.out, 'without_the_take-native.png'));
+    log.push(...spoiltLog);
+    const said = spoiltLog.filter((line) => line.includes('the recording is not played'));
+    console.log(`spoilt take: the page says ${JSON.stringify(said)}`);
+    if (said.length !== 1 || !/data\/sceneseq0\.live\.txt, line \d+: '\d+ bass /.test(said[0]))
+      throw new Error(`the spoilt take is not named once with its line: ${JSON.stringify(said)}`);
+  },
 };
 
+// The take of recorded_take, written as an author would: a snapshot of
+// preset 0 drawn alone (its values copied from the show's preset file, the
+// labels the borders'), then the two events.
+function handWrittenTake(show) {
+  const values = (file) => fs.readFileSync(path.join(show, 'data', file), 'latin1').split(/\r?\n/)
+    .filter((line) => line !== '' && !line.startsWith('//'));
+  const preset = values('scene0.txt');
+  const lines = ['// by hand: preset 0 alone, full red at ' + kTakeChange + ', preset 7 at ' + kTakeLoad,
+                 'time 0', 'paused 0', 'loop 0 0', 'tempo 0', 'whole show 0', 'edited entry -1', 'preset source 0'];
+  for (let i = 0; i + 4 < preset.length; i += 6)
+    lines.push(`param ${preset[i]} = ${preset[i + 1]} ${preset[i + 2]} ${preset[i + 3]} ${preset[i + 4]}`);
+  lines.push('-----', `${kTakeChange} base byte clear colour red = 255`, `${kTakeLoad} preset 7`);
+  return lines.join('\r\n') + '\r\n';
+}
+
 // rv3 --render-frame of the show in `site` at `time`, at the page's size.
-function renderFrame(o, site, time, png) {
+function renderFrame(o, site, time, png, args = []) {
   const rendered = runRv3(o, ['--render-frame', '0', String(time), png, '--size', `${kWidth}x${kHeight}`,
-                              '--data', path.join(site, 'show')], o.out);
+                              '--data', path.join(site, 'show'), ...args], o.out);
   if (rendered.status !== 0) throw new Error(`rv3 --render-frame failed: ${rendered.stderr || rendered.error}`);
 }
 
@@ -406,13 +470,15 @@ function renderFrame(o, site, time, png) {
 // difference are kept in --out under `name`. The frame must also differ
 // clearly from the picture `unlike` (a PNG file; a black picture by
 // default), so that a blank canvas cannot pass against a dark frame.
-async function compareStillFrame(o, browser, log, site, time, name, unlike, bound = kStillBound, nativePng = null) {
+// `choice` adds to the page's address (query) and to the native command (args).
+async function compareStillFrame(o, browser, log, site, time, name, unlike, bound = kStillBound, nativePng = null,
+                                 choice = { query: '', args: [] }) {
   const file = name.replace(/ /g, '_');
   const native = nativePng || path.join(o.out, `${file}-native.png`);
-  if (!nativePng) renderFrame(o, site, time, native);
+  if (!nativePng) renderFrame(o, site, time, native, choice.args);
   const server = await serve(site);
   try {
-    const page = await openPage(browser, `${server.url}?t=${time}&still=1`, log);
+    const page = await openPage(browser, `${server.url}?t=${time}&still=1${choice.query}`, log);
     await clickToPlay(page);
     await sleep(1000);  // the held frame, drawn again a few times
     const held = await player(page);

@@ -209,16 +209,20 @@ void ParseExport(const std::vector<std::string>& args, CommandLine& c) {
 }
 
 void ParseWeb(const std::vector<std::string>& args, CommandLine& c) {
-  const bool replace = args.size() == 4 && args[3] == "--replace";
-  if (args.size() != 3 && !replace) {
-    c.Error =
-        args.size() < 3 ? "--web needs N OUT_DIR" : "--web takes N OUT_DIR [--replace] and nothing more";
-    return;
-  }
+  if (args.size() < 3) return void(c.Error = "--web needs N OUT_DIR");
   auto n = Integer(args[1]);
   if (!n || !IsSequenceNumber(*n)) return void(c.Error = "--web: N must be " + SequenceNumberRange());
   if (args[2].empty()) return void(c.Error = "--web needs an OUT_DIR");
-  c.Web = {int(*n), args[2], replace};
+  c.Web.Seq = int(*n);
+  c.Web.Folder = args[2];
+  Reader r{args, 2, c.Error};
+  for (r.i = 3; r.i < args.size() && c.Error.empty(); ++r.i) {
+    if (args[r.i] == "--replace")
+      c.Web.Replace = true;
+    else if (!ReadRecordingChoice(r, args[r.i], c.Web.Live))
+      c.Error = "--web takes N OUT_DIR [--replace] [--live off] [--take K] and nothing more";
+  }
+  CheckRecordingChoice(c.Web.Live, c.Error);
 }
 
 }  // namespace
@@ -371,7 +375,7 @@ std::string HelpText() {
          "       rv3 --export N OUT [--size WxH] [--fps F] [--bits 16|32] [--from MS]\n"
          "                          [--to MS] [--quality Q] [--music on|off]\n"
          "                          [--audio-from FILE] [--live off] [--take K]\n"
-         "       rv3 --web N OUT_DIR [--replace]\n"
+         "       rv3 --web N OUT_DIR [--replace] [--live off] [--take K]\n"
          "       rv3 --version\n"
          "\n"
          "Runs the show of the data/ folder in the working folder (or in the folder\n"
@@ -405,11 +409,11 @@ std::string HelpText() {
          "  --loop             start over at the end of the show\n"
          "  --live off         do not play the sequence's recording of a performance\n"
          "                     (data/sceneseqN.live.txt, recorded in tweak mode):\n"
-         "                     the show draws as it is; also for --render-frame\n"
-         "                     and --export\n"
+         "                     the show draws as it is; also for --render-frame,\n"
+         "                     --export and --web\n"
          "  --take K           play take K of the recording (1: sceneseqN.live.txt,\n"
          "                     K: sceneseqN.live.K.txt) in place of the newest; also\n"
-         "                     for --render-frame and --export\n"
+         "                     for --render-frame, --export and --web\n"
          "  --stats            statistics in the window caption (windowed only)\n"
          "  --audio-in [DEV]   the reactions follow the capture device DEV (default:\n"
          "                     the system's input) in place of the music file;\n"
@@ -475,6 +479,9 @@ std::string HelpText() {
          "                     music) and show/manifest.json. The sequence\n"
          "                     becomes the site's sequence 0. A music name that\n"
          "                     is absolute or climbs out with \"..\" is refused.\n"
+         "                     The sequence's recording goes with it: its newest\n"
+         "                     take, or --take K (a take that does not read\n"
+         "                     stops the publish); --live off publishes none\n"
          "                     OUT_DIR must be new, empty or a site written\n"
          "                     before (then replaced); it appears only when\n"
          "                     complete. A site that holds files rv3 did not\n"

@@ -86,12 +86,14 @@ struct ExportRequest {
   RecordingChoice Live;
 };
 
-// rv3 --web N OUT_DIR [--replace]: sequence N published as a web site in
-// OUT_DIR; --replace lets it replace a site holding files rv3 did not write.
+// rv3 --web N OUT_DIR [--replace] [--live off] [--take K]: sequence N
+// published as a web site in OUT_DIR with its recording's chosen take;
+// --replace lets it replace a site holding files rv3 did not write.
 struct WebRequest {
   int Seq = 0;
   std::string Folder;
   bool Replace = false;
+  RecordingChoice Live;
 };
 
 struct CommandLine {

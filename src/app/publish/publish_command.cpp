@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/publish/published_take.h"
 #include "app/publish/show_files.h"
 #include "app/publish/site_folder.h"
 #include "engine/show_music.h"
@@ -92,12 +93,21 @@ PublishOutcome Publish(const WebRequest& request, const fs::path& showRoot,
     outcome.Error = show.Error;
     return outcome;
   }
+  const PublishedTake take = ChoosePublishedTake(showRoot, request.Seq, request.Live);
+  if (!take.Error.empty()) {
+    outcome.Error = take.Error;
+    return outcome;
+  }
+  if (take.File) show.Files.push_back(*take.File);
+  const std::string takeNote = take.File ? ", take " + std::to_string(take.Take) + " of its recording (" +
+                                               std::to_string(take.Events) + " events)"
+                                         : "";
   std::string notes;
   std::vector<MadeFile> made = MeasuredBandTable(showRoot, request.Seq, show, notes);
   const std::string tableNote =
       made.empty() ? "" : ", the band table of its reactions (" + Megabytes(made[0].Bytes.size()) + ")";
-  const SiteWritten site =
-      WriteSite({*player, showRoot, show.Files, request.Folder, request.Replace, std::move(made)});
+  const SiteWritten site = WriteSite({*player, showRoot, show.Files, request.Folder, request.Replace,
+                                      std::move(made), take.File ? take.File->Published : ""});
   if (!site.Error.empty()) {
     outcome.Error = site.Error;
     return outcome;
@@ -105,7 +115,7 @@ PublishOutcome Publish(const WebRequest& request, const fs::path& showRoot,
   outcome.Report = "wrote " + request.Folder + ": sequence " + std::to_string(request.Seq) + " of " +
                    (showRoot / kDataFolder).string() +
                    (request.Seq == kPublishedSequence ? "" : " (as the site's sequence 0)") + ", " +
-                   std::to_string(show.Files.size()) + " show files" + tableNote + ", " +
+                   std::to_string(show.Files.size()) + " show files" + takeNote + tableNote + ", " +
                    std::to_string(site.FileCount) + " files in all, " + Megabytes(site.Bytes) + "\n" + notes +
                    "Try it here:\n"
                    "  python3 -m http.server -d " +

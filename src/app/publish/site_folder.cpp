@@ -96,6 +96,7 @@ std::string Fill(const SiteRequest& r, const fs::path& site, SiteWritten& writte
   if (ec) return Problem("cannot read", r.Player, ec);
   ShowManifest manifest;
   manifest.Sequence = kPublishedSequence;
+  manifest.Recording = r.Recording;
   for (auto it = fs::recursive_directory_iterator(site, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec))
     if (!fs::is_directory(it->symlink_status(ec)))

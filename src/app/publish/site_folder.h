@@ -32,6 +32,7 @@ struct SiteRequest {
   std::filesystem::path Out;
   bool Replace = false;        // a site written before goes even with files rv3 did not write
   std::vector<MadeFile> Made;  // written after Files
+  std::string Recording;       // the published name of the recording among Files; empty: none
 };
 
 struct SiteWritten {

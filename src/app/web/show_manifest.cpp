@@ -49,6 +49,7 @@ std::string ShowManifestText(const ShowManifest& m) {
     text += std::string(i ? ",\n  " : "\n  ") + "{\"name\": " + JsonQuoted(m.Files[i].Name) +
             ", \"size\": " + std::to_string(m.Files[i].Size) + "}";
   text += "\n]";
+  if (!m.Recording.empty()) text += ", \"recording\": " + JsonQuoted(m.Recording);
   if (!m.PlayerFiles.empty()) {
     text += ", \"player\": [";
     for (size_t i = 0; i < m.PlayerFiles.size(); ++i)
@@ -96,6 +97,12 @@ std::string ParseShowManifest(std::string_view text, const std::string& file, Sh
       return at(size ? size->Line : entry.Line, "\"" + name->Text + "\" has no size in bytes");
     if (!seen.insert(name->Text).second) return at(name->Line, "\"" + name->Text + "\" is listed twice");
     m.Files.push_back({name->Text, number});
+  }
+  if (const JsonValue* recording = doc.Find("recording")) {
+    if (recording->Kind != Type::String) return at(recording->Line, "\"recording\" is not a file name");
+    if (!seen.count(recording->Text))
+      return at(recording->Line, "the recording \"" + recording->Text + "\" is not among the \"files\"");
+    m.Recording = recording->Text;
   }
   if (const JsonValue* player = doc.Find("player")) {
     if (player->Kind != Type::Array) return at(player->Line, "\"player\" is not a list of file names");

@@ -1,8 +1,8 @@
 // A show folder's manifest.json, written and read here only: its format
 // number, the files a show on a web page consists of with their sizes, the
-// sequence it plays by default and, in a site rv3 --web wrote, the player's
-// files beside the show. Also the one rule for a file name of a show. The
-// JSON grammar is left to json_text; choosing the files to rv3 --web.
+// sequence it plays by default, the recording of a performance played over
+// it and, in a site rv3 --web wrote, the player's files beside the show. Also the one rule for a file name of
+// a show. The JSON grammar is left to json_text; choosing the files to rv3 --web.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,8 @@ struct ManifestFile {
 struct ShowManifest {
   int Sequence = 0;
   std::vector<ManifestFile> Files;
+  // The recording played over the show, one of Files; empty: none.
+  std::string Recording;
   // The files rv3 --web copied from the player into the site, relative to
   // the site's folder (the show's folder's parent); empty in a manifest
   // written otherwise.

@@ -63,6 +63,8 @@ WebOptions ParseWebOptions(std::string_view query) {
       args.insert(args.end(), {"--bits", value});
     } else if (name == "music") {
       if (Switch(name, value, on, o.Error)) args.insert(args.end(), {"--music", on ? "on" : "off"});
+    } else if (name == "live") {
+      if (Switch(name, value, on, o.Error)) args.insert(args.end(), {"--live", on ? "on" : "off"});
     } else if (name == "loop") {
       if (Switch(name, value, on, o.Error) && on) args.push_back("--loop");
     } else if (name == "stats") {

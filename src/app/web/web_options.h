@@ -1,7 +1,8 @@
-// The page address's choices: ?seq=N&loop=1&music=0&bits=16&stats=1 as the
-// command line's --seq, --loop, --music, --bits and --stats; t=MS the running
-// time to start at; still=1 to draw the frame at t and hold it; show=PATH
-// another show folder beside the page.
+// The page address's choices: ?seq=N&loop=1&music=0&bits=16&stats=1&live=0 as
+// the command line's --seq, --loop, --music, --bits, --stats and --live off
+// (the show without its recording); t=MS the running time to start at;
+// still=1 to draw the frame at t and hold it; show=PATH another show folder
+// beside the page.
 #pragma once
 
 #include <cstdint>

@@ -18,6 +18,7 @@
 #include "core/key_codes.h"
 #include "engine/form1.h"
 #include "launcher/launcher_actions.h"
+#include "performance/recording_show.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "platform/sound/sdl_sound_library.h"
 #include "scene/data_file_names.h"
@@ -220,6 +221,10 @@ EMSCRIPTEN_KEEPALIVE const char* rv3_web_start() {
     // A held frame stops the clock before the start reads it, so that every
     // frame is drawn at exactly t, however long the start takes.
     if (p.options.Still) p.host->HoldClock();
+    // The published recording plays over the show as a native show run plays
+    // its take; one that does not read is said once in the log (the console).
+    if (p.options.Start.Live.Play && !p.manifest.Recording.empty())
+      PlayRecordingWhenShowStarts(form, p.manifest.Recording);
     sound::StartNextPlayAt(*p.sound, p.options.StartTime);
     form.startClick();
     p.host->AdvanceClock(p.options.StartTime);

@@ -11,9 +11,12 @@
 #include "app/publish/site_folder.h"
 #include "app/web/show_manifest.h"
 #include "engine/show_band_table.h"
+#include "performance/recording_file.h"
 #include "scene/band_table_file.h"
+#include "scene/borders_file.h"
 #include "support/bass_pulses.h"
 #include "support/recording_sink.h"
+#include "support/show_files.h"
 #include "support/sound_files.h"
 #include "support/temp_dir.h"
 
@@ -402,6 +405,100 @@ TEST_F(ShowFolder, WithoutAPlayerEveryPlaceLookedInIsNamed) {
   EXPECT_FALSE(fs::exists(dir.path() / "site"));
 }
 
+// Sequence 2's recording in the show: takes 1 and 2 (sceneseq2.live.txt,
+// sceneseq2.live.2.txt), of 1 and 2 events, over real borders; take 3 is
+// written spoilt by the cases that want one.
+class ShowWithTakes : public ShowFolder {
+ protected:
+  ShowWithTakes() {
+    dir.Write("show/data/sceneparamborders.txt", BordersFile());
+    ParseParamBorders(BordersFile(), "borders", 2, borders);
+    for (int take : {1, 2}) {
+      Recording r;
+      for (int i = 0; i < take; ++i) {
+        RecordedEvent e;
+        e.Ms = 100u * uint32_t(i + 1);
+        e.Action = {ControlVerb::LoadPreset, i};
+        r.Events.push_back(e);
+      }
+      takeText[take] = FormatRecording(r, borders);
+      dir.Write("show/" + RecordingFileName(2, take), takeText[take]);
+    }
+  }
+  PublishOutcome Run(RecordingChoice live) {
+    return Publish({2, site().string(), false, live}, show, {player});
+  }
+  fs::path site() const { return dir.path() / "site"; }
+
+  TScene1ParamBorders borders{};
+  std::string takeText[3];
+};
+
+struct TakeCase {
+  const char* Label;
+  RecordingChoice Live;
+  bool SpoiltTake2;  // take 2 gets a line that does not read
+  int Published;     // the take the site carries; 0: none
+};
+
+void PrintTo(const TakeCase& c, std::ostream* os) { *os << c.Label; }
+
+class PublishedTakeTest : public ShowWithTakes, public ::testing::WithParamInterface<TakeCase> {};
+
+TEST_P(PublishedTakeTest, TheChosenTakeIsCarriedAsSequenceZerosAndListed) {
+  const TakeCase& c = GetParam();
+  if (c.SpoiltTake2) dir.Write("show/" + RecordingFileName(2, 2), takeText[2] + "300 nonsense\r\n");
+  const PublishOutcome run = Run(c.Live);
+  ASSERT_EQ(run.Error, "");
+  ShowManifest manifest;
+  ASSERT_EQ(ParseShowManifest(dir.Read("site/show/manifest.json"), "manifest.json", manifest), "");
+  const std::string published = RecordingFileName(0);
+  if (c.Published == 0) {
+    EXPECT_EQ(manifest.Recording, "");
+    EXPECT_FALSE(fs::exists(site() / "show" / published));
+    return;
+  }
+  EXPECT_EQ(manifest.Recording, published);
+  EXPECT_THAT(manifest.Files, ::testing::Contains(ManifestFile{published, takeText[c.Published].size()}));
+  EXPECT_EQ(dir.Read("site/show/" + published), takeText[c.Published]);
+  EXPECT_THAT(run.Report, HasSubstr("take " + std::to_string(c.Published) + " of its recording (" +
+                                    std::to_string(c.Published) + " events)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, PublishedTakeTest,
+                         ::testing::Values(TakeCase{"TheNewest", {}, false, 2},
+                                           TakeCase{"AnOlderOnePicked", {true, 1}, false, 1},
+                                           TakeCase{"ASpoiltOneNotPicked", {true, 1}, true, 1},
+                                           TakeCase{"LiveOff", {false, {}}, false, 0},
+                                           TakeCase{"LiveOffWithASpoiltOne", {false, {}}, true, 0}),
+                         [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(ShowWithTakes, WithoutARecordingTheShowGoesAlone) {
+  for (int take : {1, 2}) fs::remove(show / RecordingFileName(2, take));
+  ASSERT_EQ(Run({}).Error, "");
+  ShowManifest manifest;
+  ASSERT_EQ(ParseShowManifest(dir.Read("site/show/manifest.json"), "manifest.json", manifest), "");
+  EXPECT_EQ(manifest.Recording, "");
+}
+
+// A take that does not read, or is not there, stops the publish with the
+// reader's message, and nothing is written.
+TEST_F(ShowWithTakes, ATakeThatDoesNotReadStopsThePublish) {
+  const int spoiltLine = int(std::count(takeText[2].begin(), takeText[2].end(), '\n')) + 1;
+  dir.Write("show/" + RecordingFileName(2, 2), takeText[2] + "300 nonsense\r\n");
+  const std::string spoilt = (show / RecordingFileName(2, 2)).string();
+  for (const auto& [live, error] : std::vector<std::pair<RecordingChoice, std::string>>{
+           {{}, spoilt + ", line " + std::to_string(spoiltLine) + ": '300 nonsense'"},
+           {{true, 2}, spoilt + ", line " + std::to_string(spoiltLine) + ": '300 nonsense'"},
+           {{true, 3},
+            "sequence 2 has no take 3 (" + (show / RecordingFileName(2, 3)).string() + " is missing)"}}) {
+    const PublishOutcome run = Run(live);
+    EXPECT_THAT(run.Error, StartsWith(error));
+    EXPECT_FALSE(fs::exists(site()));
+    EXPECT_THAT(Beside(dir.path()), ElementsAre("player", "show"));
+  }
+}
+
 TEST(WebCommandLine, TakesASequenceAndAFolder) {
   const CommandLine ok = ParseCommandLine({"--web", "3", "site"});
   EXPECT_EQ(ok.Kind, Command::Web);
@@ -409,14 +506,26 @@ TEST(WebCommandLine, TakesASequenceAndAFolder) {
   EXPECT_EQ(ok.Web.Seq, 3);
   EXPECT_EQ(ok.Web.Folder, "site");
   EXPECT_FALSE(ok.Web.Replace);
+  EXPECT_TRUE(ok.Web.Live.Play);
+  EXPECT_FALSE(ok.Web.Live.Take);
   EXPECT_TRUE(ParseCommandLine({"--web", "3", "site", "--replace"}).Web.Replace);
+  const CommandLine take = ParseCommandLine({"--web", "3", "site", "--take", "2", "--replace"});
+  EXPECT_EQ(take.Error, "");
+  EXPECT_TRUE(take.Web.Replace);
+  EXPECT_EQ(take.Web.Live.Take, 2);
+  EXPECT_FALSE(ParseCommandLine({"--web", "3", "site", "--live", "off"}).Web.Live.Play);
+  const std::string usage = "--web takes N OUT_DIR [--replace] [--live off] [--take K] and nothing more";
   for (const auto& [args, error] : std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{"--web", "0"}, "--web needs N OUT_DIR"},
            {{"--web", "x", "site"}, "--web: N must be a sequence number 0 to 254"},
            {{"--web", "255", "site"}, "--web: N must be a sequence number 0 to 254"},
-           {{"--web", "0", "site", "--size", "640x480"},
-            "--web takes N OUT_DIR [--replace] and nothing more"},
-           {{"--web", "0", "site", "--replace", "x"}, "--web takes N OUT_DIR [--replace] and nothing more"},
+           {{"--web", "0", "site", "--size", "640x480"}, usage},
+           {{"--web", "0", "site", "--replace", "x"}, usage},
+           {{"--web", "0", "site", "--take", "0"}, "--take needs a take's number, 1 to 9999"},
+           {{"--web", "0", "site", "--take"}, "--take needs a value"},
+           {{"--web", "0", "site", "--live", "no"}, "--live is on or off"},
+           {{"--web", "0", "site", "--live", "off", "--take", "2"},
+            "--take picks a recording, but --live is off"},
            {{"--start", "--web", "0", "site"}, "--web must be the first argument"}})
     EXPECT_EQ(ParseCommandLine(args).Error, error) << args.size();
 }

@@ -14,13 +14,15 @@ TEST(ShowManifestTest, WhatIsWrittenReadsBackTheSame) {
   written.Files = {{"data/sceneseq0.txt", 1234},
                    {"data/a \"quoted\" name.ogg", 0},
                    {"data/t\xC3\xA9xture 0.bmp", uint64_t{1} << 40}};
-  for (const std::vector<std::string>& player :
-       {std::vector<std::string>{}, std::vector<std::string>{"extra/font.txt", "index.html", "rv3.js"}}) {
-    written.PlayerFiles = player;
-    ShowManifest read;
-    ASSERT_EQ(ParseShowManifest(ShowManifestText(written), "manifest.json", read), "");
-    EXPECT_EQ(read, written) << ShowManifestText(written);
-  }
+  for (const char* recording : {"", "data/sceneseq0.txt"})
+    for (const std::vector<std::string>& player :
+         {std::vector<std::string>{}, std::vector<std::string>{"extra/font.txt", "index.html", "rv3.js"}}) {
+      written.Recording = recording;
+      written.PlayerFiles = player;
+      ShowManifest read;
+      ASSERT_EQ(ParseShowManifest(ShowManifestText(written), "manifest.json", read), "");
+      EXPECT_EQ(read, written) << ShowManifestText(written);
+    }
 }
 
 TEST(ShowManifestTest, AnEmptyShowReadsBackEmpty) {
@@ -111,6 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "show/manifest.json:1: a string is not closed"},
         Refusal{"TextAfter", "{\"format\": 1, \"files\": []} x",
                 "show/manifest.json:1: text after the end of the document"},
+        Refusal{"RecordingNotListed",
+                "{\"format\": 1, \"files\": [{\"name\": \"a\", \"size\": 1}],\n\"recording\": \"../a\"}",
+                "show/manifest.json:2: the recording \"../a\" is not among the \"files\""},
+        Refusal{"RecordingNotAName", "{\"format\": 1, \"files\": [], \"recording\": 1}",
+                "show/manifest.json:1: \"recording\" is not a file name"},
         Refusal{"PlayerNotAList", "{\"format\": 1, \"files\": [], \"player\": \"index.html\"}",
                 "show/manifest.json:1: \"player\" is not a list of file names"},
         Refusal{"PlayerClimbsOut", "{\"format\": 1, \"files\": [],\n\"player\": [\"../index.html\"]}",

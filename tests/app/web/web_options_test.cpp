@@ -23,12 +23,15 @@ TEST(WebOptionsTest, NoQueryStartsWithTheLaunchersChoices) {
     EXPECT_EQ(o.StartTime, 0u);
     EXPECT_FALSE(o.Still);
     EXPECT_EQ(o.ShowFolder, "show");
+    EXPECT_TRUE(o.Start.Live.Play);
   }
 }
 
 TEST(WebOptionsTest, EveryChoiceAsTheCommandLineHasIt) {
-  WebOptions o = ParseWebOptions("?seq=1&loop=1&music=0&bits=16&stats=1&t=61500&still=1&show=shows/second");
+  WebOptions o =
+      ParseWebOptions("?seq=1&loop=1&music=0&bits=16&stats=1&t=61500&still=1&show=shows/second&live=0");
   ASSERT_EQ(o.Error, "");
+  EXPECT_FALSE(o.Start.Live.Play);
   EXPECT_EQ(o.Start.Seq, 1);
   EXPECT_TRUE(o.Start.Loop);
   EXPECT_EQ(o.Start.Music, false);
@@ -40,8 +43,9 @@ TEST(WebOptionsTest, EveryChoiceAsTheCommandLineHasIt) {
 }
 
 TEST(WebOptionsTest, SwitchesAtZeroAndUnknownNamesLeaveTheDefaults) {
-  WebOptions o = ParseWebOptions("loop=0&stats=0&music=1&utm_source=x&still=0");
+  WebOptions o = ParseWebOptions("loop=0&stats=0&music=1&utm_source=x&still=0&live=1");
   ASSERT_EQ(o.Error, "");
+  EXPECT_TRUE(o.Start.Live.Play);
   EXPECT_FALSE(o.Start.Loop);
   EXPECT_FALSE(o.Start.Stats);
   EXPECT_EQ(o.Start.Music, true);
@@ -102,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadAddress{"Bits", "?bits=24", "--bits is 16 or 32"},
         BadAddress{"Music", "?music=off", "music=off: music is 1 or 0"},
         BadAddress{"Loop", "?loop=yes", "loop=yes: loop is 1 or 0"},
+        BadAddress{"Live", "?live=off", "live=off: live is 1 or 0"},
         BadAddress{"TimeNegative", "?t=-5", "t=-5: t needs milliseconds, 0 or more"},
         BadAddress{"TimeTooLarge", "?t=4294967296", "t=4294967296: t needs milliseconds, 0 or more"},
         BadAddress{"TimeEmpty", "?t=", "t=: t needs milliseconds, 0 or more"},

@@ -72,7 +72,9 @@ class ShowFolder : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  PublishOutcome Run(int seq, const fs::path& out) { return Publish({seq, out.string()}, show, {player}); }
+  PublishOutcome Run(int seq, const fs::path& out) {
+    return Publish({seq, out.string(), false, {}}, show, {player});
+  }
 
   TempDir dir;
   fs::path show, player;
@@ -319,7 +321,7 @@ TEST_F(ShowFolder, ASiteHoldingFilesRv3DidNotWriteIsRefusedWithTheirNames) {
   EXPECT_EQ(dir.Read("site/show/data/sceneseq0.txt"), Sequence("data/b.ogg"));
   EXPECT_EQ(Beside(dir.path()), before);
 
-  const PublishOutcome replaced = Publish({0, (dir.path() / "site").string(), true}, show, {player});
+  const PublishOutcome replaced = Publish({0, (dir.path() / "site").string(), true, {}}, show, {player});
   ASSERT_EQ(replaced.Error, "");
   EXPECT_FALSE(fs::exists(dir.path() / "site/about.html"));
   EXPECT_FALSE(fs::exists(dir.path() / "site/pictures"));
@@ -347,7 +349,7 @@ TEST_F(ShowFolder, ASiteWrittenBeforeThePlayerWasListedIsReplaced) {
 TEST_F(ShowFolder, AFolderHoldingOnlyAPageIsNotTakenForASite) {
   dir.Write("mine/index.html", "the author's own page");
   for (const bool replace : {false, true}) {
-    const PublishOutcome run = Publish({0, (dir.path() / "mine").string(), replace}, show, {player});
+    const PublishOutcome run = Publish({0, (dir.path() / "mine").string(), replace, {}}, show, {player});
     EXPECT_THAT(run.Error, HasSubstr("is not empty and is not a site rv3 --web wrote")) << replace;
   }
   dir.Write("mine/show/manifest.json", "not json");
@@ -390,7 +392,7 @@ TEST_F(ShowFolder, AFileThatCannotBeCopiedLeavesNoHalfSite) {
   std::vector<ShowFile> files = ChooseShowFiles(show, 0).Files;
   files.push_back({"data", "data/folder.ogg"});
   const std::vector<std::string> before = Beside(dir.path());
-  const SiteWritten written = WriteSite({player, show, files, dir.path() / "site", false, {}});
+  const SiteWritten written = WriteSite({player, show, files, dir.path() / "site", false, {}, ""});
   EXPECT_THAT(written.Error, HasSubstr("cannot copy " + (show / "data").string()));
   EXPECT_EQ(Beside(dir.path()), before);
 }
@@ -398,7 +400,7 @@ TEST_F(ShowFolder, AFileThatCannotBeCopiedLeavesNoHalfSite) {
 TEST_F(ShowFolder, WithoutAPlayerEveryPlaceLookedInIsNamed) {
   fs::remove(player / "rv3.wasm");
   const PublishOutcome run =
-      Publish({0, (dir.path() / "site").string()}, show, {player, dir.path() / "none"});
+      Publish({0, (dir.path() / "site").string(), false, {}}, show, {player, dir.path() / "none"});
   EXPECT_EQ(run.Error, "no prebuilt web player (index.html, rv3.js, rv3.wasm) in " + player.string() + ", " +
                            (dir.path() / "none").string() +
                            "; in a source checkout, build it with: bash scripts/build_web.sh");

@@ -45,6 +45,8 @@ void AppLoop::Dispatch(const SDL_Event& event) {
       form.FormKeyDown(kKeySpace);
     else if (action == ShowWindowAction::TapTempo && tapTempo)
       tapTempo();
+    else if (action == ShowWindowAction::Record && record)
+      record();
   }
 }
 

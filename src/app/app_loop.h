@@ -2,7 +2,7 @@
 // launcher or the demo window's keys; whenever no event is waiting, the
 // launcher is drawn or, once the demo runs, the idle handler makes a frame.
 // Ctrl+C ends the program as closing the window does. F2 on the show's
-// window brings back a tweak window that Escape hid.
+// window brings back a tweak window that Escape hid; F9 there records.
 #pragma once
 
 #include <SDL.h>
@@ -29,6 +29,8 @@ struct AppLoop {
   std::function<void()> tapTempo;
   // Closes the launcher's view; called before its "Start" runs.
   std::function<void()> closeLauncher;
+  // The record key on the show's window.
+  std::function<void()> record{};
 
   // Until Shutdown asks the application to terminate. FatalStopped passes
   // through to the caller.

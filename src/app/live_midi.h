@@ -11,9 +11,9 @@
 
 #include "core/engine_sink.h"
 #include "core/scene_types.h"
-#include "live/live_control.h"
 #include "live/midi_controls.h"
 #include "live/tempo_sources.h"
+#include "performance/live_control.h"
 #include "platform/midi/midi_input.h"
 
 namespace rv3 {

@@ -12,7 +12,7 @@
 #include "core/engine_clock.h"
 #include "core/engine_sink.h"
 #include "core/show_data.h"
-#include "live/live_control.h"
+#include "performance/live_control.h"
 
 namespace rv3 {
 

@@ -7,6 +7,7 @@
 
 #include "app/program/command_line.h"
 #include "engine/form1.h"
+#include "live/show_recording.h"
 #include "platform/system/environment.h"
 
 namespace rv3 {
@@ -20,24 +21,39 @@ long long Micros(std::chrono::steady_clock::time_point t) {
 
 }  // namespace
 
-LiveShow::LiveShow(TForm1& form) : form_(form), control_(form, form) {
+LiveShow::LiveShow(TForm1& form)
+    : form_(form),
+      control_(form, form),
+      recorder_(control_, form.Show.ParamBorders,
+                ShowRecorderHooks(control_, form, [&form](const std::string& line) { form.LogLine(line); })) {
   if (const std::string trace = EnvironmentVariable("RV3_LIVE_TRACE"); !trace.empty()) {
     trace_.open(trace, std::ios::binary | std::ios::trunc);
     if (!trace_) form_.LogLine("live trace: cannot write " + trace);
   }
+  // A morph under way is drawn at the running time of the frame that shows
+  // it, as a recording of it plays back.
+  form_.FrameTimeRead = [this] { control_.Frame(); };
 }
 
-LiveShow::~LiveShow() = default;
+LiveShow::~LiveShow() {
+  form_.FrameTimeRead = nullptr;
+  if (recorder_.Recording()) recorder_.Stop();  // nothing played is lost when the show ends
+}
+
+void LiveShow::ToggleRecording() {
+  const ControlOutcome outcome = recorder_.Apply({ControlVerb::Record, -1, -1.0});
+  if (!outcome.Applied) form_.LogLine("recording: " + outcome.Refusal);
+}
 
 std::string LiveShow::Listen(const StartOptions& options) {
   if (options.OscPort) {
     std::string error;
-    osc_ = OscInput::Open(options, control_, form_.Show, form_.Clock, form_, error);
+    osc_ = OscInput::Open(options, recorder_, form_.Show, form_.Clock, form_, error);
     if (!osc_) return error;
   }
   if (options.Midi) {
     midi_ = std::make_unique<LiveMidi>(
-        control_, form_.Show.ParamBorders, *options.Midi, [this] { return double(form_.Clock.runningTime); },
+        recorder_, form_.Show.ParamBorders, *options.Midi, [this] { return double(form_.Clock.runningTime); },
         form_);
     // A show run has no beat box: --tempo-source chooses the tempo source,
     // else a tap chooses the taps.
@@ -49,6 +65,12 @@ std::string LiveShow::Listen(const StartOptions& options) {
     });
   } else if (options.ShowTempo == TempoSource::BeatGrid) {
     control_.SetTapHandler([](uint32_t) {});  // the music's grid chosen: taps change nothing
+  } else {
+    // The tempo the taps set reaches the show through the recorder, which
+    // records it.
+    taps_ = std::make_unique<TempoSources>(recorder_);
+    taps_->Choose(TempoSource::Tap);
+    control_.SetTapHandler([this](uint32_t now) { taps_->Tap(now); });
   }
   return "";
 }
@@ -60,7 +82,7 @@ void LiveShow::Turn() {
     if (trace_.is_open())
       pending_.insert(pending_.end(), osc_->LastArrivals().begin(), osc_->LastArrivals().end());
   }
-  control_.Frame();
+  recorder_.Frame(form_.host.GetTickCount());
 }
 
 void LiveShow::Presented() {

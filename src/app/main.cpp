@@ -133,13 +133,16 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
                      },
                      [&liveShow, &tweak] {
                        if (liveShow) {
-                         liveShow->Control().Apply({ControlVerb::Tap});
+                         liveShow->Input().Apply({ControlVerb::Tap});
                        } else if (auto* session = dynamic_cast<EngineTweak*>(tweak.get());
                                   session && session->Input()) {
                          session->Input()->Apply({ControlVerb::Tap});
                        }
                      },
-                     [&launcher] { launcher.reset(); }};
+                     [&launcher] { launcher.reset(); },
+                     [&liveShow] {
+                       if (liveShow) liveShow->ToggleRecording();
+                     }};
         loop.Run();
         if (auto* session = dynamic_cast<EngineTweak*>(tweak.get()); session && midi) {
           session->Backend().SetExtraBox({});  // the box draws what goes next

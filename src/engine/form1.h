@@ -82,11 +82,11 @@ class TForm1 final : public EngineSink {
   // drawn (src/app sets it in tweak mode): what moves with the running time,
   // a morph under way, moves to the time this frame shows.
   std::function<void()> FrameTimeRead;
-  // A recording made in tweak mode, played over a run of the show
-  // (--render-frame, --export, a show run; src/live sets it): before each
-  // frame it lays what the recording drew at the running time over the
-  // working preset and View, and the frame is drawn as tweak mode drew it.
-  // Empty, or false when it has no recording to lay: the show draws as it is.
+  // A recorded performance, played over a run of the show (--render-frame,
+  // --export, a show run; src/live sets it): before each frame it lays what
+  // the recording drew at the running time. A tweak mode take: over the working
+  // preset and View, true (drawn as tweak mode drew it); a show run's: into
+  // Overrides and the tempo, false. Empty, or false: the show draws as a run.
   std::function<bool(uint32_t runningTime, TScene1ParamIArray& preset, TweakView& view)> PlayedRecording;
   ScreenState Screen;
   DeviceObjects Device;

@@ -115,10 +115,14 @@ constexpr VerbWord kValueVerbs[] = {
     {"oscillator 2 ", ControlVerb::SetOscillator2},
 };
 
+// A note mapped to "record" starts a recording, and stops it when struck again.
+constexpr std::string_view kRecordWord = "record";
+constexpr double kToggleRecording = -1.0;
+
 constexpr const char* kTargetForms =
     "is not a target (base LABEL, oscillator 1 LABEL, oscillator 2 LABEL, preset [N], morph N BEATS "
     "beat|bar, "
-    "step beat N, step bar N, tap, pause, randomise, clear overrides, whole show)";
+    "step beat N, step bar N, tap, pause, randomise, clear overrides, whole show, record)";
 
 ControlTarget ReadTarget(const Line& line, const TScene1ParamBorders& borders) {
   const std::string_view text = TrimRight(line.text);
@@ -131,6 +135,7 @@ ControlTarget ReadTarget(const Line& line, const TScene1ParamBorders& borders) {
   }
   for (const VerbWord& v : kPlainActions)
     if (text == v.word) return {v.verb};
+  if (text == kRecordWord) return {ControlVerb::Record, -1, kToggleRecording};
   const std::vector<std::string_view> w = Words(text);
   if (w.size() == 1 && w[0] == "preset") return {ControlVerb::LoadPreset, -1};
   if (w.size() == 2 && w[0] == "preset")
@@ -189,6 +194,8 @@ std::string ControlTargetText(const ControlTarget& t, const TScene1ParamBorders&
       return "step beat " + std::to_string(int(t.Value));
     case ControlVerb::StepBar:
       return "step bar " + std::to_string(int(t.Value));
+    case ControlVerb::Record:
+      return std::string(kRecordWord);
     default:
       return std::string(ControlVerbName(t.Verb));
   }
@@ -205,7 +212,7 @@ std::string FormatControlsFile(const std::vector<ControlMapping>& mappings,
   line("//           program ch C");
   line("// targets: base LABEL, oscillator 1 LABEL, oscillator 2 LABEL (labels as in the borders file),");
   line("//          preset [N], morph N BEATS beat|bar, step beat N, step bar N, tap, pause, randomise,");
-  line("//          clear overrides, whole show");
+  line("//          clear overrides, whole show, record");
   for (const ControlMapping& m : mappings) {
     line(MidiSourceText(m.Source));
     line(ControlTargetText(m.Target, borders));

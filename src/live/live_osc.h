@@ -16,8 +16,8 @@
 #include "core/engine_clock.h"
 #include "core/engine_sink.h"
 #include "core/show_data.h"
-#include "live/live_control.h"
 #include "live/osc_requests.h"
+#include "performance/live_control.h"
 #include "platform/osc/osc_endpoint.h"
 
 namespace rv3 {

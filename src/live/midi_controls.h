@@ -12,9 +12,9 @@
 
 #include "core/scene_types.h"
 #include "live/controls_file.h"
-#include "live/live_control.h"
 #include "live/soft_takeover.h"
 #include "live/tempo_sources.h"
+#include "performance/live_control.h"
 #include "platform/midi/control_pairs.h"
 #include "platform/midi/midi_message.h"
 #include "platform/system/file_stamp.h"

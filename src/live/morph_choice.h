@@ -4,8 +4,8 @@
 // Drawing the choices is the window's; playing the morph SessionControl's.
 #pragma once
 
-#include "live/live_control.h"
 #include "performance/control_action.h"
+#include "performance/live_control.h"
 #include "performance/preset_morph.h"
 
 namespace rv3 {

@@ -16,7 +16,8 @@ const std::string& Recorder::File() const {
 
 ControlOutcome Recorder::Apply(const ControlAction& action) {
   if (action.Verb == ControlVerb::Record) {
-    const std::string error = action.Value != 0 ? Start(lastSave_) : Stop();
+    const bool start = action.Value < 0 ? !Recording() : action.Value != 0;
+    const std::string error = start ? Start(lastSave_) : Stop();
     return {error.empty(), error};
   }
   const TScene1ParamIArray* preset = hooks_.Preset ? hooks_.Preset() : nullptr;
@@ -39,18 +40,38 @@ void Recorder::Append(const ControlAction& action) {
   }
   recording_.Events.push_back(e);
   if (action.Verb != ControlVerb::Randomise || !hooks_.Preset) return;
-  const TScene1ParamIArray* after = hooks_.Preset();
-  for (int p = 0; after && p < kParamCount; ++p) {
-    const TScene1ParamInterface& a = before_[size_t(p)];
-    const TScene1ParamInterface& b = (*after)[size_t(p)];
+  if (const TScene1ParamIArray* after = hooks_.Preset()) AppendChangedParams(before_, *after, e.Ms);
+}
+
+void Recorder::AppendChangedParams(const TScene1ParamIArray& before, const TScene1ParamIArray& after,
+                                   uint32_t ms) {
+  for (int p = 0; p < kParamCount; ++p) {
+    const TScene1ParamInterface& a = before[size_t(p)];
+    const TScene1ParamInterface& b = after[size_t(p)];
     if (a.BaseVal == b.BaseVal && a.OscForm == b.OscForm && a.Osc1 == b.Osc1 && a.Osc2 == b.Osc2) continue;
     RecordedEvent v;
-    v.Ms = e.Ms;
+    v.Ms = ms;
     v.Kind = RecordedKind::Param;
     v.Action = {ControlVerb::Randomise, p};
     v.Values = b;
     recording_.Events.push_back(v);
   }
+}
+
+void Recorder::FollowEditedEntry() {
+  if (!hooks_.EditedEntry) return;
+  const TScene1ParamIArray* preset = hooks_.Preset ? hooks_.Preset() : nullptr;
+  if (const int entry = hooks_.EditedEntry(); entry != editedEntry_) {
+    const uint32_t ms = hooks_.RunningMs();
+    if (preset) AppendChangedParams(lastFrame_, *preset, ms);
+    RecordedEvent e;
+    e.Ms = ms;
+    e.Kind = RecordedKind::EditedEntry;
+    e.Action = {ControlVerb::WholeShow, entry, double(hooks_.PresetSource ? hooks_.PresetSource() : 0)};
+    recording_.Events.push_back(e);
+    editedEntry_ = entry;
+  }
+  if (preset) lastFrame_ = *preset;
 }
 
 std::optional<double> Recorder::CurrentValue(ControlVerb verb, int parameter) const {
@@ -69,6 +90,8 @@ std::string Recorder::Start(uint32_t nowTicks) {
   recording_ = {};
   recording_.Snapshot = hooks_.Snapshot();
   handedOver_ = 0;
+  editedEntry_ = recording_.Snapshot.EditedEntry;
+  if (const TScene1ParamIArray* preset = hooks_.Preset ? hooks_.Preset() : nullptr) lastFrame_ = *preset;
   const std::string file = hooks_.NewFile();
   lastSave_ = nowTicks;
   file_ = file;
@@ -96,6 +119,7 @@ void Recorder::Frame(uint32_t nowTicks) {
     lastSave_ = nowTicks;
     return;
   }
+  FollowEditedEntry();
   if (const int error = saver_.TakeError(); error != 0) SaveError(error);
   if (nowTicks - lastSave_ < kSaveEveryMs) return;
   lastSave_ = nowTicks;

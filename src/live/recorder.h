@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "live/live_control.h"
 #include "live/recording_saver.h"
+#include "performance/live_control.h"
 #include "performance/recording_file.h"
 
 namespace rv3 {
@@ -25,6 +25,11 @@ struct RecorderHooks {
   std::function<const TScene1ParamIArray*()> Preset;  // the working preset, to see what the randomiser did
   std::function<const PresetMorph*()> Morph;          // the morph the last action started, as resolved
   std::function<void(const std::string&)> Log;
+  // Tweak mode: the whole-show view's edited entry and the preset whose
+  // reactions the working preset follows, which the timeline changes
+  // without an action; the recorder looks at them once a frame.
+  std::function<int()> EditedEntry{};
+  std::function<int()> PresetSource{};
 };
 
 class Recorder final : public LiveControl {
@@ -34,8 +39,9 @@ class Recorder final : public LiveControl {
 
   Recorder(LiveControl& inner, const TScene1ParamBorders& borders, RecorderHooks hooks);
 
-  // Record (Value non-zero starts, zero stops) is the recorder's own; every
-  // other action goes on to the inner control and is recorded once applied.
+  // Record (Value positive starts, zero stops, negative starts or stops) is
+  // the recorder's own; every other action goes on to the inner control and
+  // is recorded once applied.
   ControlOutcome Apply(const ControlAction& action) override;
   std::optional<double> CurrentValue(ControlVerb verb, int parameter) const override;
   // A tempo from tap or clock is recorded as a Tempo event.
@@ -52,14 +58,19 @@ class Recorder final : public LiveControl {
   const std::string& File() const;
   const rv3::Recording& Current() const { return recording_; }
 
-  // Once a frame: saves the recording every kSaveEveryMs (written on a
-  // thread of its own; a save that failed is logged here).
+  // Once a frame, after the frame's actions: a change of the edited entry is
+  // recorded, with the working preset's values it changed (opening an entry
+  // loads its preset); the recording is saved every kSaveEveryMs (written on
+  // a thread of its own; a save that failed is logged here).
   void Frame(uint32_t nowTicks);
   // Waits until the last save is on the disk; 0 or its error code.
   int Flush() { return saver_.Flush(); }
 
  private:
   void Append(const ControlAction& action);
+  // A Param event at `ms` for each parameter `after` holds other than `before`.
+  void AppendChangedParams(const TScene1ParamIArray& before, const TScene1ParamIArray& after, uint32_t ms);
+  void FollowEditedEntry();
   // Hands the events since the last save over to the saver.
   void HandOver();
   std::string SaveError(int error) const;
@@ -70,9 +81,11 @@ class Recorder final : public LiveControl {
   std::optional<std::string> file_;
   rv3::Recording recording_;
   uint32_t lastSave_ = 0;
-  TScene1ParamIArray before_{};  // the working preset before a Randomise
-  std::size_t handedOver_ = 0;   // events the saver has been given
-  RecordingSaver saver_;         // last: its worker ends before the rest goes
+  TScene1ParamIArray before_{};     // the working preset before a Randomise
+  int editedEntry_ = -1;            // as recorded last
+  TScene1ParamIArray lastFrame_{};  // the working preset as the last frame's turn left it
+  std::size_t handedOver_ = 0;      // events the saver has been given
+  RecordingSaver saver_;            // last: its worker ends before the rest goes
 };
 
 }  // namespace rv3

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "live/live_control.h"
+#include "performance/live_control.h"
 #include "performance/preset_morph.h"
 #include "tweak/tweak_session.h"
 

@@ -30,6 +30,8 @@ RecorderHooks SessionRecorderHooks(SessionControl& control, int sequence,
   hooks.NewFile = [sequence] { return NewTakeFile(sequence); };
   hooks.Preset = [&control] { return &control.Session().Form().Show.ScenePreset; };
   hooks.Morph = [&control]() -> const PresetMorph* { return control.Morph() ? &*control.Morph() : nullptr; };
+  hooks.EditedEntry = [&control] { return control.Session().Form().View.EditedEntry; };
+  hooks.PresetSource = [&control] { return control.Session().Form().View.WorkingPresetSource; };
   hooks.Log = std::move(log);
   return hooks;
 }

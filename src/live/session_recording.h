@@ -1,8 +1,8 @@
 // What the recorder asks of the tweak session: its running time, a snapshot
 // of what it draws (the working preset, time, pause, loop, tempo, whole-show
-// view), the working preset the randomiser changed and the morph an action
-// started, and where sequence N's next take goes. Recording itself is the
-// recorder's.
+// view), the working preset the randomiser changed, the morph an action
+// started, the edited entry the timeline changes, and where sequence N's next
+// take goes. Recording itself is the recorder's.
 #pragma once
 
 #include <functional>

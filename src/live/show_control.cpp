@@ -12,7 +12,7 @@
 
 namespace rv3 {
 
-ShowControl::ShowControl(TForm1& form, EngineSink& log) : form_(form), log_(log) {}
+ShowControl::ShowControl(TForm1& form, EngineSink& log) : form_(form), log_(log), layer_(form.Overrides) {}
 
 ControlOutcome ShowControl::Refuse(ControlVerb verb, std::string why) {
   bool& named = named_[static_cast<std::size_t>(verb)];
@@ -31,12 +31,10 @@ ControlOutcome ShowControl::Apply(const ControlAction& action) {
     case ControlVerb::ClearOverrides:
       if (action.Parameter >= kParamCount)
         return Refuse(action.Verb, "parameter " + std::to_string(action.Parameter) + " is no parameter");
-      if (action.Parameter >= 0) {
-        form_.Overrides.Release(action.Parameter);
-      } else {
-        morph_.reset();
-        form_.Overrides.Clear();
-      }
+      if (action.Parameter >= 0)
+        layer_.Release(action.Parameter);
+      else
+        layer_.Clear();
       return AppliedOutcome();
     case ControlVerb::Jump:
       form_.LiveJump(action.Value);
@@ -86,7 +84,7 @@ ControlOutcome ShowControl::Apply(const ControlAction& action) {
     case ControlVerb::WholeShow:
       return Refuse(action.Verb, "a show run always draws the whole show");
     case ControlVerb::Record:
-      return Refuse(action.Verb, "a performance is recorded in tweak mode (rv3 -d)");
+      return Refuse(action.Verb, "no recorder listens to this show run");
   }
   return Refuse(action.Verb, "no such action");
 }
@@ -95,9 +93,8 @@ ControlOutcome ShowControl::Override(const ControlAction& action) {
   const int i = action.Parameter;
   if (i < 0 || i >= kParamCount)
     return Refuse(action.Verb, "parameter " + std::to_string(i) + " is no parameter");
-  const auto value = ClampedBase(form_.Show.ParamBorders[i], action.Value);
-  if (!value) return Refuse(action.Verb, "value is not a finite number");
-  form_.Overrides.Set(i, *value);
+  if (!layer_.Set(form_.Show.ParamBorders[i], i, action.Value))
+    return Refuse(action.Verb, "value is not a finite number");
   return AppliedOutcome();
 }
 
@@ -112,23 +109,12 @@ ControlOutcome ShowControl::StartMorph(const ControlAction& action) {
   if (!start)
     return Refuse(action.Verb,
                   "the show has no tempo: a morph needs the music's beat grid, taps or a set tempo");
-  TScene1ParamIArray drawn = show.ScenePreset;
-  for (int i = 0; i < kParamCount; ++i)
-    if (const auto held = form_.Overrides.Value(i)) drawn[i].BaseVal = *held;
-  morph_ =
-      PresetMorph{drawn, show.ScenePresets[action.Parameter], *start, action.Value * beats.Grid.BeatMs()};
-  morphed_ = drawn;
+  layer_.StartMorph(PresetDrawnOnTop(show), show.ScenePresets[action.Parameter], *start,
+                    action.Value * beats.Grid.BeatMs(), MorphCurve::Linear);
   return AppliedOutcome();
 }
 
-void ShowControl::Frame() {
-  if (!morph_) return;
-  const double now = form_.Clock.runningTime;
-  if (now < morph_->StartMs) return;
-  MorphPresetInto(*morph_, now, form_.Show.ParamBorders, morphed_);
-  for (int i = 0; i < kParamCount; ++i) form_.Overrides.Set(i, morphed_[i].BaseVal);
-  if (MorphProgress(*morph_, now) >= 1.0) morph_.reset();
-}
+void ShowControl::Frame() { layer_.Settle(form_.Clock.runningTime, form_.Show.ParamBorders); }
 
 std::optional<double> ShowControl::CurrentValue(ControlVerb verb, int parameter) const {
   if (verb != ControlVerb::SetBase || parameter < 0 || parameter >= kParamCount) return std::nullopt;
@@ -138,10 +124,13 @@ std::optional<double> ShowControl::CurrentValue(ControlVerb verb, int parameter)
 
 void ShowControl::TempoChanged(const TempoReading& tempo) {
   // 0 bpm: the show's own grid again (the beat grid chosen as the source).
-  if (tempo.Bpm == 0.0)
+  if (tempo.Bpm == 0.0) {
+    tempo_.reset();
     form_.Reactions.FollowTempo(std::nullopt);
-  else if (beats::TempoAllowed(tempo.Bpm))
+  } else if (beats::TempoAllowed(tempo.Bpm)) {
+    tempo_ = tempo;
     form_.Reactions.FollowTempo(beats::BeatGrid{tempo.Bpm, tempo.BeatAtMs, true});
+  }
 }
 
 TimelineBeats ShowControl::Beats() const {

@@ -13,7 +13,8 @@
 #include <optional>
 
 #include "core/engine_sink.h"
-#include "live/live_control.h"
+#include "performance/live_control.h"
+#include "performance/overrides_layer.h"
 #include "performance/preset_morph.h"
 #include "platform/beats/tap_tempo.h"
 #include "tweak/music_analysis.h"
@@ -40,14 +41,17 @@ class ShowControl final : public LiveControl {
   // music: steps of a second).
   TimelineBeats Beats() const;
 
-  // Once a frame, before the show is drawn: a morph under way writes its
-  // values at the running time into the overrides. A morph starts from what
-  // is drawn: the base values of the preset of the last entry drawn (the
-  // top layer), with the overrides held laid over them; one layer of
-  // overrides serves every entry, so each entry passes to preset n's values.
-  // Once it ends, the overrides hold preset n's base values until cleared.
+  // Once a frame, as soon as its running time is read: a morph under way
+  // writes its values at the running time into the overrides. A morph starts
+  // from what is drawn: the base values of the preset drawn on top, with the
+  // overrides held laid over them; one layer of overrides serves every
+  // entry, so each entry passes to preset n's values. Once it ends, the
+  // overrides hold preset n's base values until cleared.
   void Frame();
-  const std::optional<PresetMorph>& Morph() const { return morph_; }
+  const std::optional<PresetMorph>& Morph() const { return layer_.Morph(); }
+  // The performer's tempo the show follows; nothing while it follows its
+  // own grid.
+  const std::optional<TempoReading>& Tempo() const { return tempo_; }
 
  private:
   ControlOutcome Refuse(ControlVerb verb, std::string why);
@@ -59,8 +63,8 @@ class ShowControl final : public LiveControl {
   std::function<void(uint32_t now)> tap_;
   beats::TapTempo taps_;          // taps without a tempo keeper of the inputs'
   std::array<bool, 32> named_{};  // by verb: its refusal is in the log
-  std::optional<PresetMorph> morph_;
-  TScene1ParamIArray morphed_;
+  OverridesLayer layer_;
+  std::optional<TempoReading> tempo_;
 };
 
 }  // namespace rv3

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/tempo_source.h"
-#include "live/live_control.h"
+#include "performance/live_control.h"
 #include "platform/beats/clock_tempo.h"
 #include "platform/beats/tap_tempo.h"
 #include "platform/midi/midi_message.h"

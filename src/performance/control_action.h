@@ -27,7 +27,7 @@ enum class ControlVerb {
   Randomise,       // the randomiser's "rand"
   ClearOverrides,  // every live override let go (a show run); Parameter 0 or more: that one's alone
   WholeShow,       // Value: non-zero plays the whole show, zero the working preset alone
-  Record,          // Value: non-zero starts recording the performance, zero stops
+  Record,          // Value: positive starts recording the performance, zero stops, negative toggles
 };
 
 // Where a morph begins: Value2 of a Morph action.

@@ -19,6 +19,8 @@ constexpr std::string_view kSnapshotEnd = "-----";
 constexpr std::string_view kLabelEnd = " = ";
 constexpr int32_t kMostMs = 0x7fffffff;
 constexpr int kMostRecordedPresets = 1000;
+// A sequence holds at most 255 entries.
+constexpr int kMostEntries = 255;
 
 // Values are single floats in the show; a recording keeps no more. A value
 // too small for 18 decimals is written as the value its text reads back as,
@@ -83,6 +85,15 @@ class Cursor {
       if (borders[size_t(p)].Label == label) return p;
     Fail("names no parameter of the borders file");
   }
+  // The rest of the line as a parameter's label (a release names no value).
+  int WholeLabel(const TScene1ParamBorders& borders) {
+    for (int p = 0; p < kParamCount; ++p)
+      if (borders[size_t(p)].Label == rest_) {
+        rest_ = {};
+        return p;
+      }
+    Fail("names no parameter of the borders file");
+  }
   void End() const {
     if (!rest_.empty()) Fail("has '" + std::string(rest_) + "' after its values");
   }
@@ -129,7 +140,8 @@ constexpr const char* kEventForms =
     "is not an event (MS base|oscillator 1|oscillator 2 LABEL = V, MS oscillators LABEL = V V, MS param "
     "LABEL = BASE FORMULA OSC1 OSC2, MS preset N, MS morph N BEATS beat|bar from MS over MS "
     "linear|eased, MS jump MS, MS pause 0|1, MS loop MS MS, MS tempo BPM MS, MS tap, MS step beat|bar N, "
-    "MS randomise, MS clear overrides, MS whole show 0|1)";
+    "MS randomise, MS clear overrides, MS release LABEL, MS whole show 0|1, MS edited entry N preset source "
+    "N)";
 
 RecordedEvent ReadEvent(Cursor& c, const TScene1ParamBorders& borders) {
   RecordedEvent e;
@@ -148,7 +160,14 @@ RecordedEvent ReadEvent(Cursor& c, const TScene1ParamBorders& borders) {
     c.End();
     return e;
   }
-  if (c.Take("param")) {
+  if (c.Take("release")) {
+    a = {ControlVerb::ClearOverrides, c.WholeLabel(borders)};
+  } else if (c.Take("edited entry")) {
+    e.Kind = RecordedKind::EditedEntry;
+    a = {ControlVerb::WholeShow, c.Whole(-1, kMostEntries - 1, "edited entry")};
+    if (!c.Take("preset source")) c.Fail(kEventForms);
+    a.Value = c.Whole(0, kMostRecordedPresets - 1, "preset source");
+  } else if (c.Take("param")) {
     e.Kind = RecordedKind::Param;
     a = {ControlVerb::Randomise, c.Parameter(borders)};
     e.Values = ReadParamValues(c);
@@ -193,16 +212,25 @@ RecordedEvent ReadEvent(Cursor& c, const TScene1ParamBorders& borders) {
 }
 
 // The snapshot's lines by their first words; each must be there once.
-enum SnapshotLine { kTime, kPaused, kLoop, kTempo, kWholeShow, kEditedEntry, kPresetSource, kSnapshotLines };
+enum SnapshotLine {
+  kTime,
+  kPaused,
+  kLoop,
+  kTempo,
+  kWholeShow,
+  kEditedEntry,
+  kPresetSource,
+  kShowRun,
+  kSnapshotLines
+};
 constexpr std::array<std::string_view, kSnapshotLines> kSnapshotWords = {
-    "time", "paused", "loop", "tempo", "whole show", "edited entry", "preset source"};
-// A sequence holds at most 255 entries.
-constexpr int kMostEntries = 255;
+    "time", "paused", "loop", "tempo", "whole show", "edited entry", "preset source", "show run"};
 
 RecordingSnapshot ReadSnapshot(LineReader& reader, const TScene1ParamBorders& borders) {
   RecordingSnapshot s;
   std::array<bool, kSnapshotLines> seen{};
   std::array<bool, kParamCount> params{};
+  std::array<bool, kParamCount> overrides{};
   for (;;) {
     const std::string_view text = TrimRight(reader.SkipCommentHeader());
     if (text == kSnapshotEnd) break;
@@ -216,12 +244,21 @@ RecordingSnapshot ReadSnapshot(LineReader& reader, const TScene1ParamBorders& bo
       s.Preset[size_t(p)].Label = borders[size_t(p)].Label;
       continue;
     }
+    if (c.Take("override")) {
+      const int p = c.Parameter(borders);
+      if (overrides[size_t(p)]) c.Fail("names a parameter the snapshot has already");
+      overrides[size_t(p)] = true;
+      s.Overrides.Set(p, float(c.Value("value")));
+      c.End();
+      continue;
+    }
     int line = 0;
     while (line < kSnapshotLines && !c.Take(kSnapshotWords[size_t(line)])) ++line;
     if (line == kSnapshotLines)
       c.Fail(
-          "is not a snapshot line (time MS, paused 0|1, loop MS MS, tempo BPM, whole show 0|1, edited entry "
-          "N, preset source N, param LABEL = BASE FORMULA OSC1 OSC2)");
+          "is not a snapshot line (time MS, paused 0|1, loop MS MS, tempo BPM [MS], whole show 0|1, edited "
+          "entry N, preset source N, param LABEL = BASE FORMULA OSC1 OSC2, show run 0|1, override LABEL = "
+          "V)");
     if (seen[size_t(line)]) c.Fail("repeats a line of the snapshot");
     seen[size_t(line)] = true;
     switch (line) {
@@ -238,6 +275,7 @@ RecordingSnapshot ReadSnapshot(LineReader& reader, const TScene1ParamBorders& bo
       case kTempo:
         s.Bpm = c.Value("tempo");
         if (s.Bpm != 0 && (s.Bpm < 20 || s.Bpm > 400)) c.Fail("has a tempo neither 0 nor 20 to 400 bpm");
+        if (!c.Done()) s.BeatAtMs = c.Value("beat time");
         break;
       case kWholeShow:
         s.WholeShow = c.Whole(0, 1, "whole show") != 0;
@@ -248,16 +286,21 @@ RecordingSnapshot ReadSnapshot(LineReader& reader, const TScene1ParamBorders& bo
       case kPresetSource:
         s.PresetSource = c.Whole(0, kMostRecordedPresets - 1, "preset source");
         break;
+      case kShowRun:
+        s.ShowRun = c.Whole(0, 1, "show run") != 0;
+        break;
     }
     c.End();
   }
   // The edited entry and the preset source came later: a recording saved
   // before them still reads, with no edited entry and preset 0's reactions.
-  for (int line = 0; line < kEditedEntry; ++line)
+  // A show run's draws the show's presets: it needs no working preset.
+  const int required = s.ShowRun ? kWholeShow : kEditedEntry;
+  for (int line = 0; line < required; ++line)
     if (!seen[size_t(line)])
       reader.Fail(kSnapshotEnd,
                   "ends a snapshot without its '" + std::string(kSnapshotWords[size_t(line)]) + "' line");
-  for (int p = 0; p < kParamCount; ++p)
+  for (int p = 0; p < kParamCount && !s.ShowRun; ++p)
     if (!params[size_t(p)])
       reader.Fail(kSnapshotEnd, "ends a snapshot without parameter '" + borders[size_t(p)].Label + "'");
   return s;
@@ -275,6 +318,11 @@ std::string RecordedEventText(const RecordedEvent& e, const TScene1ParamBorders&
   std::string s = std::to_string(e.Ms) + " ";
   const auto label = [&] { return borders[size_t(a.Parameter)].Label + std::string(kLabelEnd); };
   if (e.Kind == RecordedKind::Param) return s + "param " + label() + ParamValuesText(e.Values);
+  if (e.Kind == RecordedKind::EditedEntry)
+    return s + "edited entry " + std::to_string(a.Parameter) + " preset source " +
+           std::to_string(std::lround(a.Value));
+  if (a.Verb == ControlVerb::ClearOverrides && a.Parameter >= 0)
+    return s + "release " + borders[size_t(a.Parameter)].Label;
   for (const VerbWords& v : kParamVerbs) {
     if (a.Verb != v.verb) continue;
     s += std::string(v.words) + " " + label() + Number(a.Value);
@@ -324,17 +372,29 @@ std::string FormatRecording(const Recording& r, const TScene1ParamBorders& borde
       "V,");
   line("//         param LABEL = BASE FORMULA OSC1 OSC2, preset N, morph N BEATS beat|bar from MS over MS");
   line("//         linear|eased, jump MS, pause 0|1, loop MS MS, tempo BPM MS, tap, step beat|bar N,");
-  line("//         randomise, clear overrides, whole show 0|1");
+  line(
+      "//         randomise, clear overrides, release LABEL, whole show 0|1, edited entry N preset source N");
   const RecordingSnapshot& n = r.Snapshot;
+  if (n.ShowRun) {
+    line(
+        "// a show run's: show run 1, tempo BPM MS (where a beat falls), override LABEL = V (each one held)");
+    line("show run 1");
+  }
   line("time " + std::to_string(n.Ms));
   line(std::string("paused ") + (n.Paused ? "1" : "0"));
   line("loop " + std::to_string(n.LoopStart) + " " + std::to_string(n.LoopEnd));
-  line("tempo " + Number(n.Bpm));
-  line(std::string("whole show ") + (n.WholeShow ? "1" : "0"));
-  line("edited entry " + std::to_string(n.EditedEntry));
-  line("preset source " + std::to_string(n.PresetSource));
-  for (int p = 0; p < kParamCount; ++p)
-    line("param " + borders[size_t(p)].Label + std::string(kLabelEnd) + ParamValuesText(n.Preset[size_t(p)]));
+  line("tempo " + Number(n.Bpm) + (n.ShowRun ? " " + Number(n.BeatAtMs) : ""));
+  for (int p = 0; p < kParamCount && n.ShowRun; ++p)
+    if (const auto held = n.Overrides.Value(p))
+      line("override " + borders[size_t(p)].Label + std::string(kLabelEnd) + Number(*held));
+  if (!n.ShowRun) {
+    line(std::string("whole show ") + (n.WholeShow ? "1" : "0"));
+    line("edited entry " + std::to_string(n.EditedEntry));
+    line("preset source " + std::to_string(n.PresetSource));
+    for (int p = 0; p < kParamCount; ++p)
+      line("param " + borders[size_t(p)].Label + std::string(kLabelEnd) +
+           ParamValuesText(n.Preset[size_t(p)]));
+  }
   line(kSnapshotEnd);
   for (const RecordedEvent& e : r.Events) line(RecordedEventText(e, borders));
   return s;

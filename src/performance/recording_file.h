@@ -13,6 +13,7 @@
 #include "core/scene_types.h"
 #include "performance/control_action.h"
 #include "performance/preset_morph.h"
+#include "render/live_overrides.h"
 #include "scene/data_file_names.h"
 
 namespace rv3 {
@@ -28,11 +29,20 @@ struct RecordingSnapshot {
   int EditedEntry = -1;         // the whole-show view's entry drawing the working preset; -1: none
   int PresetSource = 0;         // the preset whose reactions the working preset follows
   TScene1ParamIArray Preset{};  // the working preset (tweak mode)
+  // Recorded in a show run, which draws the show's presets under its live
+  // overrides; a file without the line was recorded in tweak mode.
+  bool ShowRun = false;
+  double BeatAtMs = 0.0;      // a show run's: where a beat of its tempo falls
+  LiveOverrides Overrides{};  // a show run's: the overrides held
 };
 
 enum class RecordedKind {
   Action,  // a performer's action as it was applied
   Param,   // every value of one parameter as an action left it (the randomiser)
+  // The whole-show view's edited entry changed (tweak mode): Action.Parameter
+  // the entry (-1: none), Action.Value the preset whose reactions the
+  // working preset follows.
+  EditedEntry,
 };
 
 struct RecordedEvent {

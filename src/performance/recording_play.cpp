@@ -33,6 +33,11 @@ struct Player {
     const ControlAction& a = e.Action;
     const bool param = a.Parameter >= 0 && a.Parameter < kParamCount;
     TScene1ParamInterface* p = param ? &state.Preset[size_t(a.Parameter)] : nullptr;
+    if (e.Kind == RecordedKind::EditedEntry) {
+      state.EditedEntry = a.Parameter;
+      state.PresetSource = int(a.Value);
+      return;
+    }
     if (e.Kind == RecordedKind::Param) {
       if (!p) return;
       p->BaseVal = e.Values.BaseVal;

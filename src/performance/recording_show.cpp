@@ -1,25 +1,40 @@
 // The recorded state is worked out afresh from the snapshot at every frame,
 // so that a frame at any running time (an export's first, a render's only)
-// draws the same as when it follows others.
+// draws the same as when it follows others. A show run's recording sets the
+// run's overrides and tempo and leaves the drawing to the run.
 #include "performance/recording_show.h"
 
 #include <functional>
 #include <memory>
 
 #include "core/errors.h"
+#include "performance/recorded_overrides.h"
 #include "performance/recording_play.h"
 #include "performance/recording_takes.h"
 
 namespace rv3 {
 namespace {
 
-void Lay(const Recording& recording, const ShowData& show, uint32_t ms, TScene1ParamIArray& preset,
-         TweakView& view) {
+// True when the frame is drawn as tweak mode drew it; false for a show
+// run's recording, whose overrides and tempo the run then draws as it does
+// live.
+bool Lay(const Recording& recording, TForm1& form, uint32_t ms, TScene1ParamIArray& preset, TweakView& view) {
+  const ShowData& show = form.Show;
+  if (recording.Snapshot.ShowRun) {
+    PlayedOverrides played = RecordedOverridesAt(recording, ms, show);
+    form.Overrides = played.Overrides;
+    if (played.Tempo)
+      form.Reactions.FollowTempo(beats::BeatGrid{played.Tempo->Bpm, played.Tempo->BeatAtMs, true});
+    else
+      form.Reactions.FollowTempo(std::nullopt);
+    return false;
+  }
   const PlayedState state = RecordedStateAt(recording, ms, show.ScenePresets, show.ParamBorders);
   preset = state.Preset;
   view.WholeShow = state.WholeShow;
   view.EditedEntry = state.EditedEntry;
   view.WorkingPresetSource = state.PresetSource;
+  return true;
 }
 
 // At the show's first frame `read` gives the recording to play, or nothing;
@@ -41,8 +56,7 @@ void PlayWhenShowStarts(TForm1& form, std::function<std::optional<Recording>()> 
       }
     }
     if (!pending->recording) return false;
-    Lay(*pending->recording, form.Show, ms, preset, view);
-    return true;
+    return Lay(*pending->recording, form, ms, preset, view);
   };
 }
 
@@ -70,8 +84,7 @@ Recording ReadPlayedRecording(const std::string& file, const TScene1ParamBorders
 void PlayRecordingOver(TForm1& form, Recording recording) {
   auto played = std::make_shared<const Recording>(std::move(recording));
   form.PlayedRecording = [played, &form](uint32_t ms, TScene1ParamIArray& preset, TweakView& view) {
-    Lay(*played, form.Show, ms, preset, view);
-    return true;
+    return Lay(*played, form, ms, preset, view);
   };
 }
 

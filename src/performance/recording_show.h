@@ -1,7 +1,8 @@
 // A sequence's recording played over a run of the show (--render-frame,
 // --export, a show run): its chosen take read, and the engine's
 // PlayedRecording set so that each frame draws what the recording drew at
-// its running time, as tweak mode drew it live. Which file is the take is
+// its running time: as tweak mode drew it live, or for a take of a show run
+// the show under the overrides and tempo it held. Which file is the take is
 // recording_takes', the state at a time recording_play's.
 #pragma once
 

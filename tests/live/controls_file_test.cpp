@@ -37,6 +37,7 @@ std::vector<ControlMapping> EveryKind() {
       {{MidiSourceKind::Control, 0, 66}, {ControlVerb::Randomise}},
       {{MidiSourceKind::Control, 0, 67}, {ControlVerb::ClearOverrides}},
       {{MidiSourceKind::Control, 0, 68}, {ControlVerb::StepBar, -1, 1}},
+      {{MidiSourceKind::Note, 9, 40}, {ControlVerb::Record, -1, -1}},  // struck again: stops
   };
 }
 
@@ -59,6 +60,7 @@ TEST(ControlsFile, EveryKindReadsBackAsWritten) {
   EXPECT_NE(text.find("relative cc 16 ch 2 offset64\r\noscillator 2 sing border 5\r\n"), std::string::npos);
   EXPECT_NE(text.find("note 36 ch 10\r\nmorph 3 4 bar\r\n"), std::string::npos);
   EXPECT_NE(text.find("program ch 3\r\npreset\r\n"), std::string::npos);
+  EXPECT_NE(text.find("note 40 ch 10\r\nrecord\r\n"), std::string::npos);
   ExpectSame(ParseControlsFile(text, "controls.txt", b), EveryKind());
 }
 

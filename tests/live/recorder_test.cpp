@@ -2,7 +2,8 @@
 // their running time, a morph as resolved, the randomiser's results, tempo),
 // what it leaves out (refusals, anything while not recording), its saves
 // (at start, every few seconds, at stop, and complete even when the process
-// is killed between two), and the takes a second recording goes to.
+// is killed between two), a mapped note that starts and stops it, and the
+// takes a second recording goes to.
 #include "live/recorder.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "live/controls_file.h"
+#include "live/midi_controls.h"
+#include "live/tempo_sources.h"
 #include "performance/recording_takes.h"
 #include "support/fake_live_control.h"
 #include "support/scene_data.h"
@@ -107,6 +111,27 @@ TEST(Recorder, RecordsEachAppliedActionWithItsRunningTimeWhileRecording) {
   EXPECT_EQ(r.Events[4].Values.BaseVal, 7.0f);
   ASSERT_EQ(rig.log.size(), 2u);
   EXPECT_EQ(rig.log[1], "recorded: " + rig.file + ", 5 events");
+}
+
+TEST(Recorder, ANoteMappedToRecordStartsARecordingAndStopsItWhenStruckAgain) {
+  testing::TempDir dir;
+  RecorderRig rig((dir.path() / "sceneseq0.live.txt").string());
+  const std::string controls = (dir.path() / "controls.txt").string();
+  ASSERT_EQ(WriteControlsFile(controls, {{{MidiSourceKind::Note, 0, 40}, {ControlVerb::Record, -1, -1}}},
+                              rig.borders),
+            0);
+  TempoSources tempo{rig.recorder};
+  MidiControls midi{rig.recorder, tempo, rig.borders, controls};
+  ASSERT_EQ(midi.Load(), "");
+  const auto note = [&](midi::MidiKind kind) { midi.Handle({kind, 0, 40, 100, 0.0}, 0); };
+  const bool recordingAfter[] = {true, true, false, false, true};
+  const midi::MidiKind strokes[] = {midi::MidiKind::NoteOn, midi::MidiKind::NoteOff, midi::MidiKind::NoteOn,
+                                    midi::MidiKind::NoteOff, midi::MidiKind::NoteOn};
+  for (size_t i = 0; i < std::size(strokes); ++i) {
+    note(strokes[i]);
+    EXPECT_EQ(rig.recorder.Recording(), recordingAfter[i]) << "after stroke " << i;
+  }
+  rig.recorder.Stop();
 }
 
 TEST(Recorder, SavesEveryFewSecondsSoThatAnInterruptionLosesOnlyTheLastOnes) {

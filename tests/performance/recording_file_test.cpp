@@ -2,13 +2,17 @@
 // read back alike, a hand-written file read as written, each faulty line
 // refused with its file, line and text, and the file written whole.
 #include "performance/recording_file.h"
-
+// The recording's side file: every kind of event and the snapshot (of tweak
+// mode and of a show run) written and read back alike, a hand-written file
+// read as written, an earlier file read, each faulty line refused with its
+// file, line and text, and the file written whole.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 
 #include "core/errors.h"
+#include "performance/recording_file.h"
 #include "support/scene_data.h"
 #include "support/temp_dir.h"
 
@@ -42,6 +46,7 @@ Recording EveryRecordedKind() {
       Act(12500, {ControlVerb::Tap}),
       Act(12600, {ControlVerb::Randomise}),
       Act(12700, {ControlVerb::ClearOverrides}),
+      Act(12750, {ControlVerb::ClearOverrides, 0}),
       Act(12800, {ControlVerb::Jump, -1, 4000}),
       Act(4000, {ControlVerb::Pause, -1, 1}),
       Act(4000, {ControlVerb::Loop, -1, 2000, 6000}),
@@ -59,6 +64,23 @@ Recording EveryRecordedKind() {
   param.Kind = RecordedKind::Param;
   param.Values = {"", 7.5f, 3, 0.001f, 12.0f};
   r.Events.push_back(param);
+  RecordedEvent entry = Act(4600, {ControlVerb::WholeShow, 2, 1});
+  entry.Kind = RecordedKind::EditedEntry;
+  r.Events.push_back(entry);
+  return r;
+}
+
+// A show run's: its tempo with the beat's place, the overrides held, no
+// working preset.
+Recording ShowRunRecording() {
+  Recording r;
+  r.Snapshot.ShowRun = true;
+  r.Snapshot.Ms = 2500;
+  r.Snapshot.Bpm = 120;
+  r.Snapshot.BeatAtMs = 250;
+  r.Snapshot.Overrides.Set(0, 7);
+  r.Snapshot.Overrides.Set(5, 0.5f);
+  r.Events = {Act(2600, {ControlVerb::ClearOverrides, 5}), Act(2700, {ControlVerb::SetBase, 0, 9})};
   return r;
 }
 
@@ -78,8 +100,12 @@ void ExpectSameRecording(const Recording& a, const Recording& b) {
   EXPECT_EQ(a.Snapshot.WholeShow, b.Snapshot.WholeShow);
   EXPECT_EQ(a.Snapshot.EditedEntry, b.Snapshot.EditedEntry);
   EXPECT_EQ(a.Snapshot.PresetSource, b.Snapshot.PresetSource);
-  for (int p = 0; p < kParamCount; ++p)
+  EXPECT_EQ(a.Snapshot.ShowRun, b.Snapshot.ShowRun);
+  EXPECT_EQ(a.Snapshot.BeatAtMs, b.Snapshot.BeatAtMs);
+  for (int p = 0; p < kParamCount; ++p) {
     ExpectSameParam(a.Snapshot.Preset[size_t(p)], b.Snapshot.Preset[size_t(p)]);
+    EXPECT_EQ(a.Snapshot.Overrides.Value(p), b.Snapshot.Overrides.Value(p)) << p;
+  }
   ASSERT_EQ(a.Events.size(), b.Events.size());
   for (size_t i = 0; i < a.Events.size(); ++i) {
     const RecordedEvent& x = a.Events[i];
@@ -109,10 +135,25 @@ TEST(RecordingFile, EveryEventAndTheSnapshotReadBackAsWritten) {
         "\r\n-----\r\n", "\r\n12345 base byte clear colour red = 200\r\n",
         "\r\n12360 oscillators sing border 7 = 1,5 2,75\r\n",
         "\r\n4400 morph 12 4 bar from 5000 over 1875 eased\r\n",
-        "\r\n4500 param sing border 2 = 7,5 3 0,001 12\r\n"})
+        "\r\n4500 param sing border 2 = 7,5 3 0,001 12\r\n", "\r\n12750 release byte clear colour red\r\n",
+        "\r\n4600 edited entry 2 preset source 1\r\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   const Recording back = ParseRecording(text, "sceneseq0.live.txt", b);
   ExpectSameRecording(back, EveryRecordedKind());
+  EXPECT_EQ(FormatRecording(back, b), text);
+}
+
+TEST(RecordingFile, AShowRunsSnapshotReadsBackWithItsTempoAndOverridesAndNoWorkingPreset) {
+  const TScene1ParamBorders b = RecordingBorders();
+  const std::string text = FormatRecording(ShowRunRecording(), b);
+  const std::string snapshot =
+      "\r\nshow run 1\r\ntime 2500\r\npaused 0\r\nloop 0 0\r\ntempo 120 250\r\n"
+      "override byte clear colour red = 7\r\noverride sing border 5 = 0,5\r\n-----\r\n"
+      "2600 release sing border 5\r\n2700 base byte clear colour red = 9\r\n";
+  EXPECT_NE(text.find(snapshot), std::string::npos) << text;
+  EXPECT_EQ(text.find("\r\nparam "), std::string::npos) << text;
+  const Recording back = ParseRecording(text, "sceneseq0.live.txt", b);
+  ExpectSameRecording(back, ShowRunRecording());
   EXPECT_EQ(FormatRecording(back, b), text);
 }
 
@@ -167,6 +208,8 @@ TEST(RecordingFile, AnEarlierSnapshotWithoutTheEditedEntryReadsWithNone) {
   for (const char* line : {"edited entry 2\n", "preset source 1\n"})
     text.erase(text.find(line), std::strlen(line));
   const Recording r = ParseRecording(text, "sceneseq0.live.txt", RecordingBorders());
+  EXPECT_FALSE(r.Snapshot.ShowRun) << "recorded in tweak mode";
+  EXPECT_FALSE(r.Snapshot.Overrides.Any());
   EXPECT_EQ(r.Snapshot.EditedEntry, -1);
   EXPECT_EQ(r.Snapshot.PresetSource, 0);
   EXPECT_EQ(r.Events.size(), 1u);
@@ -214,6 +257,16 @@ TEST(RecordingFile, RefusesEachFaultWithFileLineAndText) {
       {snap + "100 morph 1 4 bar from 0 over 0 wobbly\n", first, "has a curve neither linear nor eased"},
       {snap + "100 morph 1 4 bar at 0 over 0 linear\n", first, "is not an event"},
       {snap + "100 tap tap\n", first, "has 'tap' after its values"},
+      {HandSnapshot("show run 2\n"), 5, "has show run '2', not 0 to 1"},
+      {"show run 1\ntime 0\npaused 0\nloop 0 0\n-----\n", 5, "ends a snapshot without its 'tempo' line"},
+      {"show run 1\ntime 0\npaused 0\nloop 0 0\ntempo 120 x\n-----\n", 5, "has beat time 'x', not a number"},
+      {HandSnapshot("override no such = 1\n"), 5, "names no parameter of the borders file"},
+      {HandSnapshot("override sing border 3 = 1\noverride sing border 3 = 2\n"), 6,
+       "names a parameter the snapshot has already"},
+      {HandSnapshot("override sing border 3 = 1,5 2\n"), 5, "has '2' after its values"},
+      {snap + "100 release byte clear colour blue\n", first, "names no parameter of the borders file"},
+      {snap + "100 edited entry 255 preset source 0\n", first, "has edited entry '255', not -1 to 254"},
+      {snap + "100 edited entry 1\n", first, "is not an event"},
   };
   for (const RecordingRefusal& c : cases) {
     SCOPED_TRACE(c.text.substr(c.text.size() > 60 ? c.text.size() - 60 : 0));

@@ -12,12 +12,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "live/controls_file.h"
+#include "live/midi_controls.h"
 #include "live/recorder.h"
 #include "live/session_control.h"
 #include "live/session_recording.h"
+#include "live/show_recording.h"
+#include "live/tempo_sources.h"
+#include "support/recording_sink.h"
 #include "support/show_fixture.h"
 #include "support/tweak_session_parts.h"
 
@@ -91,6 +97,73 @@ void FrameAt(TForm1& form, FakeHost& host, uint32_t start, uint32_t ms) {
   EXPECT_FALSE(form.MainLoopIdle());
 }
 
+// A performer's move at the first frame at or after a running time: an
+// action given to the recorder, or something else done (`by`).
+struct Move {
+  uint32_t ms;
+  ControlAction action;
+  std::function<void()> by = {};
+};
+
+struct Drawn {
+  uint32_t ms;
+  std::vector<uint8_t> pixels;
+};
+
+// The application's loop over a live run: the moves due (the inputs' turn),
+// the recorder's turn, then the main loop reads the frame's running time,
+// moves a morph to it (FrameTimeRead) and draws the frame. Returns the
+// frames drawn while recording, until the moves are done.
+std::vector<Drawn> PlayLive(TForm1& form, FakeHost& host, const gfx::recording::Recorder& device,
+                            Recorder& recorder, const std::vector<Move>& moves) {
+  const uint32_t start = form.Clock.startTime;
+  std::vector<Drawn> drawn;
+  size_t next = 0;
+  for (uint32_t tick = 16; next < moves.size(); tick += 16) {
+    for (; next < moves.size() && moves[next].ms <= form.Clock.runningTime; ++next) {
+      if (moves[next].by)
+        moves[next].by();
+      else
+        EXPECT_TRUE(recorder.Apply(moves[next].action).Applied) << "move " << next;
+    }
+    recorder.Frame(start + tick);
+    FrameAt(form, host, start, tick);
+    if (recorder.Recording()) drawn.push_back({form.Clock.runningTime, BackBufferPixels(device)});
+  }
+  return drawn;
+}
+
+// The largest mean channel difference between the frames drawn live and
+// those `recording` draws at their running times, played over a new show
+// run in the same folder (the running times a jump skipped were never drawn
+// live, so they are not compared).
+struct Played {
+  double most = 0;
+  uint32_t mostAt = 0;
+};
+Played PlayedOver(Recording recording, const std::vector<Drawn>& live) {
+  ShowRun run;
+  EXPECT_FALSE(run.form.Show.TweakMode);
+  PlayRecordingOver(run.form, std::move(recording));
+  const uint32_t runStart = run.form.Clock.startTime;
+  Played played;
+  for (const Drawn& frame : live) {
+    FrameAt(run.form, run.host, runStart, frame.ms);
+    const std::vector<uint8_t> pixels = BackBufferPixels(*run.recorder);
+    EXPECT_EQ(pixels.size(), frame.pixels.size());
+    const double d = MeanChannelDifference(pixels, frame.pixels);
+    if (d > played.most) played.most = d, played.mostAt = frame.ms;
+  }
+  return played;
+}
+
+// The newest take of sequence 0, as a show run reads it.
+Recording SavedTake(const TScene1ParamBorders& borders) {
+  std::optional<Recording> recording = ReadPlayedTake(0, std::nullopt, borders);
+  EXPECT_TRUE(recording);
+  return recording.value_or(Recording{});
+}
+
 class RecordingShowTest : public ShowTest {
  protected:
   RecordingShowTest() {
@@ -102,12 +175,12 @@ class RecordingShowTest : public ShowTest {
                                                  {{0, 0, kShowLength}, {2, 0, kShowLength}}));
   }
   FakeTweakHost tweakHost;
+  RecordingSink log;
 };
 
 TEST_F(RecordingShowTest, ARecordedPerformancePlaysOverAShowRunAsTheLiveRunDrewIt) {
   form.FormCreate({"-d"});
   ASSERT_TRUE(form.Show.TweakMode);
-  const uint32_t start = form.Clock.startTime;
   TimelineBeats beats;
   beats.Grid = {120, 0, true};  // a beat every 500 ms
   std::unique_ptr<TweakSession> session = MakeTweakSession(form, tweakHost, beats);
@@ -117,11 +190,7 @@ TEST_F(RecordingShowTest, ARecordedPerformancePlaysOverAShowRunAsTheLiveRunDrewI
   // Entry 1 is edited: in the whole-show view it draws the working preset.
   session->Timeline()->OpenEntry(1);
 
-  struct Move {
-    uint32_t ms;  // applied at the first frame at or after this running time
-    ControlAction action;
-  };
-  const Move moves[] = {
+  const std::vector<Move> moves = {
       {200, {ControlVerb::Record, -1, 1}},
       {400, {ControlVerb::SetBase, kClearRed, 90}},
       {700, {ControlVerb::SetBase, kClearGreen, 250}},
@@ -134,47 +203,107 @@ TEST_F(RecordingShowTest, ARecordedPerformancePlaysOverAShowRunAsTheLiveRunDrewI
       {9600, {ControlVerb::SetBase, kClearRed, 30}},
       {10400, {ControlVerb::Record, -1, 0}},
   };
-  // The application's loop: the live input's turn (the actions, the
-  // recorder's save), then the main loop reads the frame's running time,
-  // moves the morph to it (EngineTweak's hook) and draws the frame.
-  struct Drawn {
-    uint32_t ms;
-    std::vector<uint8_t> pixels;
-  };
-  std::vector<Drawn> drawn;
-  size_t next = 0;
-  for (uint32_t tick = 16; next < std::size(moves); tick += 16) {
-    for (; next < std::size(moves) && moves[next].ms <= form.Clock.runningTime; ++next)
-      ASSERT_TRUE(recorder.Apply(moves[next].action).Applied) << next;
-    recorder.Frame(start + tick);
-    FrameAt(form, host, start, tick);
-    if (recorder.Recording()) drawn.push_back({form.Clock.runningTime, BackBufferPixels(*this->recorder)});
-  }
+  const std::vector<Drawn> drawn = PlayLive(form, host, *this->recorder, recorder, moves);
+  form.FrameTimeRead = nullptr;
   ASSERT_FALSE(recorder.Recording());
   ASSERT_GT(drawn.size(), 400u);
 
-  ShowRun run;
-  ASSERT_FALSE(run.form.Show.TweakMode);
-  std::optional<Recording> recording = ReadPlayedTake(0, std::nullopt, run.form.Show.ParamBorders);
-  ASSERT_TRUE(recording);
-  PlayRecordingOver(run.form, std::move(*recording));
-  const uint32_t runStart = run.form.Clock.startTime;
-  double most = 0;
-  uint32_t mostAt = 0;
-  for (const Drawn& live : drawn) {
-    // The running times the jump skipped were never drawn live.
-    FrameAt(run.form, run.host, runStart, live.ms);
-    const std::vector<uint8_t> played = BackBufferPixels(*run.recorder);
-    ASSERT_EQ(played.size(), live.pixels.size());
-    const double d = MeanChannelDifference(played, live.pixels);
-    if (d > most) most = d, mostAt = live.ms;
-  }
-  EXPECT_LT(most, 1.0) << "the most at " << mostAt << " ms";
-  RecordProperty("most_mean_channel_difference", std::to_string(most));
+  const Played played = PlayedOver(SavedTake(form.Show.ParamBorders), drawn);
+  EXPECT_LT(played.most, 1.0) << "the most at " << played.mostAt << " ms";
+  RecordProperty("most_mean_channel_difference", std::to_string(played.most));
   RecordProperty("frames_compared", std::to_string(drawn.size()));
-  form.FrameTimeRead = nullptr;
   // The picture changed during the performance: the comparison saw it.
   EXPECT_GT(MeanChannelDifference(drawn.front().pixels, drawn.back().pixels), 10.0);
+}
+
+TEST_F(RecordingShowTest, AnEntryOpenedWhileRecordingIsDrawnInItsPlaceWhenPlayed) {
+  form.FormCreate({"-d"});
+  ASSERT_TRUE(form.Show.TweakMode);
+  std::unique_ptr<TweakSession> session = MakeTweakSession(form, tweakHost, TimelineBeats{});
+  SessionControl control(*session);
+  Recorder recorder(control, form.Show.ParamBorders, SessionRecorderHooks(control, 0, {}));
+  TimelineEditor& timeline = *session->Timeline();
+  timeline.OpenEntry(1);  // entry 1, on top, draws the working preset
+  const std::vector<Move> moves = {
+      {100, {ControlVerb::WholeShow, -1, 1}},
+      {200, {ControlVerb::Record, -1, 1}},
+      {400, {ControlVerb::SetBase, kClearRed, 90}},
+      // Entry 0 opened: it draws the working preset, now preset 0, and entry
+      // 1 its own again.
+      {1000, {}, [&] { timeline.OpenEntry(0); }},
+      {1600, {}, [&] { timeline.OpenEntry(1); }},
+      {2000, {ControlVerb::SetBase, kClearBlue, 60}},
+      {2400, {ControlVerb::Record, -1, 0}},
+  };
+  const std::vector<Drawn> drawn = PlayLive(form, host, *this->recorder, recorder, moves);
+  const auto frameAfter = [&](uint32_t ms) {
+    return std::find_if(drawn.begin(), drawn.end(), [ms](const Drawn& d) { return d.ms > ms; })->pixels;
+  };
+  ASSERT_GT(MeanChannelDifference(frameAfter(900), frameAfter(1100)), 10.0) << "opening entry 0 showed";
+
+  Recording take = SavedTake(form.Show.ParamBorders);
+  const Played played = PlayedOver(take, drawn);
+  EXPECT_LT(played.most, 1.0) << "the most at " << played.mostAt << " ms";
+  // The comparison sees the entries opened: played without them, the frames differ.
+  ASSERT_GT(
+      std::erase_if(take.Events, [](const RecordedEvent& e) { return e.Kind == RecordedKind::EditedEntry; }),
+      0u);
+  EXPECT_GT(PlayedOver(take, drawn).most, 10.0);
+}
+
+TEST_F(RecordingShowTest, AShowRunsRecordingLaysItsOverridesAsTheLiveRunLaidThem) {
+  ShowRun live;
+  ShowControl control(live.form, log);
+  Recorder recorder(control, live.form.Show.ParamBorders, ShowRecorderHooks(control, live.form, {}));
+  live.form.FrameTimeRead = [&control] { control.Frame(); };
+  // A knob on the red: an override while away from its rest, let go there.
+  const std::string controls = (dir.path() / "controls.txt").string();
+  ASSERT_EQ(
+      WriteControlsFile(controls, {{{MidiSourceKind::Control, 0, 7}, {ControlVerb::SetBase, kClearRed}}},
+                        live.form.Show.ParamBorders),
+      0);
+  TempoSources tempo{recorder};
+  MidiControls midi{recorder, tempo, live.form.Show.ParamBorders, controls};
+  ASSERT_EQ(midi.Load(), "");
+  const auto knob = [&midi](int value) {
+    return [&midi, value] { midi.Handle({midi::MidiKind::ControlChange, 0, 7, value, 0.0}, 0); };
+  };
+  const std::vector<Move> moves = {
+      // Held when the recording starts: in its snapshot.
+      {0, {ControlVerb::Tempo, -1, 120, 0}},  // a beat every 500 ms
+      {100, {ControlVerb::SetBase, kClearGreen, 200}},
+      {200, {ControlVerb::Record, -1, 1}},
+      {300, {}, knob(0)},  // at the red the show draws: taken over
+      {400, {}, knob(127)},
+      {700, {}, knob(64)},
+      {1000, {}, knob(0)},  // back at rest: let go
+      {1300, {ControlVerb::SetBase, kClearBlue, 40}},
+      {1500, {ControlVerb::Morph, 1, 4}},  // to preset 1, from 2000 over 2000 ms
+      {4500, {ControlVerb::ClearOverrides}},
+      {5000, {ControlVerb::SetBase, kClearRed, 90}},
+      {5500, {ControlVerb::Jump, -1, 8000}},
+      {8500, {ControlVerb::SetBase, kClearGreen, 30}},
+      {9000, {ControlVerb::Record, -1, 0}},
+  };
+  const std::vector<Drawn> drawn = PlayLive(live.form, live.host, *live.recorder, recorder, moves);
+  live.form.FrameTimeRead = nullptr;
+  ASSERT_FALSE(recorder.Recording());
+  ASSERT_GT(drawn.size(), 350u);
+
+  Recording take = SavedTake(live.form.Show.ParamBorders);
+  ASSERT_TRUE(take.Snapshot.ShowRun);
+  const Played played = PlayedOver(take, drawn);
+  EXPECT_LT(played.most, 1.0) << "the most at " << played.mostAt << " ms";
+  RecordProperty("show_run_most_mean_channel_difference", std::to_string(played.most));
+  RecordProperty("show_run_frames_compared", std::to_string(drawn.size()));
+
+  // The comparison sees the knob let go: played without it, the frames differ.
+  const auto released = std::remove_if(take.Events.begin(), take.Events.end(), [](const RecordedEvent& e) {
+    return e.Action.Verb == ControlVerb::ClearOverrides && e.Action.Parameter == kClearRed;
+  });
+  ASSERT_NE(released, take.Events.end());
+  take.Events.erase(released, take.Events.end());
+  EXPECT_GT(PlayedOver(take, drawn).most, 10.0);
 }
 
 TEST_F(RecordingShowTest, AShowWithoutARecordingDrawsAsItDid) {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "live/live_control.h"
+#include "performance/live_control.h"
 
 namespace rv3::testing {
 

@@ -28,7 +28,9 @@ std::string KeyChordName(KeyChord chord);
 inline constexpr SDL_Keycode kShowTweakWindowKey = SDLK_F2;
 // The tap tempo key, the same in both windows (named in --help and the README).
 inline constexpr SDL_Keycode kTapTempoKey = SDLK_F5;
-enum class ShowWindowAction { EndShow, LogTimings, ShowTweakWindow, TapTempo };
+// The record key, the same in both windows (named in --help and the README).
+inline constexpr SDL_Keycode kRecordKey = SDLK_F9;
+enum class ShowWindowAction { EndShow, LogTimings, ShowTweakWindow, TapTempo, Record };
 struct ShowWindowKey {
   SDL_Keycode Key;
   ShowWindowAction Action;
@@ -38,6 +40,7 @@ inline constexpr ShowWindowKey kShowWindowKeys[] = {
     {SDLK_SPACE, ShowWindowAction::LogTimings},
     {kShowTweakWindowKey, ShowWindowAction::ShowTweakWindow},
     {kTapTempoKey, ShowWindowAction::TapTempo},
+    {kRecordKey, ShowWindowAction::Record},
 };
 std::optional<ShowWindowAction> ShowWindowKeyOf(SDL_Keycode key);
 
@@ -50,7 +53,7 @@ struct TweakWindowKey {
 inline constexpr TweakWindowKey kTweakWindowKeys[] = {
     {{SDLK_F1}, TweakWindowAction::KeyHelp},       {{SDLK_ESCAPE}, TweakWindowAction::Hide},
     {{SDLK_F10}, TweakWindowAction::End},          {{SDLK_z, true}, TweakWindowAction::Undo},
-    {{SDLK_y, true}, TweakWindowAction::Redo},     {{SDLK_F9}, TweakWindowAction::Record},
+    {{SDLK_y, true}, TweakWindowAction::Redo},     {{kRecordKey}, TweakWindowAction::Record},
     {{kTapTempoKey}, TweakWindowAction::TapTempo},
 };
 std::optional<TweakWindowAction> TweakWindowKeyOf(SDL_Keycode key, bool ctrl);

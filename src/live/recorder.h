@@ -14,6 +14,7 @@
 #include "live/live_control.h"
 #include "live/recording_file.h"
 #include "live/recording_saver.h"
+#include "live/session_takes.h"
 
 namespace rv3 {
 
@@ -25,6 +26,9 @@ struct RecorderHooks {
   std::function<const TScene1ParamIArray*()> Preset;  // the working preset, to see what the randomiser did
   std::function<const PresetMorph*()> Morph;          // the morph the last action started, as resolved
   std::function<void(const std::string&)> Log;
+  // When given, where a recording goes and what it starts from, in place of
+  // NewFile: a take written over or added to (session_takes).
+  std::function<RecordingPlan(const RecordingSnapshot& drawn)> Plan;
 };
 
 class Recorder final : public LiveControl {
@@ -43,8 +47,9 @@ class Recorder final : public LiveControl {
   void SetTapHandler(std::function<void(uint32_t now)> tap) override;
   bool LaysOverrides() const override { return inner_.LaysOverrides(); }
 
-  // Starts a recording into the hooks' new file; an error text when one
-  // cannot start (already recording).
+  // Starts a recording into the hooks' new file or as their plan says; an
+  // error text when one cannot start (already recording, a take to add to
+  // that does not read).
   std::string Start(uint32_t nowTicks);
   // Stops and saves; an error text when the save failed.
   std::string Stop();

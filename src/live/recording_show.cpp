@@ -55,6 +55,7 @@ void PlayTakeWhenShowStarts(TForm1& form, std::optional<int> take) {
   form.PlayedRecording = [pending, take, &form](uint32_t ms, TScene1ParamIArray& preset, TweakView& view) {
     if (!pending->read) {
       pending->read = true;
+      if (!form.Controls.PlayRecording.Checked) return false;  // turned off in the launcher
       const int sequence = form.Controls.SceneSeqBox.ItemIndex;
       try {
         pending->recording = ReadPlayedTake(sequence, take, form.Show.ParamBorders);

@@ -13,7 +13,7 @@ namespace {
 // and tempo, from its snapshot and its events stamped before `ms`.
 struct Transport {
   bool Paused = false;
-  uint32_t LoopStart = 0, LoopEnd = 0;
+  double LoopStart = 0, LoopEnd = 0;  // as the events hold them, however written by hand
   double Bpm = 0.0;
 };
 
@@ -24,7 +24,7 @@ Transport TransportAt(const Recording& take, uint32_t ms) {
     if (e.Ms >= ms || e.Kind != RecordedKind::Action) continue;
     const ControlAction& a = e.Action;
     if (a.Verb == ControlVerb::Pause) t.Paused = a.Value != 0;
-    if (a.Verb == ControlVerb::Loop) t.LoopStart = uint32_t(a.Value), t.LoopEnd = uint32_t(a.Value2);
+    if (a.Verb == ControlVerb::Loop) t.LoopStart = a.Value, t.LoopEnd = a.Value2;
     if (a.Verb == ControlVerb::Tempo) t.Bpm = a.Value;
   }
   return t;
@@ -69,7 +69,7 @@ Recording JoinedTake(Recording take, const RecordingSnapshot& drawn, double beat
   }
   if (played.WholeShow != drawn.WholeShow) add({ControlVerb::WholeShow, -1, drawn.WholeShow ? 1.0 : 0.0});
   if (transport.Paused != drawn.Paused) add({ControlVerb::Pause, -1, drawn.Paused ? 1.0 : 0.0});
-  if (transport.LoopStart != drawn.LoopStart || transport.LoopEnd != drawn.LoopEnd)
+  if (transport.LoopStart != double(drawn.LoopStart) || transport.LoopEnd != double(drawn.LoopEnd))
     add({ControlVerb::Loop, -1, double(drawn.LoopStart), double(drawn.LoopEnd)});
   if (drawn.Bpm > 0 && transport.Bpm != drawn.Bpm) add({ControlVerb::Tempo, -1, drawn.Bpm, beatAtMs});
   take.Events.insert(take.Events.end(), bridge.begin(), bridge.end());

@@ -71,8 +71,10 @@ EngineTweak::EngineTweak(TForm1& form, DataFolderWatch watch, MusicBeatsFactory 
                                recorder.Apply({ControlVerb::Record, -1, recorder.Recording() ? 0.0 : 1.0});
                            if (!outcome.Applied) window_.Host().ShowMessage(outcome.Refusal);
                          });
-    session_.SetLane(std::make_unique<RecordingLane>(session_.Form(), form.TweakSeq, std::string(kDataFolder),
-                                                     [this] { return live_->Recording().Recording(); }));
+    window_.SetTakes(&live_->Takes());
+    session_.SetLane(std::make_unique<RecordingLane>(
+        session_.Form(), form.TweakSeq, std::string(kDataFolder),
+        [this] { return live_->Recording().Recording(); }, [this] { return live_->Takes().Playing(); }));
   }
 }
 
@@ -90,7 +92,8 @@ void EngineTweak::Update() {
 }
 
 std::string EngineTweak::PlayLive(const StartOptions& options) {
-  if (!options.OscPort || !live_) return "";  // a show run listens through LiveShow
+  if (live_) live_->Takes().Play(options.Live.Take);  // --take picks the lane's take too
+  if (!options.OscPort || !live_) return "";          // a show run listens through LiveShow
   return live_->Listen(options);
 }
 

@@ -9,9 +9,10 @@ namespace rv3 {
 LiveInput::LiveInput(TweakSession& session, EngineSink& log, int sequence, std::function<uint32_t()> ticks)
     : control_(session),
       log_(log),
-      recorder_(
-          control_, session.Form().Show.ParamBorders,
-          SessionRecorderHooks(control_, sequence, [&log](const std::string& line) { log.LogLine(line); })),
+      takes_(sequence),
+      recorder_(control_, session.Form().Show.ParamBorders,
+                SessionRecorderHooks(control_, takes_, sequence,
+                                     [&log](const std::string& line) { log.LogLine(line); })),
       ticks_(std::move(ticks)) {}
 
 LiveInput::~LiveInput() {

@@ -14,6 +14,7 @@
 #include "core/engine_sink.h"
 #include "live/recorder.h"
 #include "live/session_control.h"
+#include "live/session_takes.h"
 
 namespace rv3 {
 
@@ -38,10 +39,13 @@ class LiveInput {
   // while a recording runs.
   LiveControl& Input() { return recorder_; }
   Recorder& Recording() { return recorder_; }
+  // Which take plays, and what a second recording does.
+  SessionTakes& Takes() { return takes_; }
 
  private:
   SessionControl control_;
   EngineSink& log_;
+  SessionTakes takes_;
   Recorder recorder_;
   std::function<uint32_t()> ticks_;
   std::unique_ptr<OscInput> osc_;

@@ -33,6 +33,7 @@
 #include "launcher/launcher_actions.h"
 #include "live/session_control.h"
 #include "performance/recording_show.h"
+#include "performance/recording_takes.h"
 #include "platform/gfx/gl/gl_direct3d.h"
 #include "platform/midi/midi_input.h"
 #include "platform/system/environment.h"
@@ -99,12 +100,15 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
             status = 2;
           }
         }
-        // The sequence's recording of a performance plays over the show run.
-        if (!form.Show.TweakMode && options.Live.Play) PlayTakeWhenShowStarts(form, options.Live.Take);
+        // The sequence's recording of a performance plays over the show run,
+        // unless --live off or the launcher's box says not to.
+        form.Controls.PlayRecording.Checked = options.Live.Play;
+        if (!form.Show.TweakMode) PlayTakeWhenShowStarts(form, options.Live.Take);
         if (form.Controls.Visible && options.Start) {
           form.startClick();
         } else if (form.Controls.Visible) {
-          launcher = std::make_unique<LauncherView>(host.window(), form);
+          launcher = std::make_unique<LauncherView>(
+              host.window(), form, [](int sequence) { return NewestTake(sequence).has_value(); });
           host.Show();
         }
         // --midi: the controller drives the tweak session as its window does.

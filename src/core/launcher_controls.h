@@ -47,7 +47,10 @@ struct LauncherControls {
   CheckControl CheckCaps{"check gfx card caps", true, false};
   CheckControl FullScreen{"Fullscreen", true, true};  // radio button
   CheckControl Windowed{"Windowed", false, true};     // radio button
-  bool Visible = true;                                // false once the choices are applied
+  // Off, a show run plays without the sequence's recording (as --live off);
+  // the dialog shows it only when the sequence has one.
+  CheckControl PlayRecording{"play the recorded performance", true, true};
+  bool Visible = true;  // false once the choices are applied
   // The sizes behind DisplayBox's entries (fullscreen) and DisplayBoxWindowed's.
   std::vector<TDisplayModeEntry> FullscreenModes;
   std::vector<TWindowedModeEntry> WindowedModes;

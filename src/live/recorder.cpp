@@ -87,19 +87,26 @@ void Recorder::SetTapHandler(std::function<void(uint32_t now)> tap) { inner_.Set
 
 std::string Recorder::Start(uint32_t nowTicks) {
   if (Recording()) return "already recording into " + *file_;
-  recording_ = {};
-  recording_.Snapshot = hooks_.Snapshot();
-  handedOver_ = 0;
-  editedEntry_ = recording_.Snapshot.EditedEntry;
+  const RecordingSnapshot drawn = hooks_.Snapshot();
+  RecordingPlan plan;
+  if (hooks_.Plan) {
+    plan = hooks_.Plan(drawn);
+    if (!plan.Refusal.empty()) return plan.Refusal;
+  } else {
+    plan.File = hooks_.NewFile();
+    plan.Start.Snapshot = drawn;
+  }
+  recording_ = std::move(plan.Start);
+  handedOver_ = recording_.Events.size();  // a joined take's events are in the saver's first text
+  editedEntry_ = drawn.EditedEntry;
   if (const TScene1ParamIArray* preset = hooks_.Preset ? hooks_.Preset() : nullptr) lastFrame_ = *preset;
-  const std::string file = hooks_.NewFile();
   lastSave_ = nowTicks;
-  file_ = file;
-  if (const int error = saver_.Begin(file, recording_.Snapshot, borders_); error != 0) {
+  file_ = plan.File;
+  if (const int error = saver_.Begin(plan.File, recording_, borders_, plan.WriteAtStart); error != 0) {
     file_.reset();
     return SaveError(error);
   }
-  if (hooks_.Log) hooks_.Log("recording: " + file);
+  if (hooks_.Log) hooks_.Log("recording: " + plan.File);
   return "";
 }
 

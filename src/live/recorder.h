@@ -12,6 +12,7 @@
 #include <string>
 
 #include "live/recording_saver.h"
+#include "live/session_takes.h"
 #include "performance/live_control.h"
 #include "performance/recording_file.h"
 
@@ -30,6 +31,9 @@ struct RecorderHooks {
   // without an action; the recorder looks at them once a frame.
   std::function<int()> EditedEntry{};
   std::function<int()> PresetSource{};
+  // When given, where a recording goes and what it starts from, in place of
+  // NewFile: a take written over or added to (session_takes).
+  std::function<RecordingPlan(const RecordingSnapshot& drawn)> Plan;
 };
 
 class Recorder final : public LiveControl {
@@ -49,8 +53,9 @@ class Recorder final : public LiveControl {
   void SetTapHandler(std::function<void(uint32_t now)> tap) override;
   bool LaysOverrides() const override { return inner_.LaysOverrides(); }
 
-  // Starts a recording into the hooks' new file; an error text when one
-  // cannot start (already recording).
+  // Starts a recording into the hooks' new file or as their plan says; an
+  // error text when one cannot start (already recording, a take to add to
+  // that does not read).
   std::string Start(uint32_t nowTicks);
   // Stops and saves; an error text when the save failed.
   std::string Stop();

@@ -46,30 +46,34 @@ std::string RecordedEventCaption(const RecordedEvent& event, const TScene1ParamB
 void RecordingLane::State::Changed() {
   Marks.clear();
   for (const RecordedEvent& e : Take.Events) Marks.push_back(MarkOf(e, *Borders));
-  Unsaved = FormatRecording(Take, *Borders) != SavedText;
+  Unsaved = Edit != SavedEdit;
 }
 
 class RecordingLane::Step final : public HistoryPiece {
  public:
-  Step(std::weak_ptr<State> state, std::vector<RecordedEvent> events)
-      : state_(std::move(state)), events_(std::move(events)) {}
+  Step(std::weak_ptr<State> state, std::vector<RecordedEvent> events, uint64_t edit)
+      : state_(std::move(state)), events_(std::move(events)), edit_(edit) {}
   void Swap() override {
     const std::shared_ptr<State> state = state_.lock();
     if (!state) return;
     std::swap(state->Take.Events, events_);
+    std::swap(state->Edit, edit_);
     state->Changed();
   }
 
  private:
   std::weak_ptr<State> state_;
   std::vector<RecordedEvent> events_;
+  uint64_t edit_;
 };
 
-RecordingLane::RecordingLane(TForm2& form, int sequence, std::string folder, std::function<bool()> recording)
+RecordingLane::RecordingLane(TForm2& form, int sequence, std::string folder, std::function<bool()> recording,
+                             std::function<int()> playing)
     : form_(form),
       sequence_(sequence),
       folder_(std::move(folder)),
       recording_(std::move(recording)),
+      playing_(std::move(playing)),
       state_(std::make_shared<State>()) {
   state_->Borders = &form_.Show.ParamBorders;
   Look();
@@ -83,7 +87,9 @@ void RecordingLane::Poll(uint32_t now) {
 
 void RecordingLane::Look() {
   if (recording_ && recording_()) return;
-  const std::string file = ChosenTakeFile(sequence_, std::nullopt, folder_).value_or("");
+  const int playing = playing_ ? playing_() : 0;
+  const std::string file =
+      ChosenTakeFile(sequence_, playing > 0 ? std::optional(playing) : std::nullopt, folder_).value_or("");
   FileStamp stamp;
   if (!file.empty() && !ReadFileStamp(file, stamp))
     return;  // gone between the two looks: the next poll sees it
@@ -113,7 +119,6 @@ void RecordingLane::Read(const std::string& file) {
       problem_ = e.what();
       state->Take = {};
     }
-    if (problem_.empty()) state->SavedText = FormatRecording(state->Take, form_.Show.ParamBorders);
   }
   state->Changed();
   state->Unsaved = false;
@@ -121,7 +126,8 @@ void RecordingLane::Read(const std::string& file) {
 }
 
 void RecordingLane::RecordStep() {
-  form_.RecordPieceChange(std::make_shared<Step>(state_, state_->Take.Events));
+  form_.RecordPieceChange(std::make_shared<Step>(state_, state_->Take.Events, state_->Edit));
+  state_->Edit = ++state_->LastEdit;
 }
 
 int RecordingLane::Move(int mark, uint32_t ms) {
@@ -173,7 +179,7 @@ std::string RecordingLane::Save() {
   if (file_.empty()) return "";
   if (const int error = WriteRecordingFile(file_, state_->Take, form_.Show.ParamBorders); error != 0)
     return "could not save " + file_ + ": error " + std::to_string(error);
-  state_->SavedText = FormatRecording(state_->Take, form_.Show.ParamBorders);
+  state_->SavedEdit = state_->Edit;
   state_->Unsaved = false;
   ReadFileStamp(file_, stamp_);  // its own write is not a change on disk
   return "";

@@ -26,10 +26,11 @@ class RecordingLane final : public TimelineLane {
   // The lane of `sequence`'s chosen take in `folder`, its edits undone in
   // `form`'s history and its values checked against `form`'s borders.
   // While `recording` says a recording runs, the file is not read again.
+  // `playing` names the take that plays (0 or none given: the newest).
   // When another take comes to play, edits not yet saved to the one before
   // are written to it first, so that none is lost.
   RecordingLane(TForm2& form, int sequence, std::string folder = std::string(kDataFolder),
-                std::function<bool()> recording = {});
+                std::function<bool()> recording = {}, std::function<int()> playing = {});
 
   void Poll(uint32_t now) override;
   const std::vector<LaneMark>& Marks() const override { return state_->Marks; }
@@ -45,11 +46,14 @@ class RecordingLane final : public TimelineLane {
   const Recording& Take() const { return state_->Take; }
 
  private:
-  // What an undo step swaps with: the events, and what is derived from them.
+  // What an undo step swaps with: the events, the edit they are the result
+  // of, and what is derived from them.
   struct State {
     Recording Take;
     std::vector<LaneMark> Marks;
-    std::string SavedText;  // the file's text as last read or saved
+    uint64_t Edit = 0;       // which edit the events are: each edit's own number
+    uint64_t LastEdit = 0;   // the number the latest edit took
+    uint64_t SavedEdit = 0;  // the edit as last read or saved
     bool Unsaved = false;
     const TScene1ParamBorders* Borders = nullptr;
     void Changed();
@@ -65,6 +69,7 @@ class RecordingLane final : public TimelineLane {
   int sequence_;
   std::string folder_;
   std::function<bool()> recording_;
+  std::function<int()> playing_;
   std::shared_ptr<State> state_;
   std::string file_;
   FileStamp stamp_;

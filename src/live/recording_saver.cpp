@@ -17,13 +17,13 @@ RecordingSaver::~RecordingSaver() {
   worker_.join();
 }
 
-int RecordingSaver::Begin(const std::string& file, const RecordingSnapshot& snapshot,
-                          const TScene1ParamBorders& borders) {
+int RecordingSaver::Begin(const std::string& file, const Recording& start, const TScene1ParamBorders& borders,
+                          bool writeNow) {
   Flush();  // the worker is idle from here on, until the next Save
   borders_ = borders;
   file_ = file;
-  text_ = FormatRecording({snapshot, {}}, borders_);
-  const int error = ReplaceFileWhole(file_, text_);
+  text_ = FormatRecording(start, borders_);
+  const int error = writeNow ? ReplaceFileWhole(file_, text_) : 0;
   {
     std::lock_guard lock(mutex_);
     lastError_ = error;

@@ -24,10 +24,13 @@ class RecordingSaver {
   RecordingSaver(const RecordingSaver&) = delete;
   RecordingSaver& operator=(const RecordingSaver&) = delete;
 
-  // A new recording into `file`, its snapshot written at once, on this
-  // thread, so that a file that cannot be written is known before the
-  // first event. Returns 0 or the write's error code.
-  int Begin(const std::string& file, const RecordingSnapshot& snapshot, const TScene1ParamBorders& borders);
+  // A new recording into `file` starting as `start` (a snapshot, or a take
+  // added to), written at once, on this thread, so that a file that cannot
+  // be written is known before the first event; unless `writeNow` is false
+  // (a take written over stays until the first Save). Returns 0 or the
+  // write's error code.
+  int Begin(const std::string& file, const Recording& start, const TScene1ParamBorders& borders,
+            bool writeNow = true);
   // Appends `events` (those recorded since the last hand-over) and writes the
   // file whole again, on the worker.
   void Save(std::vector<RecordedEvent> events);

@@ -36,4 +36,16 @@ RecorderHooks SessionRecorderHooks(SessionControl& control, int sequence,
   return hooks;
 }
 
+RecorderHooks SessionRecorderHooks(SessionControl& control, SessionTakes& takes, int sequence,
+                                   std::function<void(const std::string&)> log) {
+  RecorderHooks hooks = SessionRecorderHooks(control, sequence, std::move(log));
+  hooks.Plan = [&control, &takes](const RecordingSnapshot& drawn) {
+    TweakSession& session = control.Session();
+    const TForm2& form = session.Form();
+    return takes.Plan(drawn, session.Music().Beats().Grid.firstBeatMs, form.Show.ScenePresets,
+                      form.Show.ParamBorders);
+  };
+  return hooks;
+}
+
 }  // namespace rv3

@@ -96,6 +96,7 @@ PlayedState RecordedStateAt(const Recording& recording, double ms,
     player.Apply(e);
   }
   player.Settle(ms);
+  player.state.Morphing = player.morph.has_value();
   return player.state;
 }
 

@@ -32,8 +32,9 @@ namespace rv3 {
 struct PlayedState {
   TScene1ParamIArray Preset{};  // the working preset
   bool WholeShow = true;
-  int EditedEntry = -1;  // the whole-show view's entry drawing the working preset; -1: none
-  int PresetSource = 0;  // the preset whose reactions the working preset follows
+  int EditedEntry = -1;   // the whole-show view's entry drawing the working preset; -1: none
+  int PresetSource = 0;   // the preset whose reactions the working preset follows
+  bool Morphing = false;  // a morph is under way and writes over the preset later on
 };
 
 // The state at `ms`: the snapshot with every event stamped before `ms`

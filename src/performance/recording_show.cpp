@@ -89,7 +89,8 @@ void PlayRecordingOver(TForm1& form, Recording recording) {
 }
 
 void PlayTakeWhenShowStarts(TForm1& form, std::optional<int> take) {
-  PlayWhenShowStarts(form, [take, &form]() {
+  PlayWhenShowStarts(form, [take, &form]() -> std::optional<Recording> {
+    if (!form.Controls.PlayRecording.Checked) return std::nullopt;  // turned off in the launcher
     const int sequence = form.Controls.SceneSeqBox.ItemIndex;
     std::optional<Recording> recording = ReadPlayedTake(sequence, take, form.Show.ParamBorders);
     if (recording) form.LogLine("playing the recording of sequence " + std::to_string(sequence));

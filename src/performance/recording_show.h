@@ -35,8 +35,9 @@ std::optional<Recording> ReadPlayedTake(int sequence, std::optional<int> take,
 void PlayRecordingOver(TForm1& form, Recording recording);
 
 // For a show run, set before it starts: at its first frame the take of the
-// sequence it plays is read and played from then on; a take that is missing
-// or does not read is said once in the log, and the show plays without it.
+// sequence it plays is read and played from then on, unless the launcher's
+// PlayRecording box is clear; a take that is missing or does not read is
+// said once in the log, and the show plays without it.
 void PlayTakeWhenShowStarts(TForm1& form, std::optional<int> take);
 
 // The same for the recording `file` (relative to the working folder), which

@@ -212,6 +212,7 @@ TEST_F(LauncherTest, InitialStateOfTheOptions) {
   EXPECT_TRUE(c.CheckCaps.Checked);
   EXPECT_FALSE(c.CheckCaps.Enabled);
   EXPECT_EQ(c.bbfx.Caption, "Enable bbfx ");
+  EXPECT_TRUE(c.PlayRecording.Checked);  // a show run plays its recording unless told not to
   EXPECT_TRUE(c.Visible);
 }
 

@@ -59,8 +59,8 @@ class RecordingLaneTest : public TweakTest {
   }
   void Open() {
     session = MakeTweakSession(form1, tweakHost, beats);
-    session->SetLane(
-        std::make_unique<RecordingLane>(session->Form(), 0, "data", [this] { return recording; }));
+    session->SetLane(std::make_unique<RecordingLane>(
+        session->Form(), 0, "data", [this] { return recording; }, [this] { return playing; }));
     Input().Place(Layout());
     Input().LayOutLanes();
   }
@@ -95,6 +95,7 @@ class RecordingLaneTest : public TweakTest {
   TimelineBeats beats;
   Recording take;
   bool recording = false;
+  int playing = 0;  // the take chosen to play; 0: the newest
   uint32_t now = 0;
   std::unique_ptr<TweakSession> session;
 };
@@ -119,6 +120,37 @@ TEST_F(RecordingLaneTest, TheNewestTakeIsReadAsMarksWithTheirCaptionsAndValues) 
   ASSERT_NE(picture.LaneMarks, nullptr);
   EXPECT_EQ(picture.LaneMarks->size(), 3u);
   EXPECT_FALSE(picture.Unsaved);
+}
+
+TEST_F(RecordingLaneTest, TheLaneShowsTheTakeChosenToPlayAndFollowsTheChoice) {
+  Recording second = take;
+  second.Events.pop_back();
+  Save(second, NewTakeFile(0));
+  playing = 1;
+  Open();
+  EXPECT_EQ(session->Lane()->File(), RecordingFileName(0));
+  EXPECT_EQ(Times(), (std::vector<uint32_t>{1010, 2020, 4040, 6060}));
+  // An edit to the chosen take is written to it before another comes to play.
+  SelectMark(4040);
+  PressDelete();
+  struct Case {
+    int playing;
+    std::string file;
+    std::vector<uint32_t> times;
+  };
+  const Case cases[] = {
+      {2, RecordingFileName(0, 2), {1010, 2020, 4040}},
+      {1, RecordingFileName(0), {1010, 2020, 6060}},
+      {0, RecordingFileName(0, 2), {1010, 2020, 4040}},  // the newest
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.playing);
+    playing = c.playing;
+    Look();
+    EXPECT_EQ(session->Lane()->File(), c.file);
+    EXPECT_EQ(Times(), c.times);
+    EXPECT_FALSE(session->TimelineState().Unsaved);
+  }
 }
 
 TEST_F(RecordingLaneTest, AFileThatDoesNotReadIsSaidAndDrawsNothingUntilItIsMended) {

@@ -4,7 +4,8 @@
 // entry, a jump) draws frames that the saved recording, played over a show
 // run at the same running times, draws again; a show without a recording
 // draws as it did; a take that is missing or does not read is refused with
-// the reader's message, and in a show run said once in the log.
+// the reader's message, and in a show run said once in the log; the
+// launcher's box (and --live off, which clears it) turns the playing off.
 #include "performance/recording_show.h"
 
 #include <gtest/gtest.h>
@@ -65,11 +66,13 @@ std::string ColourPreset(int r, int g, int b) {
 // A second Form1 on its own fake host and recording device in the same
 // folder: the show run that plays the recording.
 struct ShowRun {
-  ShowRun() {
+  // `beforeStart` runs in the launcher, before "Start".
+  explicit ShowRun(const std::function<void(TForm1&)>& beforeStart = {}) {
     host.d3dFactory = [this] { return gfx::recording::CreateDirect3D8(recorder, config); };
     form.FormCreate({});
     ChooseWindowed(form);
     ClickCheck(form, form.Controls.Sound);
+    if (beforeStart) beforeStart(form);
     form.startClick();
   }
   std::shared_ptr<gfx::recording::Recorder> recorder = std::make_shared<gfx::recording::Recorder>();
@@ -409,6 +412,45 @@ TEST_F(RecordingShowTest, ANamedRecordingPlaysAsItsTakeAndOneThatDoesNotReadIsSa
   for (const std::string& line : Log())
     if (line.find(message) != std::string::npos) ++said;
   EXPECT_EQ(said, 1);
+}
+
+TEST_F(RecordingShowTest, TheLaunchersBoxAndLiveOffDecideWhetherTheShowRunPlaysTheRecording) {
+  ShowRun plain;
+  Recording r;
+  r.Snapshot.Preset = plain.form.Show.ScenePresets[1];  // another clear colour
+  r.Snapshot.WholeShow = false;                         // the working preset alone
+  ASSERT_EQ(WriteRecordingFile("data/sceneseq0.live.txt", r, plain.form.Show.ParamBorders), 0);
+  FrameAt(plain.form, plain.host, plain.form.Clock.startTime, 1000);
+  const std::vector<uint8_t> without = BackBufferPixels(*plain.recorder);
+
+  struct Case {
+    const char* name;
+    bool liveOff;  // main clears the box for --live off
+    int clicks;    // on the box in the launcher
+    bool plays;
+  };
+  const Case cases[] = {
+      {"as it opens", false, 0, true},
+      {"cleared", false, 1, false},
+      {"cleared and ticked again", false, 2, true},
+      {"--live off", true, 0, false},
+      {"--live off, ticked in the launcher", true, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowRun run([&c](TForm1& form) {
+      form.Controls.PlayRecording.Checked = !c.liveOff;
+      for (int i = 0; i < c.clicks; ++i) ClickCheck(form, form.Controls.PlayRecording);
+      PlayTakeWhenShowStarts(form, std::nullopt);
+    });
+    FrameAt(run.form, run.host, run.form.Clock.startTime, 1000);
+    const double d = MeanChannelDifference(BackBufferPixels(*run.recorder), without);
+    if (c.plays) {
+      EXPECT_GT(d, 10.0);
+    } else {
+      EXPECT_EQ(d, 0.0);
+    }
+  }
 }
 
 }  // namespace

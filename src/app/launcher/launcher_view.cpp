@@ -58,7 +58,8 @@ void ApplyLauncherStyle() {
 
 }  // namespace
 
-LauncherView::LauncherView(SDL_Window* window, TForm1& form) : window_(window), form_(form) {
+LauncherView::LauncherView(SDL_Window* window, TForm1& form, std::function<bool(int sequence)> recorded)
+    : window_(window), form_(form), recorded_(std::move(recorded)) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   gl_ = SDL_GL_CreateContext(window_);
@@ -260,6 +261,18 @@ void LauncherView::Layout() {
     y += 15.5f;
   }
   ImGui::PopStyleVar();
+
+  // The recording's box sits on the black border under the frame, in white,
+  // and only when there is a recording: the dialog is otherwise as it was.
+  if (recorded_ && recorded_(c.SceneSeqBox.ItemIndex)) {
+    ImGui::SetCursorPos(ImVec2(20, 215));
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(1, 0));
+    bool checked = c.PlayRecording.Checked;
+    if (ImGui::Checkbox(c.PlayRecording.Caption.c_str(), &checked)) ClickCheck(form_, c.PlayRecording);
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor();
+  }
 
   ImGui::SetCursorPos(ImVec2(22, 194));
   if (ImGui::Button("exit", ImVec2(58, 17))) action_ = Action::Exit;

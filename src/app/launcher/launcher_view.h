@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,9 @@ class LauncherView {
  public:
   enum class Action { None, Start, Exit };
 
-  LauncherView(SDL_Window* window, TForm1& form);
+  // `recorded` says whether a sequence has a recording of a performance:
+  // only then is the box that turns its playback off shown.
+  LauncherView(SDL_Window* window, TForm1& form, std::function<bool(int sequence)> recorded = {});
   ~LauncherView();
   LauncherView(const LauncherView&) = delete;
   LauncherView& operator=(const LauncherView&) = delete;
@@ -51,6 +54,7 @@ class LauncherView {
 
   SDL_Window* window_;
   TForm1& form_;
+  std::function<bool(int sequence)> recorded_;
   SDL_GLContext gl_ = nullptr;
   std::unique_ptr<ImGuiOnSdl> imgui_;
   ImGuiContext* context_ = nullptr;  // imgui_'s, null when no GL context could be made

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/tweak/beat_controls.h"
+#include "app/tweak/record_controls.h"
 #include "app/tweak/timeline_panel.h"
 #include "app/tweak/tweak_file_dialog.h"
 #include "live/morph_choice.h"
@@ -71,6 +72,8 @@ class SdlTweakWindow final : private TweakHost {
     recording_ = std::move(recording);
     recordToggle_ = std::move(toggle);
   }
+  // The sequence's takes: which plays, and what a second recording does.
+  void SetTakes(SessionTakes* takes) { takes_ = takes; }
   // What the tap tempo key does (the live control's tap); nothing while unset.
   void SetTapTempo(std::function<void()> tap) { tapTempo_ = std::move(tap); }
   // What the preset list's morph command does (the live control's morph: an
@@ -105,7 +108,8 @@ class SdlTweakWindow final : private TweakHost {
   // A text box has the keyboard: its keys (Delete, Space, the arrows) are its own.
   bool TypingInABox();
   void Later(std::function<void()> action) { actions_.push_back(std::move(action)); }
-  bool ModalOpen() const { return !messages_.empty() || dialog_.IsOpen(); }
+  bool ModalOpen() const { return !messages_.empty() || dialog_.IsOpen() || recordControls_.asking; }
+  void PressRecord();
 
   TweakWindowParts parts_;
   TweakSession* session_ = nullptr;
@@ -129,6 +133,8 @@ class SdlTweakWindow final : private TweakHost {
   std::function<void()> extraBox_;
   std::function<bool()> recording_;
   std::function<void()> recordToggle_;
+  SessionTakes* takes_ = nullptr;
+  RecordControls recordControls_;
   std::function<void()> tapTempo_;
   std::function<std::string(const MorphChoice&)> morph_;
   MorphChoice morphChoice_;

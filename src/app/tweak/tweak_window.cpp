@@ -196,6 +196,13 @@ void SdlTweakWindow::Close() {
 
 void SdlTweakWindow::ShowMessage(const std::string& text) { messages_.push_back(text); }
 
+void SdlTweakWindow::PressRecord() {
+  if (!recordToggle_) return;
+  if (!takes_) return Later(recordToggle_);
+  rv3::PressRecord(recordControls_, *takes_, recording_(), recordToggle_,
+                   [this](std::function<void()> action) { Later(std::move(action)); });
+}
+
 void SdlTweakWindow::ShowOpenDialog(const std::string& title,
                                     std::function<void(const std::string&)> picked) {
   std::string start = form2_->ScenePresetPath.Text;
@@ -285,6 +292,8 @@ bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
       if (key == SDLK_ESCAPE || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !messages_.empty())) {
         if (!messages_.empty())
           messages_.pop_front();
+        else if (recordControls_.asking)
+          recordControls_.asking = false;
         else
           dialog_.Cancel();
         return true;
@@ -303,7 +312,7 @@ bool SdlTweakWindow::HandleEvent(const SDL_Event& event) {
           session_->KeyDown(TweakKey::End);
           break;
         case TweakWindowAction::Record:
-          if (recordToggle_) Later(recordToggle_);
+          PressRecord();
           break;
         case TweakWindowAction::Undo:
         case TweakWindowAction::Redo:
@@ -395,13 +404,17 @@ void SdlTweakWindow::Draw() {
   DrawRandomiser();
   DrawFiles();
   if (extraBox_) extraBox_();
-  if (recordToggle_ && ImGui::Button(recording_() ? "stop recording (F9)" : "record (F9)"))
+  const auto later = [this](std::function<void()> action) { Later(std::move(action)); };
+  if (recordToggle_ && takes_)
+    DrawRecordControls(recordControls_, *takes_, recording_(), recordToggle_, later);
+  else if (recordToggle_ && ImGui::Button(recording_() ? "stop recording (F9)" : "record (F9)"))
     Later(recordToggle_);
   ImGui::EndGroup();
   ImGui::EndChild();
   if (timeline_) timeline_->Draw(ImGui::GetContentRegionAvail().x, ImGui::GetContentRegionAvail().y);
   DrawKeyHelp(&keyHelp_);
   DrawMessageBox();
+  if (takes_) DrawTakeQuestion(recordControls_, *takes_, recordToggle_, later);
   dialog_.Draw();
   ImGui::End();
 

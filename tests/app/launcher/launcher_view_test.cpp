@@ -1,6 +1,6 @@
 // The launcher window on SDL's offscreen driver: it opens, draws Form1's
-// controls, turns Enter into "Start", and the title face is found through
-// fontconfig.
+// controls (the recording's box only when the sequence has a recording),
+// turns Enter into "Start", and the title face is found through fontconfig.
 #include "app/launcher/launcher_view.h"
 
 #include <SDL.h>
@@ -33,7 +33,9 @@ class LauncherViewTest : public ::testing::Test {
     ASSERT_TRUE(host->Open(error)) << error;
     form = std::make_unique<TForm1>(*host);
     form->FormCreate({});
-    view = std::make_unique<LauncherView>(host->window(), *form);
+    view = std::make_unique<LauncherView>(host->window(), *form, [this](int sequence) {
+      return sequence == form->Controls.SceneSeqBox.ItemIndex && recorded;
+    });
     if (!view->Ok()) GTEST_SKIP() << "no OpenGL context on this display";
   }
   void TearDown() override {
@@ -67,6 +69,7 @@ class LauncherViewTest : public ::testing::Test {
   std::unique_ptr<SdlHost> host;
   std::unique_ptr<TForm1> form;
   std::unique_ptr<LauncherView> view;
+  bool recorded = false;  // the chosen sequence has a recording
 };
 
 TEST_F(LauncherViewTest, EnterPressesStart) {
@@ -126,6 +129,16 @@ TEST_F(LauncherViewTest, TheFocusedControlIsMarked) {
   Key(SDLK_TAB);
   view->Draw();
   EXPECT_EQ(PixelAt(94, 200), 0u);
+}
+
+TEST_F(LauncherViewTest, TheRecordingsBoxIsShownOnlyWhenTheSequenceHasARecording) {
+  // The box's square, on the black border under the frame: white when shown.
+  for (const bool with : {false, true, false}) {
+    SCOPED_TRACE(with);
+    recorded = with;
+    view->Draw();
+    EXPECT_EQ(PixelAt(22, 217), with ? 0xFFFFFFu : 0u);
+  }
 }
 
 TEST_F(LauncherViewTest, DrawingLeavesTheControlsAsTheyWere) {

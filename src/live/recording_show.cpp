@@ -1,6 +1,8 @@
-// The recorded state is worked out afresh from the snapshot at every frame,
-// so that a frame at any running time (an export's first, a render's only)
-// draws the same as when it follows others.
+// The recorded state at each frame comes from a cursor over the recording:
+// it goes on from the last frame's state while the running time moves
+// forward and starts again from the snapshot when it moves back, with the
+// same result, so that a frame at any running time (an export's first, a
+// render's only) draws the same as when it follows others.
 #include "live/recording_show.h"
 
 #include <memory>
@@ -12,9 +14,15 @@
 namespace rv3 {
 namespace {
 
-void Lay(const Recording& recording, const ShowData& show, uint32_t ms, TScene1ParamIArray& preset,
-         TweakView& view) {
-  const PlayedState state = RecordedStateAt(recording, ms, show.ScenePresets, show.ParamBorders);
+// A recording with its cursor, which refers to it: made in place, never moved.
+struct PlayedTake {
+  explicit PlayedTake(Recording r) : recording(std::move(r)) {}
+  Recording recording;
+  RecordingCursor cursor{recording};
+};
+
+void Lay(PlayedTake& take, const ShowData& show, uint32_t ms, TScene1ParamIArray& preset, TweakView& view) {
+  const PlayedState state = take.cursor.At(ms, show.ScenePresets, show.ParamBorders);
   preset = state.Preset;
   view.WholeShow = state.WholeShow;
   view.EditedEntry = state.EditedEntry;
@@ -39,7 +47,7 @@ std::optional<Recording> ReadPlayedTake(int sequence, std::optional<int> take,
 }
 
 void PlayRecordingOver(TForm1& form, Recording recording) {
-  auto played = std::make_shared<const Recording>(std::move(recording));
+  auto played = std::make_shared<PlayedTake>(std::move(recording));
   form.PlayedRecording = [played, &form](uint32_t ms, TScene1ParamIArray& preset, TweakView& view) {
     Lay(*played, form.Show, ms, preset, view);
     return true;
@@ -49,7 +57,7 @@ void PlayRecordingOver(TForm1& form, Recording recording) {
 void PlayTakeWhenShowStarts(TForm1& form, std::optional<int> take) {
   struct Pending {
     bool read = false;
-    std::optional<Recording> recording;
+    std::unique_ptr<PlayedTake> take;
   };
   auto pending = std::make_shared<Pending>();
   form.PlayedRecording = [pending, take, &form](uint32_t ms, TScene1ParamIArray& preset, TweakView& view) {
@@ -57,14 +65,15 @@ void PlayTakeWhenShowStarts(TForm1& form, std::optional<int> take) {
       pending->read = true;
       const int sequence = form.Controls.SceneSeqBox.ItemIndex;
       try {
-        pending->recording = ReadPlayedTake(sequence, take, form.Show.ParamBorders);
-        if (pending->recording) form.LogLine("playing the recording of sequence " + std::to_string(sequence));
+        if (std::optional<Recording> r = ReadPlayedTake(sequence, take, form.Show.ParamBorders))
+          pending->take = std::make_unique<PlayedTake>(std::move(*r));
+        if (pending->take) form.LogLine("playing the recording of sequence " + std::to_string(sequence));
       } catch (const std::runtime_error& e) {  // ConversionError too
         form.LogLine(std::string("the recording is not played: ") + e.what());
       }
     }
-    if (!pending->recording) return false;
-    Lay(*pending->recording, form.Show, ms, preset, view);
+    if (!pending->take) return false;
+    Lay(*pending->take, form.Show, ms, preset, view);
     return true;
   };
 }

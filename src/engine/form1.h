@@ -82,6 +82,10 @@ class TForm1 final : public EngineSink {
   // drawn (src/app sets it in tweak mode): what moves with the running time,
   // a morph under way, moves to the time this frame shows.
   std::function<void()> FrameTimeRead;
+  // Called once a frame when it is drawn, just before it is presented
+  // (src/app sets it when the show window's frames are saved as pictures):
+  // the back buffer holds the frame.
+  std::function<void()> FramePresenting;
   // A recording made in tweak mode, played over a run of the show
   // (--render-frame, --export, a show run; src/live sets it): before each
   // frame it lays what the recording drew at the running time over the

@@ -135,10 +135,14 @@ class Figures:
         self.frames, self.identical = 0, 0
         self.sums, self.worst_mean, self.worst_pixel = [0.0] * 3, [0.0] * 3, [0] * 3
         self.worst_frame = None
+        self.different = []
 
     def add(self, name, means, worst):
         self.frames += 1
-        self.identical += 1 if max(worst) == 0 else 0
+        if max(worst) == 0:
+            self.identical += 1
+        else:
+            self.different.append(name)
         for c in range(3):
             self.sums[c] += means[c]
             if means[c] > self.worst_mean[c]:
@@ -154,7 +158,9 @@ class Figures:
                 "  mean difference per channel (R G B): %.4f %.4f %.4f" % tuple(mean),
                 "  worst frame's mean (R G B): %.4f %.4f %.4f%s" % (tuple(self.worst_mean) + (
                     " (%s)" % self.worst_frame if self.worst_frame else "",)),
-                "  largest pixel difference (R G B): %d %d %d" % tuple(self.worst_pixel)]
+                "  largest pixel difference (R G B): %d %d %d" % tuple(self.worst_pixel),
+                "  not identical: " + (", ".join(self.different[:12]) if self.different else "none")
+                + (" ..." if len(self.different) > 12 else "")]
 
 
 def render_frame(rv3, work, env, ms, size, out, frm=None):

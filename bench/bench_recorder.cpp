@@ -4,6 +4,9 @@
 // part of it is also counted apart, and the worst frame), and the file's size
 // after a minute of two performances: 1,000 parameter changes a second, and
 // a realistic one (a knob turned at 60 Hz, a morph every five seconds).
+// And a busy take played back frame by frame: the cost of a frame's state
+// worked out from the snapshot, against the cursor that goes on from the
+// last frame's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "live/recorder.h"
+#include "performance/recording_play.h"
 #include "scene/borders_file.h"
 #include "scene/data_file_names.h"
 #include "scene/preset_file.h"
@@ -160,6 +164,69 @@ void BM_RecordOneMinute(benchmark::State& state, Performance perform) {
   state.counters["format_ms_at_1_minute"] = 1e3 * formatSeconds;
   state.counters["file_kB_per_minute"] = double(bytes) / 1024.0;
 }
+// A minute's busy take, 60,000 events: a parameter change every millisecond
+// and a morph to one of `presets` show presets every five seconds.
+rv3::Recording BusyTake(const Show& show, int presets) {
+  rv3::Recording take;
+  take.Snapshot.Bpm = 120;
+  take.Snapshot.Preset = show.preset;
+  for (long n = 0; n < 60000; ++n) {
+    rv3::RecordedEvent e;
+    e.Ms = uint32_t(n);
+    e.Action = Change(show.data.ParamBorders, n);
+    if (n % 5000 == 4999) {
+      e.Action = {rv3::ControlVerb::Morph, int(n / 5000) % presets, 4};
+      e.MorphStartMs = double(n) + 500.0;
+      e.MorphLengthMs = 2000.0;
+    }
+    take.Events.push_back(e);
+  }
+  return take;
+}
+
+// Each iteration plays the take's minute at 60 fps: every frame through one
+// cursor, and every 60th frame worked out afresh from the snapshot (as each
+// frame was before the cursor; every frame would take minutes).
+void BM_PlayBusyTake(benchmark::State& state) {
+  Show show;
+  std::vector<rv3::TScene1ParamIArray> presets(8);
+  const std::string folder = RV3_SOURCE_DIR "/data";
+  bool read = show.Read();
+  for (size_t i = 0; i < presets.size(); ++i)
+    read = read &&
+           rv3::ReadScenePresetFile(rv3::PresetPrefix(folder) + std::to_string(i) + ".txt", presets[i]) == 0;
+  if (!read) {
+    state.SkipWithError("the bundled show's borders or presets did not read");
+    return;
+  }
+  const rv3::Recording take = BusyTake(show, int(presets.size()));
+  const rv3::TScene1ParamBorders& borders = show.data.ParamBorders;
+  double snapshotSeconds = 0, cursorSeconds = 0, worstCursorSeconds = 0;
+  long snapshotFrames = 0, cursorFrames = 0;
+  for (auto _ : state) {
+    rv3::RecordingCursor cursor(take);
+    for (int f = 1; f <= kFramesPerMinute; ++f) {
+      const double ms = f * kFrameMs;
+      const auto start = Clock::now();
+      benchmark::DoNotOptimize(cursor.At(ms, presets, borders));
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      cursorSeconds += seconds;
+      worstCursorSeconds = std::max(worstCursorSeconds, seconds);
+      ++cursorFrames;
+      if (f % 60 != 0) continue;
+      const auto again = Clock::now();
+      benchmark::DoNotOptimize(rv3::RecordedStateAt(take, ms, presets, borders));
+      snapshotSeconds += std::chrono::duration<double>(Clock::now() - again).count();
+      ++snapshotFrames;
+    }
+  }
+  state.counters["events"] = double(take.Events.size());
+  state.counters["frame_ms_from_snapshot"] = 1e3 * snapshotSeconds / double(snapshotFrames);
+  state.counters["frame_ms_cursor"] = 1e3 * cursorSeconds / double(cursorFrames);
+  state.counters["frame_ms_cursor_worst"] = 1e3 * worstCursorSeconds;
+}
+BENCHMARK(BM_PlayBusyTake)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 BENCHMARK_CAPTURE(BM_RecordOneMinute, busy_1000_events_a_second, Busy)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

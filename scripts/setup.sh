@@ -41,7 +41,8 @@ packages=(
 if [ "${1:-}" = "--screenshots" ]; then
   packages+=(x11-apps liblo-tools)  # oscsend plays the recorded set of the lane's picture
 fi
-# scripts/make_contact_sheet.sh puts the sheet together with the ffmpeg tool.
+# scripts/make_contact_sheet.sh puts the sheet together with the ffmpeg tool;
+# scripts/record_figures.py decodes an export and the frames it compares with it.
 if [ "${1:-}" = "--review" ]; then
   packages+=(ffmpeg)
 fi

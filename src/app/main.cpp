@@ -20,6 +20,7 @@
 #include "app/export/run_export.h"
 #include "app/host/sdl_host.h"
 #include "app/launcher/launcher_view.h"
+#include "app/live_frames.h"
 #include "app/live_midi.h"
 #include "app/live_show.h"
 #include "app/program/command_line.h"
@@ -65,7 +66,12 @@ int RunShow(const std::vector<std::string>& args, const StartOptions& options) {
       SDL_Quit();
       return 1;
     }
+    // RV3_LIVE_FRAMES: the show window's frames saved for the figure scripts.
+    std::string framesError;
+    std::unique_ptr<LiveFrames> liveFrames = LiveFrames::FromEnvironment(framesError);
+    if (!framesError.empty()) std::fprintf(stderr, "rv3: %s\n", framesError.c_str());
     TForm1 form(host);
+    if (liveFrames) liveFrames->Follow(form);
     // Started before the show's files are read: tweak mode reads them again
     // when they change, also during the start.
     DataFolderWatch watch(kDataFolder, host.GetTickCount());

@@ -82,8 +82,12 @@ class TForm1 final : public EngineSink {
   // drawn (src/app sets it in tweak mode): what moves with the running time,
   // a morph under way, moves to the time this frame shows.
   std::function<void()> FrameTimeRead;
+  // Called once a frame when it is drawn, just before it is presented
+  // (src/app sets it when the show window's frames are saved as pictures):
+  // the back buffer holds the frame.
+  std::function<void()> FramePresenting;
   // A recorded performance, played over a run of the show (--render-frame,
-  // --export, a show run; src/live sets it): before each frame it lays what
+  // --export, a show run; src/performance sets it): before each frame it lays what
   // the recording drew at the running time. A tweak mode take: over the working
   // preset and View, true (drawn as tweak mode drew it); a show run's: into
   // Overrides and the tempo, false. Empty, or false: the show draws as a run.

@@ -60,6 +60,7 @@ bool TForm1::MainLoopIdle() {
   Device.D3DDevice->Clear(0, nullptr, gfx::D3DCLEAR_TARGET | gfx::D3DCLEAR_ZBUFFER, kOpaqueBlack, 1.0f, 0);
   try {
     DrawSequenceEntries();
+    if (FramePresenting) FramePresenting();
     Device.D3DDevice->Present(nullptr, nullptr, nullptr, nullptr);
   } catch (const RangeError& e) {
     // The frame is dropped unpresented, but it still counts towards the end

@@ -7,6 +7,8 @@
 // running times after its stamp on.
 #include "performance/recording_play.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "performance/param_values.h"
@@ -17,8 +19,8 @@ namespace {
 struct Player {
   const std::vector<TScene1ParamIArray>& presets;
   const TScene1ParamBorders& borders;
-  PlayedState state;
-  std::optional<PresetMorph> morph;
+  PlayedState& state;
+  std::optional<PresetMorph>& morph;
 
   // What a morph under way wrote into the working preset by `ms`.
   void Settle(double ms) {
@@ -80,14 +82,18 @@ struct Player {
   }
 };
 
+PlayedState SnapshotState(const RecordingSnapshot& start) {
+  return {start.Preset, start.WholeShow, start.EditedEntry, start.PresetSource};
+}
+
 }  // namespace
 
 PlayedState RecordedStateAt(const Recording& recording, double ms,
                             const std::vector<TScene1ParamIArray>& presets,
                             const TScene1ParamBorders& borders) {
-  const RecordingSnapshot& start = recording.Snapshot;
-  Player player{
-      presets, borders, {start.Preset, start.WholeShow, start.EditedEntry, start.PresetSource}, std::nullopt};
+  PlayedState state = SnapshotState(recording.Snapshot);
+  std::optional<PresetMorph> morph;
+  Player player{presets, borders, state, morph};
   for (const RecordedEvent& e : recording.Events) {
     // Applied after the frame at its running time was drawn: the frames
     // after it show it.
@@ -98,6 +104,45 @@ PlayedState RecordedStateAt(const Recording& recording, double ms,
   player.Settle(ms);
   player.state.Morphing = player.morph.has_value();
   return player.state;
+}
+
+RecordingCursor::RecordingCursor(const Recording& recording)
+    : recording_(recording), earliestFrom_(recording.Events.size() + 1) {
+  earliestFrom_.back() = std::numeric_limits<double>::infinity();
+  for (std::size_t i = recording.Events.size(); i-- > 0;)
+    earliestFrom_[i] = std::min(earliestFrom_[i + 1], double(recording.Events[i].Ms));
+}
+
+void RecordingCursor::Restart(const std::vector<TScene1ParamIArray>& presets,
+                              const TScene1ParamBorders& borders) {
+  state_ = SnapshotState(recording_.Snapshot);
+  morph_.reset();
+  presets_ = &presets;
+  borders_ = &borders;
+  next_ = 0;
+  passedOver_ = std::numeric_limits<double>::infinity();
+}
+
+const PlayedState& RecordingCursor::At(double ms, const std::vector<TScene1ParamIArray>& presets,
+                                       const TScene1ParamBorders& borders) {
+  if (presets_ != &presets || borders_ != &borders || ms < lastMs_ || ms > passedOver_)
+    Restart(presets, borders);
+  lastMs_ = ms;
+  Player player{presets, borders, state_, morph_};
+  const std::vector<RecordedEvent>& events = recording_.Events;
+  // Past next_ every event stamped before ms; the rest wait for a later time.
+  for (; earliestFrom_[next_] < ms; ++next_, ++goneThrough_) {
+    const RecordedEvent& e = events[next_];
+    if (e.Ms >= ms) {
+      passedOver_ = std::min(passedOver_, double(e.Ms));
+      continue;
+    }
+    player.Settle(e.Ms);
+    player.Apply(e);
+  }
+  player.Settle(ms);
+  state_.Morphing = morph_.has_value();
+  return state_;
 }
 
 }  // namespace rv3

@@ -22,6 +22,8 @@
 // events drew it.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "core/scene_types.h"
@@ -44,5 +46,38 @@ struct PlayedState {
 PlayedState RecordedStateAt(const Recording& recording, double ms,
                             const std::vector<TScene1ParamIArray>& presets,
                             const TScene1ParamBorders& borders);
+
+// The states RecordedStateAt gives, for a player that asks for one running
+// time after the other: a time at or after the last one asked goes on from
+// the last state through the events between; an earlier time, a time that
+// reaches an event passed over since (one played after a jump back), or
+// other presets or borders start again from the snapshot. The presets and
+// borders are taken to hold their values while the same ones are passed.
+class RecordingCursor {
+ public:
+  explicit RecordingCursor(const Recording& recording);  // kept by reference
+
+  // Valid until the next call.
+  const PlayedState& At(double ms, const std::vector<TScene1ParamIArray>& presets,
+                        const TScene1ParamBorders& borders);
+
+  // Events gone through since the cursor was made: each once in a forward play.
+  std::size_t EventsGoneThrough() const { return goneThrough_; }
+
+ private:
+  void Restart(const std::vector<TScene1ParamIArray>& presets, const TScene1ParamBorders& borders);
+
+  const Recording& recording_;
+  // The earliest stamp of the events from i on (its last entry: none left).
+  std::vector<double> earliestFrom_;
+  PlayedState state_;                                         // the events gone through applied,
+  std::optional<PresetMorph> morph_;                          // and the morph they left under way
+  const std::vector<TScene1ParamIArray>* presets_ = nullptr;  // those of the state; null: none yet
+  const TScene1ParamBorders* borders_ = nullptr;
+  double lastMs_ = 0.0;
+  std::size_t next_ = 0;     // the events before it are gone through
+  double passedOver_ = 0.0;  // the earliest stamp of an event gone through but not applied
+  std::size_t goneThrough_ = 0;
+};
 
 }  // namespace rv3

@@ -1,7 +1,10 @@
-// The recorded state is worked out afresh from the snapshot at every frame,
-// so that a frame at any running time (an export's first, a render's only)
-// draws the same as when it follows others. A show run's recording sets the
-// run's overrides and tempo and leaves the drawing to the run.
+// The recorded state at each frame comes from a cursor over the recording:
+// it goes on from the last frame's state while the running time moves
+// forward and starts again from the snapshot when it moves back, with the
+// same result, so that a frame at any running time (an export's first, a
+// render's only) draws the same as when it follows others. A show run's
+// recording sets the run's overrides and tempo and leaves the drawing to the
+// run.
 #include "performance/recording_show.h"
 
 #include <functional>
@@ -15,11 +18,19 @@
 namespace rv3 {
 namespace {
 
+// A recording with its cursor, which refers to it: made in place, never moved.
+struct PlayedTake {
+  explicit PlayedTake(Recording r) : recording(std::move(r)) {}
+  Recording recording;
+  RecordingCursor cursor{recording};
+};
+
 // True when the frame is drawn as tweak mode drew it; false for a show
 // run's recording, whose overrides and tempo the run then draws as it does
 // live.
-bool Lay(const Recording& recording, TForm1& form, uint32_t ms, TScene1ParamIArray& preset, TweakView& view) {
+bool Lay(PlayedTake& take, TForm1& form, uint32_t ms, TScene1ParamIArray& preset, TweakView& view) {
   const ShowData& show = form.Show;
+  const Recording& recording = take.recording;
   if (recording.Snapshot.ShowRun) {
     PlayedOverrides played = RecordedOverridesAt(recording, ms, show);
     form.Overrides = played.Overrides;
@@ -29,7 +40,7 @@ bool Lay(const Recording& recording, TForm1& form, uint32_t ms, TScene1ParamIArr
       form.Reactions.FollowTempo(std::nullopt);
     return false;
   }
-  const PlayedState state = RecordedStateAt(recording, ms, show.ScenePresets, show.ParamBorders);
+  const PlayedState& state = take.cursor.At(ms, show.ScenePresets, show.ParamBorders);
   preset = state.Preset;
   view.WholeShow = state.WholeShow;
   view.EditedEntry = state.EditedEntry;
@@ -42,7 +53,7 @@ bool Lay(const Recording& recording, TForm1& form, uint32_t ms, TScene1ParamIArr
 void PlayWhenShowStarts(TForm1& form, std::function<std::optional<Recording>()> read) {
   struct Pending {
     bool read = false;
-    std::optional<Recording> recording;
+    std::unique_ptr<PlayedTake> take;
   };
   auto pending = std::make_shared<Pending>();
   form.PlayedRecording = [pending, read = std::move(read), &form](uint32_t ms, TScene1ParamIArray& preset,
@@ -50,13 +61,13 @@ void PlayWhenShowStarts(TForm1& form, std::function<std::optional<Recording>()> 
     if (!pending->read) {
       pending->read = true;
       try {
-        pending->recording = read();
+        if (std::optional<Recording> r = read()) pending->take = std::make_unique<PlayedTake>(std::move(*r));
       } catch (const std::runtime_error& e) {  // ConversionError too
         form.LogLine(std::string("the recording is not played: ") + e.what());
       }
     }
-    if (!pending->recording) return false;
-    return Lay(*pending->recording, form, ms, preset, view);
+    if (!pending->take) return false;
+    return Lay(*pending->take, form, ms, preset, view);
   };
 }
 
@@ -82,7 +93,7 @@ Recording ReadPlayedRecording(const std::string& file, const TScene1ParamBorders
 }
 
 void PlayRecordingOver(TForm1& form, Recording recording) {
-  auto played = std::make_shared<const Recording>(std::move(recording));
+  auto played = std::make_shared<PlayedTake>(std::move(recording));
   form.PlayedRecording = [played, &form](uint32_t ms, TScene1ParamIArray& preset, TweakView& view) {
     return Lay(*played, form, ms, preset, view);
   };

@@ -29,6 +29,22 @@ void ExpectSamePreset(const TScene1ParamIArray& played, const TScene1ParamIArray
   }
 }
 
+// A snapshot of every value 0, the whole show with entry 1 drawing the
+// working preset.
+std::string SnapshotText(const TScene1ParamBorders& b) {
+  std::string text =
+      "time 0\r\npaused 0\r\nloop 0 0\r\ntempo 0\r\nwhole show 1\r\nedited entry 1\r\npreset source 0\r\n";
+  for (int p = 0; p < kParamCount; ++p) text += "param " + b[size_t(p)].Label + " = 0 0 0 0\r\n";
+  return text;
+}
+
+void ExpectSameState(const PlayedState& played, const PlayedState& expected) {
+  ExpectSamePreset(played.Preset, expected.Preset);
+  EXPECT_EQ(played.WholeShow, expected.WholeShow);
+  EXPECT_EQ(played.EditedEntry, expected.EditedEntry);
+  EXPECT_EQ(played.PresetSource, expected.PresetSource);
+}
+
 class RecordedPlayTest : public TweakTest {
  protected:
   RecordedPlayTest() {
@@ -98,9 +114,7 @@ TEST_F(RecordedPlayTest, EveryFramePlaysBackAsTheLiveRunDrewIt) {
 TEST_F(RecordedPlayTest, HandWrittenEventsPlayInTheOrderWritten) {
   const TScene1ParamBorders& b = form1.Show.ParamBorders;
   const std::string size = b[kSizeParam].Label;  // a sing: it passes smoothly in a morph
-  std::string text =
-      "time 0\r\npaused 0\r\nloop 0 0\r\ntempo 0\r\nwhole show 1\r\nedited entry 1\r\npreset source 0\r\n";
-  for (int p = 0; p < kParamCount; ++p) text += "param " + b[size_t(p)].Label + " = 0 0 0 0\r\n";
+  std::string text = SnapshotText(b);
   text +=
       "-----\r\n"
       "1000 base " +
@@ -134,6 +148,70 @@ TEST_F(RecordedPlayTest, HandWrittenEventsPlayInTheOrderWritten) {
     EXPECT_FLOAT_EQ(s.Preset[kSizeParam].BaseVal, c.size);
     EXPECT_EQ(s.WholeShow, c.wholeShow);
   }
+}
+
+TEST_F(RecordedPlayTest, CursorGivesTheStatesWorkedOutFromTheSnapshot) {
+  const TScene1ParamBorders& b = form1.Show.ParamBorders;
+  const std::string size = b[kSizeParam].Label;
+  const std::string red = b[kRedParam].Label;
+  const std::string text = SnapshotText(b) +
+                           "-----\r\n"
+                           "1000 base " +
+                           size +
+                           " = 4\r\n"
+                           "1100 base " +
+                           red +
+                           " = 9\r\n"  // played before the jump back, shown only from 1100 on
+                           "1200 jump 500\r\n"
+                           "600 base " +
+                           size +
+                           " = 2\r\n"
+                           "700 whole show 0\r\n"
+                           "2000 morph 2 2 beat from 2000 over 1000 linear\r\n"
+                           "2400 base " +
+                           red +
+                           " = 7\r\n"
+                           "3200 morph 1 2 bar from 3500 over 1000 eased\r\n"
+                           "3800 preset 2\r\n"
+                           "4100 whole show 1\r\n";
+  const Recording r = ParseRecording(text, "sceneseq0.live.txt", b);
+  const auto& presets = form1.Show.ScenePresets;
+  std::vector<double> everyFrame;
+  for (double ms = 0; ms <= 5000; ms += 1000.0 / 60.0) everyFrame.push_back(ms);
+  struct Case {
+    const char* what;
+    std::vector<double> times;
+  };
+  const Case cases[] = {
+      {"forward frame by frame", everyFrame},
+      {"forward in long steps, across both morphs and the load",
+       {1900, 2100, 2999, 3000, 3600, 3800, 3801, 6000}},
+      {"the same time again", {2250, 2250, 2400, 2400, 2401, 2401}},
+      {"back and forward again", {2600, 1500, 2600, 100, 5000, 3700, 3750}},
+      {"across the jump back: an event played before it shows late",
+       {550, 600, 601, 650, 1000, 1001, 1100, 1101, 1150}},
+      {"first time in the middle of a morph", {2700, 2800, 3650}},
+      {"on the events' own stamps", {600, 700, 1000, 2000, 2400, 3200, 3800, 4100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingCursor cursor(r);
+    for (double ms : c.times) {
+      SCOPED_TRACE("at " + std::to_string(ms) + " ms");
+      ExpectSameState(cursor.At(ms, presets, b), RecordedStateAt(r, ms, presets, b));
+    }
+  }
+}
+
+TEST_F(RecordedPlayTest, CursorPlayedForwardGoesThroughEachEventOnce) {
+  const TScene1ParamBorders& b = form1.Show.ParamBorders;
+  std::string text = SnapshotText(b) + "-----\r\n";
+  for (int ms = 10; ms < 2000; ms += 10)
+    text += std::to_string(ms) + " base " + b[kRedParam].Label + " = 1\r\n";
+  const Recording r = ParseRecording(text, "sceneseq0.live.txt", b);
+  RecordingCursor cursor(r);
+  for (double ms = 0; ms <= 3000; ms += 1000.0 / 60.0) cursor.At(ms, form1.Show.ScenePresets, b);
+  EXPECT_EQ(cursor.EventsGoneThrough(), r.Events.size());
 }
 
 }  // namespace

@@ -8,19 +8,15 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libswscale/swscale.h>
 }
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-namespace rv3::testing {
+#include "support/png_picture.h"
 
-struct RgbPicture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;  // rows top first, no padding
-};
+namespace rv3::testing {
 
 struct DecodedStream {
   AVMediaType type = AVMEDIA_TYPE_UNKNOWN;
@@ -127,19 +123,6 @@ inline DecodedMedia DecodeMedia(const std::string& file, const char* demuxer = n
   av_packet_free(&packet);
   avformat_close_input(&format);
   return m;
-}
-
-inline RgbPicture ReadPng(const std::string& file) {
-  RgbPicture p;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) return p;
-  image.format = PNG_FORMAT_RGB;
-  p.width = int(image.width);
-  p.height = int(image.height);
-  p.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) p = {};
-  return p;
 }
 
 // Peak signal-to-noise ratio of two pictures of the same size, in dB, on

@@ -33,7 +33,7 @@ struct RecorderHooks {
   std::function<int()> PresetSource{};
   // When given, where a recording goes and what it starts from, in place of
   // NewFile: a take written over or added to (session_takes).
-  std::function<RecordingPlan(const RecordingSnapshot& drawn)> Plan;
+  std::function<RecordingPlan(const RecordingSnapshot& drawn)> Plan{};
 };
 
 class Recorder final : public LiveControl {

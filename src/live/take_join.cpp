@@ -19,7 +19,7 @@ struct Transport {
 
 Transport TransportAt(const Recording& take, uint32_t ms) {
   const RecordingSnapshot& s = take.Snapshot;
-  Transport t{s.Paused, s.LoopStart, s.LoopEnd, s.Bpm};
+  Transport t{s.Paused, double(s.LoopStart), double(s.LoopEnd), s.Bpm};
   for (const RecordedEvent& e : take.Events) {
     if (e.Ms >= ms || e.Kind != RecordedKind::Action) continue;
     const ControlAction& a = e.Action;

@@ -5,6 +5,7 @@
 #include "performance/recording_file.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "core/errors.h"
@@ -30,6 +31,21 @@ std::string Number(double value) {
   float back = 0.0f;
   if (!TryReadFloat(text, back) || back == static_cast<float>(value)) return text;
   return ShortestFixedText(back, 18);
+}
+
+// A morph's start and length as the run resolved them on its beat grid: a
+// beat is seldom a whole number of ms (468,75 at 128 bpm), and a morph played
+// back from rounded times draws other values than the run did. The shortest
+// text that reads back as the same double, with a decimal comma; a whole
+// number is written as before.
+std::string ExactMs(double ms) {
+  std::array<char, 64> text{};
+  const auto [end, error] =
+      std::to_chars(text.data(), text.data() + text.size(), ms, std::chars_format::fixed);
+  std::string out(text.data(), error == std::errc() ? end : text.data());
+  for (char& c : out)
+    if (c == '.') c = ',';
+  return out;
 }
 
 // A line taken apart word by word from the front.
@@ -63,6 +79,14 @@ class Cursor {
     if (!TryReadInt(word, v) || v < min || v > max)
       Fail("has " + std::string(what) + " '" + std::string(word) + "', not " + std::to_string(min) + " to " +
            std::to_string(max));
+    return v;
+  }
+  // A time in ms from 0 to kMostMs, with decimals.
+  double Ms(const char* what) {
+    const std::string_view word = Word();
+    double v = 0;
+    if (!TryReadDouble(word, v) || !(v >= 0 && v <= kMostMs))
+      Fail("has " + std::string(what) + " '" + std::string(word) + "', not 0 to " + std::to_string(kMostMs));
     return v;
   }
   double Value(const char* what) {
@@ -181,9 +205,9 @@ RecordedEvent ReadEvent(Cursor& c, const TScene1ParamBorders& borders) {
     if (start != "beat" && start != "bar") c.Fail("starts a morph on neither the next beat nor bar");
     a.Value2 = double(start == "bar" ? MorphStart::NextBar : MorphStart::NextBeat);
     if (!c.Take("from")) c.Fail(kEventForms);
-    e.MorphStartMs = c.Whole(0, kMostMs, "running time");
+    e.MorphStartMs = c.Ms("running time");
     if (!c.Take("over")) c.Fail(kEventForms);
-    e.MorphLengthMs = c.Whole(0, kMostMs, "length");
+    e.MorphLengthMs = c.Ms("length");
     const std::string_view curve = c.Word();
     if (curve != "linear" && curve != "eased") c.Fail("has a curve neither linear nor eased");
     e.Curve = curve == "eased" ? MorphCurve::Eased : MorphCurve::Linear;
@@ -337,7 +361,7 @@ std::string RecordedEventText(const RecordedEvent& e, const TScene1ParamBorders&
     case ControlVerb::Morph:
       return s + "morph " + std::to_string(a.Parameter) + " " + Number(a.Value) +
              (MorphStart(int(a.Value2)) == MorphStart::NextBar ? " bar" : " beat") + " from " +
-             whole(e.MorphStartMs) + " over " + whole(e.MorphLengthMs) +
+             ExactMs(e.MorphStartMs) + " over " + ExactMs(e.MorphLengthMs) +
              (e.Curve == MorphCurve::Eased ? " eased" : " linear");
     case ControlVerb::Jump:
       return s + "jump " + whole(a.Value);

@@ -56,8 +56,9 @@ Recording EveryRecordedKind() {
       Act(4300, {ControlVerb::WholeShow, -1, 0}),
   };
   RecordedEvent morph = Act(4400, {ControlVerb::Morph, 12, 4, double(MorphStart::NextBar)});
-  morph.MorphStartMs = 5000;
-  morph.MorphLengthMs = 1875;
+  morph.MorphStartMs = 4921.875;  // a beat at 128 bpm is 468,75 ms
+  morph.MorphLengthMs =
+      4 * 60000.0 / 127;  // no decimal text is this double: the shortest that reads back as it
   morph.Curve = MorphCurve::Eased;
   r.Events.push_back(morph);
   RecordedEvent param = Act(4500, {ControlVerb::Randomise, 2});
@@ -134,7 +135,7 @@ TEST(RecordingFile, EveryEventAndTheSnapshotReadBackAsWritten) {
         "\r\nparam byte clear colour red = 0 0 0 40\r\n", "\r\nparam sing border 1 = 0,25 1 -0,0004 40\r\n",
         "\r\n-----\r\n", "\r\n12345 base byte clear colour red = 200\r\n",
         "\r\n12360 oscillators sing border 7 = 1,5 2,75\r\n",
-        "\r\n4400 morph 12 4 bar from 5000 over 1875 eased\r\n",
+        "\r\n4400 morph 12 4 bar from 4921,875 over 1889,763779527559 eased\r\n",
         "\r\n4500 param sing border 2 = 7,5 3 0,001 12\r\n", "\r\n12750 release byte clear colour red\r\n",
         "\r\n4600 edited entry 2 preset source 1\r\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
@@ -255,6 +256,8 @@ TEST(RecordingFile, RefusesEachFaultWithFileLineAndText) {
       {snap + "100 morph 1 4 now from 0 over 0 linear\n", first,
        "starts a morph on neither the next beat nor bar"},
       {snap + "100 morph 1 4 bar from 0 over 0 wobbly\n", first, "has a curve neither linear nor eased"},
+      {snap + "100 morph 1 4 bar from -0,5 over 0 linear\n", first, "has running time '-0,5', not 0 to"},
+      {snap + "100 morph 1 4 bar from 0 over 1e999 linear\n", first, "has length '1e999', not 0 to"},
       {snap + "100 morph 1 4 bar at 0 over 0 linear\n", first, "is not an event"},
       {snap + "100 tap tap\n", first, "has 'tap' after its values"},
       {HandSnapshot("show run 2\n"), 5, "has show run '2', not 0 to 1"},

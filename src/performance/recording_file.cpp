@@ -40,9 +40,14 @@ std::string Number(double value) {
 // number is written as before.
 std::string ExactMs(double ms) {
   std::array<char, 64> text{};
-  const auto [end, error] =
-      std::to_chars(text.data(), text.data() + text.size(), ms, std::chars_format::fixed);
-  std::string out(text.data(), error == std::errc() ? end : text.data());
+  char* end = text.data();
+  for (int decimals = 0; decimals <= 17; ++decimals) {
+    end = std::to_chars(text.data(), text.data() + text.size(), ms, std::chars_format::fixed, decimals).ptr;
+    double back = 0;
+    std::from_chars(text.data(), end, back);
+    if (back == ms) break;
+  }
+  std::string out(text.data(), end);
   for (char& c : out)
     if (c == '.') c = ',';
   return out;
